@@ -1,0 +1,57 @@
+#pragma once
+#include "printing/MoneySpec.h"
+#include "data/OptionsValues.h"
+
+#include <QString>
+#include <array>
+
+// The process-wide state of one running program. One object, owned by the
+// application and handed to whoever needs it; tests build as many as they
+// like. Rules read screen state (current tab, input modes) from here, never
+// from the widgets.
+struct AppState {
+    // Folders. Both end with a separator once start-up has run.
+    QString ExeDir;
+    QString DataPath;
+    QString ConfigDir;        // where "DPath.yyy" and the diagnostic files live
+
+    int OpenYear = 0;
+    int FirstDataYear = 0;
+    int LastDataYear = 0;
+
+    // Continuation numbers; 0 means unknown.
+    int NextBillNo = 0;
+    int NextPriceListNo = 0;
+    int NextToUsNo = 0;
+    int NextFromUsNo = 0;
+    int NextPayNo = 0;
+    int NextCreditNo = 0;
+    int NextIndNo = 0;
+
+    // Scale of numeric columns and display format of amounts. 0 until an
+    // options file has been read.
+    int DecimalCount = 0;
+    QString AmountFormat = QStringLiteral(",0.00;;0");
+
+    // Change marks of the open year ("Ychanged.txt").
+    bool YearChanged = true;
+    std::array<bool, 12> MonthChanged{true, true, true, true, true, true,
+                                      true, true, true, true, true, true};
+    bool StockDirty = true;
+
+    // Frame switches.
+    int PendingTab = -1;
+    bool RebuildPayCopies = false;
+    bool KeepCurrentTab = false;
+    bool NoExitPrompt = false;
+    int CurrentTab = 5;
+
+    // Document switches.
+    bool AutoBillNo = true;
+    bool ResetPrinted = true;
+    bool BulkLineEdit = false;
+
+    bool MyArabic = true;     // interface language
+    MoneySpec Money;          // currency names for amounts in words
+    OptionsValues Options;    // everything "Options.txt" keeps
+};
