@@ -1,0 +1,58 @@
+#pragma once
+#include "data/AppState.h"
+#include "data/Database.h"
+#include "data/SqlRunner.h"
+#include "data/TableCreator.h"
+
+#include <QString>
+#include <functional>
+
+// The books one program has open: the application state, the connection,
+// the SQL executor and the table creators, with the start-up steps that do
+// not need a window (data directory, year discovery, binding). The main
+// window and morvane-cli drive the same object.
+class Session {
+public:
+    explicit Session(AppState &state);
+
+    AppState &state;
+    Database db;
+    SqlRunner sql;
+    TableCreator creator;
+
+    // Hooks for the data module: bind the table objects after the shared
+    // tables / the year are bound.
+    std::function<void()> bindSharedObjects;
+    std::function<void()> bindYearObjects;
+
+    // "DPath.yyy" in the per-user configuration folder: one line, DataPath.
+    QString dpathFile() const;
+    QString readDPath() const;
+    bool SaveDPath() const;
+
+    static bool endsWithSeparator(const QString &path);
+    static bool looksLikeNetworkPath(const QString &path);
+    // A data directory is bound only when it ends with a separator and holds
+    // the item catalogue.
+    static bool holdsSharedTables(const QString &path);
+
+    // The data-directory change: binds `path` when it is usable and returns
+    // whether it did; otherwise DataPath keeps its value.
+    bool changeDataPath(const QString &path);
+
+    // Year discovery around state.OpenYear.
+    void FindYears();
+    // The binding of the data directory and the year in state.OpenYear.
+    void ChangeDataDir();
+    // Rewrites "temp/codes.txt" with every item code in catalogue order and
+    // returns them for the pick lists.
+    QStringList ChangePickList();
+
+    QString yearDir() const { return db.yearDir(state.OpenYear); }
+
+    // Reads the options files of a data directory into the state.
+    void loadOptions(const QString &dataPath);
+
+    // The shared data: the folder, its tables and the missing options files.
+    void CreateData();
+};

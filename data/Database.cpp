@@ -1,0 +1,344 @@
+#include "data/Database.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace {
+
+QString canonical(const QString &file)
+{
+    return QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+}
+
+QString withSeparator(const QString &path)
+{
+    if (path.isEmpty() || path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
+        return path;
+    return path + QLatin1Char('/');
+}
+
+QString uniqueConnectionName(const char *prefix)
+{
+    return QString::fromLatin1(prefix) + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+} // namespace
+
+Database::Database()
+    : m_connectionName(uniqueConnectionName("morvane-")), m_dialect(std::make_unique<SqliteDialect>())
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    // The main schema is private memory; every file is attached, so that the
+    // data directory can change without losing the working tables' connection.
+    m_db.setDatabaseName(QStringLiteral(":memory:"));
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1")
+                               .arg(BusyTimeoutSeconds * 1000));
+    if (!m_db.open())
+        m_lastError = m_db.lastError().text();
+}
+
+Database::~Database()
+{
+    while (m_depth > 0)
+        rollback();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+bool Database::isOpen() const { return m_db.isOpen(); }
+
+bool Database::exec(const QString &sql)
+{
+    QSqlQuery q(m_db);
+    if (q.exec(sql))
+        return true;
+    m_lastError = q.lastError().text();
+    return false;
+}
+
+void Database::setDataPath(const QString &dataPath)
+{
+    const QString path = withSeparator(dataPath);
+    if (path == m_dataPath)
+        return;
+    detachAll();
+    // The working tables belong to the data directory they were built for.
+    QSqlQuery q(m_db);
+    QStringList temps;
+    if (q.exec(QStringLiteral("SELECT name FROM temp.sqlite_master WHERE type='table'")))
+        while (q.next())
+            temps << q.value(0).toString();
+    for (const auto &t : temps)
+        exec(QStringLiteral("DROP TABLE temp.%1").arg(SqlDialect::quoteIdentifier(t)));
+    m_dataPath = path;
+    m_boundYear = 0;
+}
+
+void Database::bindYear(int year)
+{
+    if (m_boundYear > 0)
+        detachFile(yearFile(m_boundYear));
+    m_boundYear = year;
+}
+
+QString Database::sharedFile() const { return m_dataPath + sharedFileName(); }
+
+QString Database::yearDir(int year) const { return m_dataPath + QString::number(year); }
+
+QString Database::yearFile(int year) const { return yearFileIn(yearDir(year)); }
+
+QString Database::yearFileIn(const QString &yearDir)
+{
+    return withSeparator(yearDir) + yearFileName();
+}
+
+TableRef Database::refFor(const TableDef &def) const
+{
+    switch (def.scope) {
+    case TableScope::Shared: return shared(def.name);
+    case TableScope::Year: return year(def.name);
+    case TableScope::Work: return working(def.name);
+    }
+    return {};
+}
+
+QString Database::schemaFor(const QString &file, bool createFile)
+{
+    if (file.isEmpty())
+        return QStringLiteral("temp");
+    if (m_dataPath.isEmpty() && !QFileInfo(file).isAbsolute())
+        return {};
+    const QString key = canonical(file);
+    if (auto it = m_aliases.constFind(key); it != m_aliases.constEnd())
+        return *it;
+    if (m_depth > 0) {
+        m_lastError = QStringLiteral("cannot open %1 inside a transaction").arg(file);
+        return {};
+    }
+    if (!QFileInfo::exists(key)) {
+        if (!createFile)
+            return {};
+        QDir().mkpath(QFileInfo(key).absolutePath());
+    }
+    QString alias;
+    if (key == canonical(sharedFile()))
+        alias = QStringLiteral("shared");
+    else if (m_boundYear > 0 && key == canonical(yearFile(m_boundYear)))
+        alias = QStringLiteral("year");
+    else
+        alias = QStringLiteral("f%1").arg(m_nextAlias++);
+
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias));
+    QString uri = QUrl::fromLocalFile(key).toString(QUrl::FullyEncoded);
+    uri += createFile ? QStringLiteral("?mode=rwc") : QStringLiteral("?mode=rw");
+    q.addBindValue(uri);
+    if (!q.exec()) {
+        m_lastError = q.lastError().text();
+        return {};
+    }
+    m_aliases.insert(key, alias);
+    applyPragmas(alias);
+    return alias;
+}
+
+void Database::applyPragmas(const QString &schema)
+{
+    // Rollback journal: safe on a shared network folder, where WAL is not.
+    exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema));
+    exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(schema));
+}
+
+QString Database::sqlName(const TableRef &ref, bool createFile)
+{
+    const QString schema = schemaFor(ref.file, createFile);
+    if (schema.isEmpty())
+        return {};
+    return SqlDialect::quoteIdentifier(schema) + QLatin1Char('.') + SqlDialect::quoteIdentifier(ref.table);
+}
+
+bool Database::tableExists(const TableRef &ref)
+{
+    if (!ref.isWorking() && !QFileInfo::exists(ref.file))
+        return false;
+    const QString schema = schemaFor(ref.file, false);
+    if (schema.isEmpty())
+        return false;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE")
+                  .arg(SqlDialect::quoteIdentifier(schema)));
+    q.addBindValue(ref.table);
+    return q.exec() && q.next();
+}
+
+bool Database::fileHoldsTable(const QString &file, const QString &table)
+{
+    if (!QFileInfo(file).isFile())
+        return false;
+    bool found = false;
+    const QString name = uniqueConnectionName("morvane-probe-");
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        probe.setDatabaseName(file);
+        probe.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
+                                    .arg(BusyTimeoutSeconds * 1000));
+        if (probe.open()) {
+            QSqlQuery q(probe);
+            q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"));
+            q.addBindValue(table);
+            found = q.exec() && q.next();
+        }
+        probe.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return found;
+}
+
+QList<QPair<QString, QString>> Database::storedColumns(const TableRef &ref)
+{
+    QList<QPair<QString, QString>> cols;
+    const QString schema = schemaFor(ref.file, false);
+    if (schema.isEmpty())
+        return cols;
+    QSqlQuery q(m_db);
+    if (q.exec(QStringLiteral("PRAGMA %1.table_info(%2)")
+                   .arg(SqlDialect::quoteIdentifier(schema), SqlDialect::quoteIdentifier(ref.table))))
+        while (q.next())
+            cols.append({q.value(1).toString(), q.value(2).toString()});
+    return cols;
+}
+
+QStringList Database::storedPrimaryKey(const TableRef &ref)
+{
+    QList<QPair<int, QString>> key;
+    const QString schema = schemaFor(ref.file, false);
+    if (schema.isEmpty())
+        return {};
+    QSqlQuery q(m_db);
+    if (q.exec(QStringLiteral("PRAGMA %1.table_info(%2)")
+                   .arg(SqlDialect::quoteIdentifier(schema), SqlDialect::quoteIdentifier(ref.table))))
+        while (q.next())
+            if (q.value(5).toInt() > 0)
+                key.append({q.value(5).toInt(), q.value(1).toString()});
+    std::sort(key.begin(), key.end());
+    QStringList names;
+    for (const auto &k : key)
+        names << k.second;
+    return names;
+}
+
+QStringList Database::storedIndexes(const TableRef &ref)
+{
+    QStringList names;
+    const QString schema = schemaFor(ref.file, false);
+    if (schema.isEmpty())
+        return names;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='index' AND sql IS NOT NULL "
+                             "AND tbl_name = ? COLLATE NOCASE ORDER BY name")
+                  .arg(SqlDialect::quoteIdentifier(schema)));
+    q.addBindValue(ref.table);
+    if (q.exec())
+        while (q.next())
+            names << q.value(0).toString();
+    return names;
+}
+
+QStringList Database::storedIndexColumns(const TableRef &ref, const QString &storedIndex)
+{
+    QStringList cols;
+    const QString schema = schemaFor(ref.file, false);
+    if (schema.isEmpty())
+        return cols;
+    QSqlQuery q(m_db);
+    if (q.exec(QStringLiteral("PRAGMA %1.index_info(%2)")
+                   .arg(SqlDialect::quoteIdentifier(schema), SqlDialect::quoteIdentifier(storedIndex))))
+        while (q.next())
+            cols << q.value(2).toString();
+    return cols;
+}
+
+void Database::detachFile(const QString &file)
+{
+    const QString key = canonical(file);
+    auto it = m_aliases.find(key);
+    if (it == m_aliases.end())
+        return;
+    exec(QStringLiteral("DETACH DATABASE %1").arg(*it));
+    m_aliases.erase(it);
+}
+
+void Database::detachAll()
+{
+    const auto files = m_aliases.keys();
+    for (const auto &f : files)
+        detachFile(f);
+}
+
+bool Database::begin()
+{
+    const bool ok = m_depth == 0 ? exec(QStringLiteral("BEGIN IMMEDIATE"))
+                                 : exec(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    if (ok)
+        ++m_depth;
+    return ok;
+}
+
+bool Database::commit()
+{
+    if (m_depth == 0)
+        return false;
+    const bool ok = m_depth == 1 ? exec(QStringLiteral("COMMIT"))
+                                 : exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_depth - 1));
+    if (ok)
+        --m_depth;
+    return ok;
+}
+
+void Database::rollback()
+{
+    if (m_depth == 0)
+        return;
+    if (m_depth == 1) {
+        exec(QStringLiteral("ROLLBACK"));
+    } else {
+        exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(m_depth - 1));
+        exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_depth - 1));
+    }
+    --m_depth;
+}
+
+Transaction::Transaction(Database &db) : m_db(db) { m_active = m_db.begin(); }
+
+Transaction::~Transaction()
+{
+    if (m_active)
+        m_db.rollback();
+}
+
+bool Transaction::commit()
+{
+    if (!m_active)
+        return false;
+    m_active = false;
+    if (m_db.commit())
+        return true;
+    m_db.rollback();
+    return false;
+}
+
+void Transaction::rollback()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    m_db.rollback();
+}

@@ -1,0 +1,114 @@
+#pragma once
+#include "data/Catalogue.h"
+#include "data/SqlDialect.h"
+#include "data/TableRef.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
+
+// One connection per running program. The shared tables of the data
+// directory live in "<DataPath>Morvane.db" (attached as "shared"), a year's
+// tables in "<DataPath><yyyy>/Year.db" (the bound year attached as "year",
+// other files attached on demand), and the working tables in the
+// connection's own TEMP schema, so that two workstations on one data
+// directory never see each other's lists.
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    static constexpr int BusyTimeoutSeconds = 15;
+    static QString sharedFileName() { return QStringLiteral("Morvane.db"); }
+    static QString yearFileName() { return QStringLiteral("Year.db"); }
+
+    bool isOpen() const;
+    QSqlDatabase connection() const { return m_db; }
+    const SqlDialect &dialect() const { return *m_dialect; }
+    QString lastError() const { return m_lastError; }
+
+    // The data directory (always ending with a separator once set). Changing
+    // it detaches every file and drops the working tables of the old one.
+    void setDataPath(const QString &dataPath);
+    QString dataPath() const { return m_dataPath; }
+
+    // The year whose database is attached as "year"; 0 when none.
+    void bindYear(int year);
+    int boundYear() const { return m_boundYear; }
+
+    // Paths of the database files.
+    QString sharedFile() const;
+    QString yearDir(int year) const;
+    QString yearFile(int year) const;
+    static QString yearFileIn(const QString &yearDir);
+
+    // References to tables by catalogue name.
+    TableRef shared(const QString &table) const { return {sharedFile(), table}; }
+    TableRef year(const QString &table) const { return {yearFile(m_boundYear), table}; }
+    TableRef yearOf(int y, const QString &table) const { return {yearFile(y), table}; }
+    static TableRef working(const QString &table) { return {QString(), table}; }
+    TableRef refFor(const TableDef &def) const;
+
+    // The schema alias under which a file is reached, attaching it when
+    // needed. createFile: create the file (and its folder) when missing.
+    // Empty on failure. Attaching is impossible inside a transaction.
+    QString schemaFor(const QString &file, bool createFile);
+    // "schema"."table", ready to be put into SQL text; empty when the file
+    // cannot be reached.
+    QString sqlName(const TableRef &ref, bool createFile = false);
+
+    bool tableExists(const TableRef &ref);
+    // Whether a database file holds a table, without attaching it.
+    static bool fileHoldsTable(const QString &file, const QString &table);
+    // The declared type of every column of a stored table, in order.
+    QList<QPair<QString, QString>> storedColumns(const TableRef &ref);
+    QStringList storedIndexes(const TableRef &ref);   // stored index names
+    QStringList storedPrimaryKey(const TableRef &ref);
+    QStringList storedIndexColumns(const TableRef &ref, const QString &storedIndex);
+
+    // Release an attached file (so that it can be moved or deleted).
+    void detachFile(const QString &file);
+
+    // Transaction depth bookkeeping for Transaction (savepoints nest).
+    bool begin();
+    bool commit();
+    void rollback();
+    int transactionDepth() const { return m_depth; }
+
+private:
+    void applyPragmas(const QString &schema);
+    bool exec(const QString &sql);
+    void detachAll();
+
+    QSqlDatabase m_db;
+    QString m_connectionName;
+    std::unique_ptr<SqlDialect> m_dialect;
+    QString m_dataPath;
+    int m_boundYear = 0;
+    QHash<QString, QString> m_aliases;   // canonical file path -> schema alias
+    int m_nextAlias = 1;
+    int m_depth = 0;
+    QString m_lastError;
+};
+
+// A scope that commits when told to and rolls back otherwise, also when an
+// exception leaves it. Nested scopes become savepoints.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    bool isActive() const { return m_active; }
+    bool commit();
+    void rollback();
+
+private:
+    Database &m_db;
+    bool m_active = false;
+};

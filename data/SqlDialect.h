@@ -1,0 +1,26 @@
+#pragma once
+#include "data/Catalogue.h"
+
+#include <QString>
+
+// Everything that differs between storage engines: column types in DDL,
+// attaching a database file, pragmas. Callers never spell these out.
+class SqlDialect {
+public:
+    virtual ~SqlDialect() = default;
+
+    static QString quoteIdentifier(const QString &name);
+
+    virtual QString columnType(const ColumnDef &c, int decimals) const = 0;
+    virtual QString createTable(const QString &qualifiedName, const TableDef &def, int decimals) const;
+    // Index names are unique per database in SQL engines; two tables of one
+    // year may carry the same index name, so the stored name is made unique.
+    static QString storedIndexName(const QString &table, const QString &indexName);
+    virtual QString createIndex(const QString &schema, const QString &table, const IndexDef &index) const = 0;
+};
+
+class SqliteDialect : public SqlDialect {
+public:
+    QString columnType(const ColumnDef &c, int decimals) const override;
+    QString createIndex(const QString &schema, const QString &table, const IndexDef &index) const override;
+};

@@ -1,0 +1,43 @@
+#pragma once
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+
+class Database;
+
+// Runs one SQL statement at a time and never throws: a failing statement's
+// text is appended, as one line, to the diagnostic log (shown by the main
+// window's SqlErrorMemo) and the caller goes on. Values are always bound.
+class SqlRunner : public QObject {
+    Q_OBJECT
+public:
+    explicit SqlRunner(Database &db, QObject *parent = nullptr);
+
+    Database &database() { return m_db; }
+
+    // true when the statement ran.
+    bool DoSql(const QString &sql, const QVariantList &values = {});
+    // The first column of the first row; an invalid QVariant on failure or
+    // when there is no row.
+    QVariant scalar(const QString &sql, const QVariantList &values = {});
+    // A sum reads 0 when its query fails or finds nothing.
+    double sum(const QString &sql, const QVariantList &values = {});
+
+    // Records a statement that could not even be attempted (its database
+    // file cannot be reached), exactly as a failing one.
+    void logFailure(const QString &sql, const QString &error) { fail(sql, error); }
+
+    const QStringList &log() const { return m_log; }
+    QString lastError() const { return m_lastError; }
+    void clearLog() { m_log.clear(); }
+
+signals:
+    void statementFailed(const QString &line);
+
+private:
+    void fail(const QString &sql, const QString &error);
+
+    Database &m_db;
+    QStringList m_log;
+    QString m_lastError;
+};

@@ -1,0 +1,153 @@
+#include "data/TableCreator.h"
+
+#include "data/AppState.h"
+#include "data/Database.h"
+#include "data/SqlRunner.h"
+
+#include <QDir>
+
+TableCreator::TableCreator(Database &db, SqlRunner &sql, AppState &state) : m_db(db), m_sql(sql), m_state(state) {}
+
+void TableCreator::createWithLayout(const TableRef &ref, const QString &layout, TableScope scope,
+                                    const QString &indexName)
+{
+    const TableDef *def = Catalogue::find(layout, scope);
+    if (!def)
+        return;
+    const QString name = m_db.sqlName(ref, true);
+    if (name.isEmpty()) {
+        m_sql.logFailure(m_db.dialect().createTable(SqlDialect::quoteIdentifier(ref.file) + QLatin1Char('.')
+                                                        + SqlDialect::quoteIdentifier(ref.table),
+                                                    *def, m_state.DecimalCount),
+                         m_db.lastError());
+        return;
+    }
+    const QString schema = m_db.schemaFor(ref.file, true);
+    m_sql.DoSql(m_db.dialect().createTable(name, *def, m_state.DecimalCount));
+    for (IndexDef index : def->indexes) {
+        if (!indexName.isEmpty())
+            index.name = indexName;
+        m_sql.DoSql(m_db.dialect().createIndex(schema, ref.table, index));
+    }
+}
+
+void TableCreator::createShared(const QString &name)
+{
+    const TableRef ref = m_db.shared(name);
+    if (!m_db.tableExists(ref))
+        createWithLayout(ref, name, TableScope::Shared);
+}
+
+void TableCreator::createWorkingIfMissing(const QString &name)
+{
+    const TableRef ref = Database::working(name);
+    if (!m_db.tableExists(ref))
+        createWithLayout(ref, name, TableScope::Work);
+}
+
+void TableCreator::recreateWorking(const QString &name)
+{
+    DelTable(Database::working(name));
+    createWithLayout(Database::working(name), name, TableScope::Work);
+}
+
+void TableCreator::CreateData()
+{
+    QDir().mkpath(m_db.dataPath());
+    CreateAddress();
+    CreateCodeTb();
+    CreateNames();
+    CreateNames1();
+    CreatePayOpt();
+    if (writeMissingOptionsFiles)
+        writeMissingOptionsFiles();
+}
+
+void TableCreator::CreateTemp()
+{
+    // The working schema needs no folder; "temp/" still holds codes.txt.
+    QDir().mkpath(m_db.dataPath() + QStringLiteral("temp"));
+    if (!m_db.tableExists(Database::working(QStringLiteral("DelInvNo"))))
+        CorrDelInvNo();
+    if (!m_db.tableExists(Database::working(QStringLiteral("EmpTmp"))))
+        CreateEmpTmp();
+    const char *once[] = {"PICT", "PrintTb", "Store", "Store1", "Th1Tmp", "ThemaOne"};
+    for (const char *name : once)
+        createWorkingIfMissing(QString::fromLatin1(name));
+}
+
+void TableCreator::CreatAllNewTables(const QString &yearDir)
+{
+    const QString file = Database::yearFileIn(yearDir);
+    auto ref = [&](const char *name) { return TableRef{file, QString::fromLatin1(name)}; };
+
+    CreateSales(ref("Sales"), QStringLiteral("SaleS"));
+    CreateSales(ref("Plists"), QStringLiteral("PListS"));
+    CreateSales(ref("BFromUsS"), QStringLiteral("FN"));
+    CreateSales(ref("BToUsS"), QStringLiteral("TN"));
+    CreateSaleOne(ref("SaleOne"), QStringLiteral("SaleOneL"));
+    CreateSaleOne(ref("PlistOne"), QStringLiteral("SaleOneL"));
+    CreateSaleOne(ref("BFrUsOne"), QStringLiteral("SaleOneL"));
+    CreateSaleOne(ref("BToUsOne"), QStringLiteral("SaleOneL"));
+    createWithLayout(ref("Invoices"), QStringLiteral("Invoices"), TableScope::Year);
+    createWithLayout(ref("InvOne"), QStringLiteral("InvOne"), TableScope::Year);
+    createWithLayout(ref("Pay"), QStringLiteral("Pay"), TableScope::Year);
+    createWithLayout(ref("Credit"), QStringLiteral("Credit"), TableScope::Year);
+    createWithLayout(ref("Olddept"), QStringLiteral("Olddept"), TableScope::Year);
+    CreateCashOne();
+    createWithLayout(ref("EmpS"), QStringLiteral("EmpS"), TableScope::Year);
+    // The new year starts with the employees of the year bound right now.
+    const QString target = m_db.sqlName(ref("EmpS"));
+    const QString source = m_db.boundYear() > 0 ? m_db.sqlName(m_db.year(QStringLiteral("EmpS"))) : QString();
+    m_sql.DoSql(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(target, source));
+    CreateFGOOD(ref("FGood"));
+    CreateIndS(ref("IndTb"));
+    CreateIndIn(ref("IndInTb"));
+    CreateIndOut(ref("IndOutTb"));
+    CreateEmpTmp();
+}
+
+void TableCreator::CreateSales(const TableRef &ref, const QString &indexName)
+{
+    createWithLayout(ref, QStringLiteral("Sales"), TableScope::Year, indexName);
+}
+
+void TableCreator::CreateSaleOne(const TableRef &ref, const QString &indexName)
+{
+    createWithLayout(ref, QStringLiteral("SaleOne"), TableScope::Year, indexName);
+}
+
+void TableCreator::CreateFGOOD(const TableRef &ref) { createWithLayout(ref, QStringLiteral("FGood"), TableScope::Year); }
+void TableCreator::CreateIndS(const TableRef &ref) { createWithLayout(ref, QStringLiteral("IndTb"), TableScope::Year); }
+void TableCreator::CreateIndIn(const TableRef &ref) { createWithLayout(ref, QStringLiteral("IndInTb"), TableScope::Year); }
+void TableCreator::CreateIndOut(const TableRef &ref) { createWithLayout(ref, QStringLiteral("IndOutTb"), TableScope::Year); }
+
+void TableCreator::CreateCodeTb() { createShared(QStringLiteral("CodeTb")); }
+void TableCreator::CreateNames() { createShared(QStringLiteral("Names")); }
+void TableCreator::CreateNames1() { createShared(QStringLiteral("Names1")); }
+void TableCreator::CreateAddress() { createShared(QStringLiteral("Address")); }
+void TableCreator::CreatePayOpt() { createShared(QStringLiteral("PayOpt")); }
+
+void TableCreator::CreateThemaOne() { createWithLayout(Database::working(QStringLiteral("ThemaOne")), QStringLiteral("ThemaOne"), TableScope::Work); }
+void TableCreator::CreateTh1Tmp() { createWithLayout(Database::working(QStringLiteral("Th1Tmp")), QStringLiteral("Th1Tmp"), TableScope::Work); }
+void TableCreator::CreateStore() { createWithLayout(Database::working(QStringLiteral("Store")), QStringLiteral("Store"), TableScope::Work); }
+void TableCreator::CreateStore1() { createWithLayout(Database::working(QStringLiteral("Store1")), QStringLiteral("Store1"), TableScope::Work); }
+void TableCreator::CreatePrintTb() { createWithLayout(Database::working(QStringLiteral("PrintTb")), QStringLiteral("PrintTb"), TableScope::Work); }
+void TableCreator::CreatePICT() { createWithLayout(Database::working(QStringLiteral("PICT")), QStringLiteral("PICT"), TableScope::Work); }
+
+void TableCreator::CreateEmpTmp() { recreateWorking(QStringLiteral("EmpTmp")); }
+void TableCreator::CreateCashOne() { recreateWorking(QStringLiteral("CashOne")); }
+void TableCreator::CorrDelInvNo() { recreateWorking(QStringLiteral("DelInvNo")); }
+
+void TableCreator::DelTable(const TableRef &ref)
+{
+    if (m_db.tableExists(ref))
+        m_sql.DoSql(QStringLiteral("DROP TABLE %1").arg(m_db.sqlName(ref)));
+}
+
+void TableCreator::DelCreatTb()
+{
+    const char *names[] = {"DelInvNo", "thall", "PayOpt", "PaySum", "slsmnth", "thima", "prices", "prices1", "CashOne"};
+    for (const char *name : names)
+        DelTable(Database::working(QString::fromLatin1(name)));
+}

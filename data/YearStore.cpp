@@ -1,0 +1,175 @@
+#include "data/YearStore.h"
+
+#include "data/AppState.h"
+#include "data/Database.h"
+#include "data/SqlRunner.h"
+#include "data/TextFile.h"
+
+namespace YearStore {
+
+bool yearExists(const QString &dataPath, int year)
+{
+    return Database::fileHoldsTable(Database::yearFileIn(dataPath + QString::number(year)), QStringLiteral("Sales"));
+}
+
+YearRun findYears(const QString &dataPath, int openYear)
+{
+    YearRun run;
+    int y = openYear;
+    while (yearExists(dataPath, y))
+        ++y;
+    run.last = y - 1;
+    y = openYear;
+    while (yearExists(dataPath, y))
+        --y;
+    run.first = y + 1;
+    run.openYear = (run.last < openYear || openYear < run.first) ? run.last : openYear;
+    return run;
+}
+
+namespace {
+
+// The highest document number of a table of one year; 0 when the table is
+// missing, empty or its numbers are not numeric.
+int highestNumber(Database &db, SqlRunner &sql, int year, const char *table, const char *column, bool textNumbers)
+{
+    const TableRef ref = db.yearOf(year, QString::fromLatin1(table));
+    if (!db.tableExists(ref))
+        return 0;
+    const QString col = SqlDialect::quoteIdentifier(QString::fromLatin1(column));
+    QString text;
+    if (textNumbers) {
+        // Voucher numbers are text: the numerically highest of those that
+        // are whole numbers.
+        text = QStringLiteral("SELECT MAX(CAST(TRIM(%1) AS INTEGER)) FROM %2 WHERE TRIM(%1) <> '' "
+                              "AND TRIM(%1) NOT GLOB '*[^0-9]*'")
+                   .arg(col, db.sqlName(ref));
+    } else {
+        text = QStringLiteral("SELECT MAX(%1) FROM %2").arg(col, db.sqlName(ref));
+    }
+    bool ok = false;
+    const int n = sql.scalar(text).toInt(&ok);
+    return ok ? n : 0;
+}
+
+bool parseNumber(const QString &text, int &value)
+{
+    bool ok = false;
+    value = text.trimmed().toInt(&ok);
+    return ok;
+}
+
+} // namespace
+
+ContinuationNumbers continuationNumbers(Database &db, SqlRunner &sql, int first, int last,
+                                        const OptionsValues &options)
+{
+    ContinuationNumbers n;
+    struct Source {
+        int *value;
+        const char *table;
+        const char *column;
+        bool text;
+    };
+    const Source sources[] = {
+        {&n.NextBillNo, "Sales", "InvoiceNo", false},  {&n.NextPriceListNo, "Plists", "InvoiceNo", false},
+        {&n.NextToUsNo, "BToUsS", "InvoiceNo", false}, {&n.NextFromUsNo, "BFromUsS", "InvoiceNo", false},
+        {&n.NextPayNo, "Pay", "No1", true},            {&n.NextCreditNo, "Credit", "No1", true},
+        {&n.NextIndNo, "IndTb", "ID", false},
+    };
+    auto anyUnknown = [&] {
+        for (const auto &s : sources)
+            if (*s.value == 0)
+                return true;
+        return false;
+    };
+    for (int y = last; y >= first && anyUnknown(); --y) {
+        const QString file = db.yearFile(y);
+        for (const auto &s : sources) {
+            if (*s.value != 0)
+                continue;
+            const int highest = highestNumber(db, sql, y, s.table, s.column, s.text);
+            if (highest != 0)
+                *s.value = highest + 1;
+        }
+        if (y != db.boundYear())
+            db.detachFile(file);
+    }
+
+    // What is still unknown starts at the first-number options; a text that
+    // is not a number stops the run and leaves the rest unknown.
+    const QString *firsts[] = {&options.FirstBillNo, &options.FirstPriceListNo, &options.FirstToUsNo,
+                               &options.FirstFromUsNo, &options.FirstPayNo, &options.FirstCreditNo};
+    for (int i = 0; i < 6; ++i) {
+        if (*sources[i].value != 0)
+            continue;
+        int v = 0;
+        if (!parseNumber(*firsts[i], v))
+            break;
+        *sources[i].value = v;
+    }
+    if (n.NextIndNo == 0) {
+        int v = 0;
+        n.NextIndNo = parseNumber(options.FirstIndNo, v) ? v : 0;
+    }
+    return n;
+}
+
+void applyNumbers(AppState &state, const ContinuationNumbers &n)
+{
+    state.NextBillNo = n.NextBillNo;
+    state.NextPriceListNo = n.NextPriceListNo;
+    state.NextToUsNo = n.NextToUsNo;
+    state.NextFromUsNo = n.NextFromUsNo;
+    state.NextPayNo = n.NextPayNo;
+    state.NextCreditNo = n.NextCreditNo;
+    state.NextIndNo = n.NextIndNo;
+}
+
+namespace {
+
+bool readMark(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const long long v = t.toLongLong(&ok);
+    return ok ? v != 0 : true;   // unreadable marks count as changed
+}
+
+QString marksFile(const QString &yearDir)
+{
+    QString dir = yearDir;
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir + QStringLiteral("Ychanged.txt");
+}
+
+} // namespace
+
+ChangeMarks loadChangeMarks(const QString &yearDir)
+{
+    ChangeMarks marks;
+    QStringList lines;
+    if (!TextFile::readLines(marksFile(yearDir), lines))
+        return marks;   // a missing file: everything changed
+    marks.yearChanged = readMark(lines.value(0));
+    for (int m = 0; m < 12; ++m)
+        marks.monthChanged[m] = readMark(lines.value(m + 1));
+    return marks;
+}
+
+bool saveChangeMarks(const QString &yearDir, const ChangeMarks &marks)
+{
+    QStringList lines;
+    auto text = [](bool b) { return b ? QStringLiteral("-1") : QStringLiteral("0"); };
+    lines << text(marks.yearChanged);
+    for (bool m : marks.monthChanged)
+        lines << text(m);
+    return TextFile::writeLines(marksFile(yearDir), lines);
+}
+
+} // namespace YearStore
