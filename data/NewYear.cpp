@@ -81,16 +81,23 @@ bool buildFirstYear(Database &db, SqlRunner &sql, TableCreator &creator, int yea
     // be there: keep its old file aside rather than lose it.
     const QString targetDir = db.yearDir(year);
     const QString targetFile = Database::yearFileIn(targetDir);
-    QDir().mkpath(targetDir);
     db.detachFile(targetFile);
+    if (!QDir().mkpath(targetDir)) {
+        QDir(scratchDir).removeRecursively();
+        return fail(error, QStringLiteral("cannot create %1").arg(targetDir));
+    }
     if (QFile::exists(targetFile)) {
         const QString aside = targetFile + QStringLiteral(".old-")
                               + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
-        if (!QFile::rename(targetFile, aside))
+        if (!QFile::rename(targetFile, aside)) {
+            QDir(scratchDir).removeRecursively();
             return fail(error, QStringLiteral("cannot move aside %1").arg(targetFile));
+        }
     }
-    if (!QFile::rename(scratchFile, targetFile))
+    if (!QFile::rename(scratchFile, targetFile)) {
+        QDir(scratchDir).removeRecursively();
         return fail(error, QStringLiteral("cannot move the new year into %1").arg(targetDir));
+    }
     QDir(scratchDir).removeRecursively();
     return true;
 }
