@@ -1,0 +1,465 @@
+#include "data/OptionsFile.h"
+
+#include "data/AppState.h"
+#include "data/OptionsValues.h"
+#include "data/PasswordHash.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+#include <optional>
+
+namespace {
+
+const char *const CodePage = "windows-1256";
+
+// ---------------------------------------------------------------- files
+
+QByteArray readWholeFile(const QString &path, bool *exists)
+{
+    QFile f(path);
+    *exists = f.exists() && f.open(QIODevice::ReadOnly);
+    return *exists ? f.readAll() : QByteArray();
+}
+
+bool fileExists(const QString &dataPath, const QString &name)
+{
+    return QFileInfo(optionsFilePath(dataPath, name)).isFile();
+}
+
+bool writeWholeFile(const QString &dataPath, const QString &spelling, const QByteArray &bytes)
+{
+    QSaveFile f(optionsFilePath(dataPath, spelling));
+    // A folder the user may write files in but not create files in (some
+    // shared folders) still gets its options written, if less safely.
+    f.setDirectWriteFallback(true);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+// ---------------------------------------------------------------- lines
+
+// Numbered access to the lines of a file; line numbers count from 1 and a
+// line past the end reads as empty.
+class Lines {
+public:
+    explicit Lines(QStringList lines) : m_lines(std::move(lines)) {}
+    bool has(int n) const { return n >= 1 && n <= m_lines.size(); }
+    QString text(int n) const { return has(n) ? m_lines.at(n - 1) : QString(); }
+    bool flag(int n) const { return text(n) == QLatin1String("1"); }
+    std::optional<int> number(int n) const
+    {
+        bool ok = false;
+        const int v = text(n).trimmed().toInt(&ok);
+        return ok ? std::optional<int>(v) : std::nullopt;
+    }
+    int count() const { return int(m_lines.size()); }
+
+private:
+    QStringList m_lines;
+};
+
+QString flagText(bool b)
+{
+    return b ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// A colour as written by this program (signed) or by a tool that wrote it
+// unsigned; both are the same 32 bits.
+std::optional<qint32> colorNumber(const QString &s)
+{
+    bool ok = false;
+    const qint64 v = s.trimmed().toLongLong(&ok);
+    if (!ok || v < std::numeric_limits<qint32>::min() || v > qint64(std::numeric_limits<quint32>::max()))
+        return std::nullopt;
+    return static_cast<qint32>(static_cast<quint32>(v));
+}
+
+// Print design texts, lines 18 to 36.
+QString OptionsValues::*const PrintTexts[] = {
+    &OptionsValues::ed1, &OptionsValues::ed2, &OptionsValues::ed3, &OptionsValues::ed4,
+    &OptionsValues::ed7, &OptionsValues::edA1, &OptionsValues::edA2, &OptionsValues::edA3,
+    &OptionsValues::edA4, &OptionsValues::edA7, &OptionsValues::ed5, &OptionsValues::ed51,
+    &OptionsValues::ed31, &OptionsValues::ed32, &OptionsValues::ed33, &OptionsValues::ed34,
+    &OptionsValues::ed35, &OptionsValues::ed36, &OptionsValues::ed37,
+};
+static_assert(std::size(PrintTexts) == 19);
+
+QString *firstNumbers(OptionsValues &o, int i)
+{
+    QString *const f[] = {&o.FirstBillNo, &o.FirstPriceListNo, &o.FirstToUsNo,
+                          &o.FirstFromUsNo, &o.FirstPayNo, &o.FirstCreditNo};
+    return f[i];
+}
+
+constexpr int FirstWidthLine = 63;
+
+QTime readTime(const QString &s)
+{
+    const QString t = s.trimmed();
+    for (const char *fmt : {"HH:mm:ss", "H:mm:ss", "H:mm", "h:mm:ss AP", "h:mm AP", "h:mm:ssAP"}) {
+        const QTime v = QTime::fromString(t, QLatin1String(fmt));
+        if (v.isValid())
+            return v;
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------- Options.txt
+
+QStringList optionsLines(const AppState &state, const QString &line7)
+{
+    const OptionsValues &o = state.Options;
+    const MoneySpec &m = state.Money;
+    QStringList l;
+    l << (state.MyArabic ? QStringLiteral("Ar") : QStringLiteral("En"))
+      << flagText(o.NoChk) << flagText(o.CodeChk) << flagText(o.KindChk) << flagText(o.NoteChk)
+      << flagText(o.PrintHeader)
+      << line7
+      << o.FirstBillNo << o.FirstPriceListNo << o.FirstToUsNo << o.FirstFromUsNo
+      << o.FirstPayNo << o.FirstCreditNo
+      << flagText(o.preview) << o.BillCM << flagText(o.ChangePrevData) << o.LogoFile;
+    for (QString OptionsValues::*t : PrintTexts)
+        l << o.*t;
+    l << flagText(o.RRchk) << QString::number(o.EdRecS) << flagText(o.ShowUnprinted)
+      // An empty first-manufacturing-number edit is stored as 0.
+      << (o.FirstIndNo.isEmpty() ? QStringLiteral("0") : o.FirstIndNo)
+      << m.AMoneyName << m.EMoneyName << m.APartName << m.EPartName
+      << m.Money2Name << m.Part2Name << m.Money3Name << m.Part3Name
+      << QString::number(m.PartDigits) << flagText(m.MoneyMale) << flagText(m.PartMale)
+      << flagText(o.QestoChk)
+      << QString::number(o.MainInputSaleRG) << QString::number(o.MainInputInvRG)
+      << flagText(o.DeptListChk) << flagText(o.EngCodeChk) << flagText(o.AutoSaveChk)
+      << o.AutoSaveTimeEd.toString(QStringLiteral("HH:mm:ss")) << o.AutoSavePathEd
+      << flagText(o.SizeChk) << flagText(o.EngSaleChk) << flagText(o.EngPurChk);
+    Q_ASSERT(l.size() == FirstWidthLine - 1);
+    l << o.ColumnWidths;
+    return l;
+}
+
+} // namespace
+
+// ==================================================================== codec
+
+QStringList decodeOptionLines(const QByteArray &bytes)
+{
+    QStringDecoder dec(CodePage);
+    const QString text = dec.isValid() ? dec.decode(bytes) : QString::fromLatin1(bytes);
+    if (text.isEmpty())
+        return {};
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.last().isEmpty())
+        lines.removeLast();      // the end of the last line, not a line
+    for (QString &l : lines)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    return lines;
+}
+
+static QByteArray encodeLine(QString line)
+{
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    {
+        QStringEncoder enc(CodePage);
+        if (!enc.isValid())
+            return line.toLatin1();
+        QByteArray whole = enc.encode(line);
+        if (!enc.hasError())
+            return whole;
+    }
+    // Some character has no place in the code page: encode one character
+    // at a time and put "?" for each that fails, as Windows does.
+    QByteArray out;
+    for (int i = 0; i < line.size(); ++i) {
+        const int len = (line.at(i).isHighSurrogate() && i + 1 < line.size()
+                         && line.at(i + 1).isLowSurrogate()) ? 2 : 1;
+        QStringEncoder enc(CodePage);
+        const QByteArray one = enc.encode(QStringView(line).mid(i, len));
+        out += (enc.hasError() || one.size() != 1) ? QByteArray("?") : one;
+        i += len - 1;
+    }
+    return out;
+}
+
+QByteArray encodeOptionLines(const QStringList &lines)
+{
+    QByteArray out;
+    for (const QString &l : lines) {
+        out += encodeLine(l);
+        out += "\r\n";
+    }
+    return out;
+}
+
+// ==================================================================== paths
+
+QString optionsFilePath(const QString &dataPath, const QString &name)
+{
+    const QDir dir(dataPath);
+    const QString exact = dir.filePath(name);
+    if (QFileInfo(exact).isFile())
+        return exact;
+    const QStringList found = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &f : found)
+        if (f.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(f);
+    return exact;
+}
+
+void applyCurrencyDivision(AppState &state, int partDigits)
+{
+    state.Money.PartDigits = partDigits;
+    if (partDigits == 2) {
+        state.DecimalCount = 2;
+        state.AmountFormat = QStringLiteral(",0.00;;0");
+    } else {
+        state.DecimalCount = 3;
+        state.AmountFormat = QStringLiteral(",0.000;;0");
+    }
+}
+
+// ==================================================================== readers
+
+void loadSumFile(OptionsValues &options, const QString &dataPath)
+{
+    bool exists = false;
+    const Lines lines(decodeOptionLines(readWholeFile(optionsFilePath(dataPath, OptionsFileName::Sum), &exists)));
+    for (int i = 0; i < SumCellCount; ++i)
+        options.SumCells[i] = lines.text(i + 1);
+}
+
+int loadFontsFile(OptionsValues &options, const QString &dataPath)
+{
+    bool exists = false;
+    const Lines lines(decodeOptionLines(readWholeFile(optionsFilePath(dataPath, OptionsFileName::Fonts), &exists)));
+    if (!exists)
+        return 0;
+    // Fonts are taken whole, in order; a size or colour that is not a
+    // number, or the end of the file, stops the reading there and the fonts
+    // read so far stay.
+    int n = 1;
+    for (int i = 0; i < FontCount; ++i) {
+        FontSpec f;
+        if (!lines.has(n))
+            return i;
+        f.Name = lines.text(n++);
+        const auto size = lines.has(n) ? lines.number(n) : std::nullopt;
+        if (!size)
+            return i;
+        f.Size = *size;
+        ++n;
+        const auto color = lines.has(n) ? colorNumber(lines.text(n)) : std::nullopt;
+        if (!color)
+            return i;
+        f.Color = *color;
+        ++n;
+        for (bool *style : {&f.Bold, &f.Italic, &f.Underline, &f.StrikeOut}) {
+            if (!lines.has(n))
+                return i;
+            *style = lines.flag(n++);
+        }
+        options.Fonts[i] = f;
+    }
+    return FontCount;
+}
+
+int loadColorsFile(OptionsValues &options, const QString &dataPath)
+{
+    bool exists = false;
+    const QByteArray bytes = readWholeFile(optionsFilePath(dataPath, OptionsFileName::Colors), &exists);
+    // A short file changes the colours it holds; the others stay as they are.
+    const int n = std::min<int>(ColorCount, int(bytes.size() / 4));
+    for (int i = 0; i < n; ++i) {
+        const auto *p = reinterpret_cast<const uchar *>(bytes.constData() + 4 * i);
+        options.Colors[i] = static_cast<qint32>(quint32(p[0]) | quint32(p[1]) << 8
+                                                | quint32(p[2]) << 16 | quint32(p[3]) << 24);
+    }
+    return n;
+}
+
+OptionsLoadResult loadOptionsFile(AppState &state, const QString &dataPath)
+{
+    OptionsLoadResult r;
+    bool exists = false;
+    const Lines in(decodeOptionLines(readWholeFile(optionsFilePath(dataPath, OptionsFileName::Options), &exists)));
+    if (!exists)
+        return r;          // every option keeps what it had
+    r.optionsFileRead = true;
+    OptionsValues &o = state.Options;
+
+    // Lines 1 to 40, each applied as read; a missing line reads as empty.
+    state.MyArabic = in.text(1) == QLatin1String("Ar");
+    o.NoChk = in.flag(2);
+    o.CodeChk = in.flag(3);
+    o.KindChk = in.flag(4);
+    o.NoteChk = in.flag(5);
+    o.PrintHeader = in.flag(6);
+    o.ManagerPassword = in.text(7);
+    for (int i = 0; i < 6; ++i)
+        *firstNumbers(o, i) = in.text(8 + i);
+    o.preview = in.flag(14);
+    o.BillCM = in.text(15);
+    o.ChangePrevData = in.flag(16);
+    o.LogoFile = in.text(17);
+    for (int i = 0; i < 19; ++i)
+        o.*PrintTexts[i] = in.text(18 + i);
+    o.RRchk = in.flag(37);
+    // Rows per bill: 1 to 40; unreadable text means 1.
+    o.EdRecS = std::clamp(in.number(38).value_or(1), 1, 40);
+    o.ShowUnprinted = in.flag(39);
+    const QString firstInd = in.text(40);
+    r.firstIndNoChanged = firstInd != o.FirstIndNo;
+    o.FirstIndNo = firstInd;
+
+    // Lines 41 to 54 are one group: the first number that cannot be read
+    // skips the rest of it, and the decimals change only when all of it
+    // was read. The lines after the group keep their places either way.
+    [&] {
+        MoneySpec &m = state.Money;
+        m.AMoneyName = in.text(41);
+        m.EMoneyName = in.text(42);
+        m.APartName = in.text(43);
+        m.EPartName = in.text(44);
+        m.Money2Name = in.text(45);
+        m.Part2Name = in.text(46);
+        m.Money3Name = in.text(47);
+        m.Part3Name = in.text(48);
+        const auto digits = in.number(49);
+        if (!digits)
+            return;
+        m.PartDigits = *digits;
+        m.MoneyMale = in.flag(50);
+        m.PartMale = in.flag(51);
+        o.QestoChk = in.flag(52);
+        const auto sale = in.number(53);
+        if (!sale)
+            return;
+        o.MainInputSaleRG = *sale;
+        const auto inv = in.number(54);
+        if (!inv)
+            return;
+        o.MainInputInvRG = *inv;
+        applyCurrencyDivision(state, m.PartDigits);
+        r.currencyRead = true;
+    }();
+
+    // Lines 55 to 62, each on its own: a missing or unreadable line leaves
+    // its option as it was (an older, shorter file keeps the defaults).
+    auto flagLine = [&in](int n, bool &target) {
+        if (in.has(n))
+            target = in.flag(n);
+    };
+    flagLine(55, o.DeptListChk);
+    flagLine(56, o.EngCodeChk);
+    flagLine(57, o.AutoSaveChk);
+    if (in.has(58)) {
+        const QTime t = readTime(in.text(58));
+        if (t.isValid())
+            o.AutoSaveTimeEd = t;
+    }
+    if (in.has(59))
+        o.AutoSavePathEd = in.text(59);
+    flagLine(60, o.SizeChk);
+    flagLine(61, o.EngSaleChk);
+    flagLine(62, o.EngPurChk);
+
+    // Column widths: every line from 63 on, kept as read; a column with no
+    // line keeps the width it has.
+    for (int n = FirstWidthLine; n <= in.count(); ++n) {
+        const int i = n - FirstWidthLine;
+        if (i < o.ColumnWidths.size())
+            o.ColumnWidths[i] = in.text(n);
+        else
+            o.ColumnWidths.append(in.text(n));
+    }
+    return r;
+}
+
+OptionsLoadResult loadOptionsFiles(AppState &state, const QString &dataPath)
+{
+    loadSumFile(state.Options, dataPath);
+    const int fonts = loadFontsFile(state.Options, dataPath);
+    const int colors = loadColorsFile(state.Options, dataPath);
+    OptionsLoadResult r = loadOptionsFile(state, dataPath);
+    r.fontsRead = fonts;
+    r.colorsRead = colors;
+    return r;
+}
+
+// ==================================================================== writers
+
+bool saveSumFile(const OptionsValues &options, const QString &dataPath, const QString &spelling)
+{
+    QStringList l;
+    for (const QString &c : options.SumCells)
+        l << c;
+    return writeWholeFile(dataPath, spelling, encodeOptionLines(l));
+}
+
+bool saveFontsFile(const OptionsValues &options, const QString &dataPath, const QString &spelling)
+{
+    QStringList l;
+    for (const FontSpec &f : options.Fonts)
+        l << f.Name << QString::number(f.Size) << QString::number(f.Color) << flagText(f.Bold)
+          << flagText(f.Italic) << flagText(f.Underline) << flagText(f.StrikeOut);
+    return writeWholeFile(dataPath, spelling, encodeOptionLines(l));
+}
+
+bool saveColorsFile(const OptionsValues &options, const QString &dataPath, const QString &spelling)
+{
+    QByteArray bytes;
+    for (qint32 c : options.Colors) {
+        const quint32 v = static_cast<quint32>(c);
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.append(char((v >> shift) & 0xFFu));
+    }
+    return writeWholeFile(dataPath, spelling, bytes);
+}
+
+bool saveOptionsFile(const AppState &state, const QString &dataPath, const QString &spelling)
+{
+    // The password never reaches the disk in plain text: a plain line from
+    // an older file is hashed here, and when that is impossible the old
+    // file is left as it is.
+    const auto line7 = passwordLineForSaving(state.Options.ManagerPassword);
+    if (!line7)
+        return false;
+    return writeWholeFile(dataPath, spelling, encodeOptionLines(optionsLines(state, *line7)));
+}
+
+bool writeMissingOptionsFiles(const AppState &state, const QString &dataPath)
+{
+    // The spelling a new data directory has always had.
+    bool ok = true;
+    if (!fileExists(dataPath, QStringLiteral("Colors.yyy")))
+        ok &= saveColorsFile(state.Options, dataPath, QStringLiteral("Colors.yyy"));
+    if (!fileExists(dataPath, QStringLiteral("Fonts.yyy")))
+        ok &= saveFontsFile(state.Options, dataPath, QStringLiteral("Fonts.yyy"));
+    if (!fileExists(dataPath, OptionsFileName::Options))
+        ok &= saveOptionsFile(state, dataPath);
+    if (!fileExists(dataPath, OptionsFileName::Sum))
+        ok &= saveSumFile(state.Options, dataPath);
+    return ok;
+}
+
+bool saveOptionsFiles(const AppState &state, const QString &dataPath)
+{
+    bool ok = saveSumFile(state.Options, dataPath);
+    ok &= saveFontsFile(state.Options, dataPath);
+    ok &= saveColorsFile(state.Options, dataPath);
+    ok &= saveOptionsFile(state, dataPath);
+    return ok;
+}
