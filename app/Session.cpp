@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include "data/OptionsFile.h"
 #include "data/TextFile.h"
 #include "data/YearStore.h"
 
@@ -7,7 +8,10 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
-Session::Session(AppState &s) : state(s), sql(db), creator(db, sql, s) {}
+Session::Session(AppState &s) : state(s), sql(db), creator(db, sql, s)
+{
+    creator.writeMissingOptionsFiles = [this] { writeMissingOptionsFiles(state, db.dataPath()); };
+}
 
 QString Session::dpathFile() const
 {
@@ -106,5 +110,5 @@ void Session::CreateData()
 
 void Session::loadOptions(const QString &dataPath)
 {
-    Q_UNUSED(dataPath);
+    loadOptionsFiles(state, dataPath);
 }
