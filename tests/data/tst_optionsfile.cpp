@@ -544,6 +544,10 @@ void TestOptionsFile::shortColourFileChangesOnlyWhatItHolds()
         QCOMPARE(s.Options.Colors[i], defaults[i]);
     QCOMPARE(StoredColor::toQColor(0x010203), QColor(3, 2, 1));
     QCOMPARE(StoredColor::fromQColor(QColor(3, 2, 1)), 0x010203);
+    // System colours of older files (button face) are painted, not dropped.
+    QVERIFY(StoredColor::isSystemColor(StoredColor::ButtonFace));
+    QVERIFY(!StoredColor::isSystemColor(-1));
+    QVERIFY(StoredColor::toQColor(StoredColor::ButtonFace).isValid());
 }
 
 void TestOptionsFile::autoSaveTime_data()
