@@ -1,0 +1,604 @@
+#include "app/gui/OptionsTab.h"
+
+#include "app/gui/CaptionRows.h"
+#include "app/gui/TChangePassForm.h"
+#include "app/gui/TStoreForm.h"
+#include "data/ManagerMode.h"
+#include "printing/TMoneyForm.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString LanguageTableName = QStringLiteral("TStoreForm-OptionsTab");
+
+// The check boxes of the tab and the option each one shows.
+struct CheckBinding {
+    QCheckBox *OptionsTab::*widget;
+    const char *name;
+    bool OptionsValues::*option;
+};
+const CheckBinding CheckBindings[] = {
+    {&OptionsTab::NoChk, "NoChk", &OptionsValues::NoChk},
+    {&OptionsTab::CodeChk, "CodeChk", &OptionsValues::CodeChk},
+    {&OptionsTab::KindChk, "KindChk", &OptionsValues::KindChk},
+    {&OptionsTab::NoteChk, "NoteChk", &OptionsValues::NoteChk},
+    {&OptionsTab::SizeChk, "SizeChk", &OptionsValues::SizeChk},
+    {&OptionsTab::PrintHeader, "PrintHeader", &OptionsValues::PrintHeader},
+    {&OptionsTab::preview, "preview", &OptionsValues::preview},
+    {&OptionsTab::NoPrintChk, "NoPrintChk", &OptionsValues::ShowUnprinted},
+    {&OptionsTab::ChangePrevData, "ChangePrevData", &OptionsValues::ChangePrevData},
+    {&OptionsTab::DeptListChk, "DeptListChk", &OptionsValues::DeptListChk},
+    {&OptionsTab::EngCodeChk, "EngCodeChk", &OptionsValues::EngCodeChk},
+    {&OptionsTab::EngSaleChk, "EngSaleChk", &OptionsValues::EngSaleChk},
+    {&OptionsTab::EngPurChk, "EngPurChk", &OptionsValues::EngPurChk},
+    {&OptionsTab::AutoSaveChk, "AutoSaveChk", &OptionsValues::AutoSaveChk},
+};
+
+// The first-number edits, their option and the year table whose emptiness
+// lets the manager change them.
+struct FirstNumber {
+    QLineEdit *OptionsTab::*widget;
+    const char *name;
+    QString OptionsValues::*option;
+    const char *table;
+};
+const FirstNumber FirstNumbers[] = {
+    {&OptionsTab::FirstBillNo, "FirstBillNo", &OptionsValues::FirstBillNo, "Sales"},
+    {&OptionsTab::FirstPriceListNo, "FirstPriceListNo", &OptionsValues::FirstPriceListNo, "Plists"},
+    {&OptionsTab::FirstToUsNo, "FirstToUsNo", &OptionsValues::FirstToUsNo, "BToUsS"},
+    {&OptionsTab::FirstFromUsNo, "FirstFromUsNo", &OptionsValues::FirstFromUsNo, "BFromUsS"},
+    {&OptionsTab::FirstPayNo, "FirstPayNo", &OptionsValues::FirstPayNo, "Pay"},
+    {&OptionsTab::FirstCreditNo, "FirstCreditNo", &OptionsValues::FirstCreditNo, "Credit"},
+    {&OptionsTab::FirstIndNo, "FirstIndNo", &OptionsValues::FirstIndNo, "IndTb"},
+};
+
+// Controls of other screens that manager mode governs, found by name.
+struct NamedControl {
+    const char *name;
+    ManagerEffect effect;
+};
+const NamedControl NamedManagerControls[] = {
+    {"DeleteAny", ManagerEffect::UncheckAndShow},
+    {"OpenSumBtn", ManagerEffect::Show},
+    {"TAED", ManagerEffect::Editable},
+    {"BillCM", ManagerEffect::Enable},
+};
+
+// What "wadrel" reveals.
+const char *const DiagnosticControls[] = {
+    "MNetGrd", "NoPanel", "NewBillBtn", "EPanel", "Button4", "ChPathBtn", "CompPathBtn",
+    "memo101", "DetailGrd", "SqlErrorMemo", "Button3", "Label100",
+};
+
+QCheckBox *makeCheck(QWidget *parent, const char *name)
+{
+    auto *c = new QCheckBox(parent);
+    c->setObjectName(QLatin1String(name));
+    return c;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name)
+{
+    auto *b = new QPushButton(parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &name, QWidget *buddy)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setBuddy(buddy);
+    return l;
+}
+
+QGroupBox *makeGroup(QWidget *parent, const char *name)
+{
+    auto *g = new QGroupBox(parent);
+    g->setObjectName(QLatin1String(name));
+    return g;
+}
+
+// Whether a year table holds no row; false when it cannot be read, so that a
+// first number is never opened on doubt.
+bool yearTableEmpty(Database &db, const QString &table)
+{
+    if (db.boundYear() == 0)
+        return false;
+    const TableRef ref = db.year(table);
+    if (!db.tableExists(ref))
+        return false;
+    const QString name = db.sqlName(ref);
+    if (name.isEmpty())
+        return false;
+    QSqlQuery q(db.connection());
+    if (!q.exec(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(name)))
+        return false;
+    return !q.next();
+}
+
+} // namespace
+
+OptionsTab::OptionsTab(TStoreForm &w) : QObject(&w), window(w)
+{
+    setObjectName(QStringLiteral("OptionsTab"));
+    chooseDirectory = [this](const QString &start) {
+        return QFileDialog::getExistingDirectory(&window, QString(), start);
+    };
+
+    // Manager mode stays off until the user types into the edit.
+    if (window.PassEdit->text().isEmpty()) {
+        const QSignalBlocker block(window.PassEdit);
+        window.PassEdit->setText(PassEditDesignText);
+    }
+
+    buildControls();
+
+    m_moneyForm = window.findChild<TMoneyForm *>();
+    if (!m_moneyForm)
+        m_moneyForm = new TMoneyForm(window.state.Money, &window);
+    connect(m_moneyForm, &TMoneyForm::moneyChanged, this, &OptionsTab::optionsEdited);
+
+    m_changePassForm = new TChangePassForm(window.state, &window);
+    m_changePassForm->putIntoPassEdit = [this](const QString &typed) { window.PassEdit->setText(typed); };
+    m_changePassForm->saveOptions = [this] { window.SaveOptions(); };
+    m_changePassForm->allowed = [this] { return m_managerMode; };
+
+    registerManagerControl(MaintDataBtn, ManagerEffect::Show);
+    registerManagerControl(DeptListChk, ManagerEffect::Show);
+    registerManagerControl(NewYearPanel, ManagerEffect::Show);
+    registerManagerControl(DesBtn, ManagerEffect::Show);
+    registerManagerControl(MoneyBtn, ManagerEffect::Show);
+    registerManagerControl(ChangePassWordBtn, ManagerEffect::Show);
+    registerManagerControl(PassBtn, ManagerEffect::Show);
+    registerManagerControl(ChangePrevData, ManagerEffect::Enable);
+
+    connectControls();
+    showOptions();
+    applyManagerMode(opensManagerMode(window.state.Options, window.PassEdit->text()));
+}
+
+OptionsTab::~OptionsTab() = default;
+
+void OptionsTab::buildControls()
+{
+    QWidget *panel = window.panels[TStoreForm::OptionsTab];
+    auto *column = qobject_cast<QBoxLayout *>(panel->layout());
+    // The frame put PassEdit and QestoChk on the panel; they move into the
+    // groups below.
+    while (QLayoutItem *item = column->takeAt(0))
+        delete item;
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(8);
+
+    // Manager password.
+    auto *passGroup = makeGroup(panel, "PassGroup");
+    {
+        auto *row = new QHBoxLayout(passGroup);
+        auto *label = makeLabel(passGroup, QStringLiteral("PassLb"), window.PassEdit);
+        window.PassEdit->setParent(passGroup);
+        window.PassEdit->setMaximumWidth(220);
+        PassBtn = makeButton(passGroup, "PassBtn");
+        ChangePassWordBtn = makeButton(passGroup, "ChangePassWordBtn");
+        row->addWidget(label);
+        row->addWidget(window.PassEdit, 1);
+        row->addWidget(ChangePassWordBtn);
+        row->addWidget(PassBtn);
+        row->addStretch(1);
+    }
+
+    // What a printed bill holds.
+    auto *printGroup = makeGroup(panel, "PrintGroup");
+    {
+        auto *g = new QGridLayout(printGroup);
+        NoChk = makeCheck(printGroup, "NoChk");
+        CodeChk = makeCheck(printGroup, "CodeChk");
+        NoteChk = makeCheck(printGroup, "NoteChk");
+        SizeChk = makeCheck(printGroup, "SizeChk");
+        KindChk = makeCheck(printGroup, "KindChk");
+        KindChk->setVisible(false);
+        PrintHeader = makeCheck(printGroup, "PrintHeader");
+        preview = makeCheck(printGroup, "preview");
+        NoPrintChk = makeCheck(printGroup, "NoPrintChk");
+        window.QestoChk->setParent(printGroup);
+        g->addWidget(NoChk, 0, 0);
+        g->addWidget(CodeChk, 0, 1);
+        g->addWidget(NoteChk, 1, 0);
+        g->addWidget(SizeChk, 1, 1);
+        g->addWidget(KindChk, 2, 0);
+        g->addWidget(PrintHeader, 3, 0, 1, 2);
+        g->addWidget(preview, 4, 0, 1, 2);
+        g->addWidget(NoPrintChk, 5, 0, 1, 2);
+        g->addWidget(window.QestoChk, 6, 0, 1, 2);
+        g->setRowStretch(7, 1);
+    }
+
+    // Data entry and the keyboard.
+    auto *generalGroup = makeGroup(panel, "GeneralGroup");
+    {
+        auto *g = new QVBoxLayout(generalGroup);
+        ChangePrevData = makeCheck(generalGroup, "ChangePrevData");
+        DeptListChk = makeCheck(generalGroup, "DeptListChk");
+        EngCodeChk = makeCheck(generalGroup, "EngCodeChk");
+        EngSaleChk = makeCheck(generalGroup, "EngSaleChk");
+        EngPurChk = makeCheck(generalGroup, "EngPurChk");
+        for (QWidget *c : {static_cast<QWidget *>(ChangePrevData), static_cast<QWidget *>(DeptListChk),
+                           static_cast<QWidget *>(EngCodeChk), static_cast<QWidget *>(EngSaleChk),
+                           static_cast<QWidget *>(EngPurChk)})
+            g->addWidget(c);
+        auto *inputs = new QHBoxLayout;
+        const QStringList items = {QStringLiteral("لوحة المفاتيح"), QStringLiteral("البار كود")};
+        MainInputSaleRG = new MoneyRadioGroup(QStringLiteral("MainInputSaleRG"), items, generalGroup);
+        MainInputInvRG = new MoneyRadioGroup(QStringLiteral("MainInputInvRG"), items, generalGroup);
+        inputs->addWidget(MainInputSaleRG);
+        inputs->addWidget(MainInputInvRG);
+        g->addLayout(inputs);
+        g->addStretch(1);
+    }
+
+    // The daily automatic backup.
+    auto *autoSaveGroup = makeGroup(panel, "AutoSaveGroup");
+    {
+        auto *g = new QGridLayout(autoSaveGroup);
+        AutoSaveChk = makeCheck(autoSaveGroup, "AutoSaveChk");
+        AutoSaveTimeEd = new QTimeEdit(autoSaveGroup);
+        AutoSaveTimeEd->setObjectName(QStringLiteral("AutoSaveTimeEd"));
+        AutoSaveTimeEd->setDisplayFormat(QStringLiteral("HH:mm"));
+        AutoSavePathEd = new QLineEdit(autoSaveGroup);
+        AutoSavePathEd->setObjectName(QStringLiteral("AutoSavePathEd"));
+        SpeedButton25 = new QToolButton(autoSaveGroup);
+        SpeedButton25->setObjectName(QStringLiteral("SpeedButton25"));
+        SpeedButton25->setText(QStringLiteral("..."));
+        g->addWidget(AutoSaveChk, 0, 0, 1, 3);
+        g->addWidget(makeLabel(autoSaveGroup, QStringLiteral("AutoSaveTimeLb"), AutoSaveTimeEd), 1, 0);
+        g->addWidget(AutoSaveTimeEd, 1, 1, 1, 2, Qt::AlignLeading);
+        g->addWidget(makeLabel(autoSaveGroup, QStringLiteral("AutoSavePathLb"), AutoSavePathEd), 2, 0);
+        g->addWidget(AutoSavePathEd, 2, 1);
+        g->addWidget(SpeedButton25, 2, 2);
+        g->setColumnStretch(1, 1);
+        g->setRowStretch(3, 1);
+    }
+
+    // First numbers of a year without earlier numbers; a diagnostic panel.
+    NoPanel = makeGroup(panel, "NoPanel");
+    {
+        auto *form = new QFormLayout(NoPanel);
+        auto *digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), NoPanel);
+        for (const FirstNumber &f : FirstNumbers) {
+            auto *edit = new QLineEdit(NoPanel);
+            edit->setObjectName(QLatin1String(f.name));
+            edit->setValidator(digits);
+            edit->setMaximumWidth(120);
+            this->*f.widget = edit;
+            form->addRow(makeLabel(NoPanel, QLatin1String(f.name) + QStringLiteral("Lb"), edit), edit);
+        }
+        NoPanel->setVisible(false);
+    }
+
+    // Administrative commands.
+    auto *adminGroup = makeGroup(panel, "AdminGroup");
+    {
+        auto *row = new QHBoxLayout(adminGroup);
+        MoneyBtn = makeButton(adminGroup, "MoneyBtn");
+        DesBtn = makeButton(adminGroup, "DesBtn");
+        NewYearPanel = new QWidget(adminGroup);
+        NewYearPanel->setObjectName(QStringLiteral("NewYearPanel"));
+        auto *yearRow = new QHBoxLayout(NewYearPanel);
+        yearRow->setContentsMargins(0, 0, 0, 0);
+        MkNewYear = makeButton(NewYearPanel, "MkNewYear");
+        yearRow->addWidget(MkNewYear);
+        MaintDataBtn = makeButton(adminGroup, "MaintDataBtn");
+        // Their screens are not part of the program yet.
+        DesBtn->setEnabled(false);
+        MkNewYear->setEnabled(false);
+        MaintDataBtn->setEnabled(false);
+        row->addWidget(MoneyBtn);
+        row->addWidget(DesBtn);
+        row->addWidget(NewYearPanel);
+        row->addWidget(MaintDataBtn);
+        row->addStretch(1);
+    }
+
+    grid->addWidget(passGroup, 0, 0, 1, 2);
+    grid->addWidget(printGroup, 1, 0);
+    grid->addWidget(generalGroup, 1, 1);
+    grid->addWidget(autoSaveGroup, 2, 0);
+    grid->addWidget(NoPanel, 2, 1);
+    grid->addWidget(adminGroup, 3, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    column->addLayout(grid);
+    column->addStretch(1);
+}
+
+void OptionsTab::connectControls()
+{
+    OptionsValues &o = window.state.Options;
+    for (const CheckBinding &b : CheckBindings) {
+        QCheckBox *box = this->*b.widget;
+        bool OptionsValues::*option = b.option;
+        connect(box, &QCheckBox::toggled, this, [this, &o, option](bool on) {
+            if (m_showing)
+                return;
+            o.*option = on;
+            emit optionsEdited();
+        });
+    }
+    connect(window.QestoChk, &QCheckBox::toggled, this, [this, &o](bool on) {
+        if (m_showing)
+            return;
+        o.QestoChk = on;
+        emit optionsEdited();
+    });
+    for (const FirstNumber &f : FirstNumbers) {
+        QString OptionsValues::*option = f.option;
+        QLineEdit *edit = this->*f.widget;
+        connect(edit, &QLineEdit::textChanged, this, [this, &o, option, edit](const QString &text) {
+            if (m_showing)
+                return;
+            o.*option = text;
+            if (edit == FirstIndNo)
+                firstIndNoChanged();
+            emit optionsEdited();
+        });
+    }
+    connect(MainInputSaleRG, &MoneyRadioGroup::itemClicked, this, [this, &o](int i) {
+        o.MainInputSaleRG = i;
+        emit optionsEdited();
+    });
+    connect(MainInputInvRG, &MoneyRadioGroup::itemClicked, this, [this, &o](int i) {
+        o.MainInputInvRG = i;
+        emit optionsEdited();
+    });
+    connect(AutoSaveTimeEd, &QTimeEdit::timeChanged, this, [this, &o](QTime t) {
+        if (m_showing)
+            return;
+        o.AutoSaveTimeEd = t;
+        emit optionsEdited();
+    });
+    connect(AutoSavePathEd, &QLineEdit::textChanged, this, [this, &o](const QString &text) {
+        if (m_showing)
+            return;
+        o.AutoSavePathEd = text;
+        emit optionsEdited();
+    });
+
+    connect(window.PassEdit, &QLineEdit::textChanged, this, &OptionsTab::PassEditChange);
+    connect(PassBtn, &QPushButton::clicked, this, &OptionsTab::PassBtnClick);
+    connect(ChangePassWordBtn, &QPushButton::clicked, this, &OptionsTab::ChangePassWordBtnClick);
+    connect(MoneyBtn, &QPushButton::clicked, this, &OptionsTab::MoneyBtnClick);
+    connect(SpeedButton25, &QToolButton::clicked, this, &OptionsTab::SpeedButton25Click);
+    connect(window.TNote, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == TStoreForm::OptionsTab)
+            showOptions();
+    });
+    // Nobody may set a password once manager mode has ended.
+    connect(this, &OptionsTab::managerModeChanged, this, [this](bool on) {
+        if (!on && m_changePassForm)
+            m_changePassForm->close();
+    });
+}
+
+void OptionsTab::showOptions()
+{
+    const OptionsValues &o = window.state.Options;
+    m_showing = true;
+    for (const CheckBinding &b : CheckBindings)
+        (this->*b.widget)->setChecked(o.*b.option);
+    window.QestoChk->setChecked(o.QestoChk);
+    for (const FirstNumber &f : FirstNumbers)
+        if ((this->*f.widget)->text() != o.*f.option)
+            (this->*f.widget)->setText(o.*f.option);
+    MainInputSaleRG->setItemIndex(o.MainInputSaleRG);
+    MainInputInvRG->setItemIndex(o.MainInputInvRG);
+    AutoSaveTimeEd->setTime(o.AutoSaveTimeEd);
+    if (AutoSavePathEd->text() != o.AutoSavePathEd)
+        AutoSavePathEd->setText(o.AutoSavePathEd);
+    m_showing = false;
+    applyLanguage(window.state.MyArabic);
+}
+
+void OptionsTab::applyLanguage(bool arabic)
+{
+    applyCaptionRows(window.panels[TStoreForm::OptionsTab], LanguageTableName, arabic);
+}
+
+void OptionsTab::firstIndNoChanged()
+{
+    // The manufacturing numbers continue from the new first number at once.
+    // The user is typing on this tab: the binding must not leave it.
+    if (!Session::holdsSharedTables(window.state.DataPath))
+        return;
+    window.state.KeepCurrentTab = true;
+    window.ChangeDataDir();
+}
+
+void OptionsTab::registerManagerControl(QWidget *control, ManagerEffect effect)
+{
+    if (!control)
+        return;
+    for (const Governed &g : m_governed)
+        if (g.control == control)
+            return;
+    m_governed.push_back({control, effect});
+}
+
+void OptionsTab::registerManagerHook(std::function<void(bool on)> hook)
+{
+    if (hook)
+        m_hooks.push_back(std::move(hook));
+}
+
+void OptionsTab::registerDiagnosticControl(QWidget *control)
+{
+    if (control)
+        m_diagnostics.push_back(control);
+}
+
+void OptionsTab::adoptNamedControls()
+{
+    for (const NamedControl &n : NamedManagerControls)
+        for (QWidget *w : window.findChildren<QWidget *>(QLatin1String(n.name)))
+            registerManagerControl(w, n.effect);
+}
+
+void OptionsTab::revealAccessCode(const QString &text)
+{
+    switch (accessCodeOf(text)) {
+    case AccessCode::CustomerLayout:
+        window.QestoChk->setVisible(true);
+        break;
+    case AccessCode::Diagnostics:
+        for (const char *name : DiagnosticControls)
+            for (QWidget *w : window.findChildren<QWidget *>(QLatin1String(name)))
+                w->setVisible(true);
+        for (const QPointer<QWidget> &w : m_diagnostics)
+            if (w)
+                w->setVisible(true);
+        break;
+    case AccessCode::None:
+        break;
+    }
+}
+
+void OptionsTab::applyManagerMode(bool on)
+{
+    adoptNamedControls();
+    for (const Governed &g : m_governed) {
+        QWidget *w = g.control;
+        if (!w)
+            continue;
+        switch (g.effect) {
+        case ManagerEffect::Show:
+            w->setVisible(on);
+            break;
+        case ManagerEffect::Enable:
+            w->setEnabled(on);
+            break;
+        case ManagerEffect::UncheckAndShow:
+            if (auto *b = qobject_cast<QAbstractButton *>(w); b && !on)
+                b->setChecked(false);
+            w->setVisible(on);
+            break;
+        case ManagerEffect::Editable:
+            if (auto *e = qobject_cast<QLineEdit *>(w))
+                e->setReadOnly(!on);
+            else if (auto *s = qobject_cast<QAbstractSpinBox *>(w))
+                s->setReadOnly(!on);
+            else
+                w->setEnabled(on);
+            break;
+        }
+    }
+    if (on) {
+        enableFirstNumbers();
+    } else {
+        for (const FirstNumber &f : FirstNumbers)
+            (this->*f.widget)->setEnabled(false);
+    }
+    // The data directory changes only through its chooser, in either mode.
+    window.DataPathED->setEnabled(false);
+    for (int tab = 0; tab < TStoreForm::TabCount; ++tab)
+        window.TNote->setTabEnabled(tab, on || !TStoreForm::isProtectedTab(tab));
+    for (const auto &hook : m_hooks)
+        hook(on);
+
+    const bool changed = on != m_managerMode;
+    m_managerMode = on;
+    if (changed)
+        emit managerModeChanged(on);
+}
+
+void OptionsTab::enableFirstNumbers()
+{
+    // A first number matters only while its year holds no document yet.
+    for (const FirstNumber &f : FirstNumbers)
+        (this->*f.widget)->setEnabled(yearTableEmpty(window.session.db, QLatin1String(f.table)));
+}
+
+void OptionsTab::PassEditChange()
+{
+    // A change made while the evaluation runs (the tab steps may touch the
+    // edit) is evaluated once more afterwards rather than half-way through.
+    if (m_evaluating) {
+        m_evaluateAgain = true;
+        return;
+    }
+    m_evaluating = true;
+    do {
+        m_evaluateAgain = false;
+        AppState &state = window.state;
+        const QString text = window.PassEdit->text();
+        revealAccessCode(text);
+        const bool on = opensManagerMode(state.Options, text);
+        applyManagerMode(on);
+        if (on) {
+            // The tab last asked for without the password is shown now,
+            // and again after the binding (which goes to the start page).
+            const int pending = state.PendingTab;
+            const bool hasPending = TStoreForm::isProtectedTab(pending);
+            if (hasPending)
+                window.GoTab(pending);
+            if (Session::holdsSharedTables(state.DataPath))
+                window.ChangeDataDir();
+            if (hasPending)
+                window.GoTab(pending);
+        }
+        // The language is applied again; it re-enters the current tab.
+        window.SetMyArabic(state.MyArabic);
+        applyLanguage(state.MyArabic);
+        window.TNoteChange();
+        for (int tab = 0; tab < TStoreForm::TabCount; ++tab)
+            window.TNote->setTabEnabled(tab, m_managerMode || !TStoreForm::isProtectedTab(tab));
+    } while (m_evaluateAgain);
+    m_evaluating = false;
+}
+
+void OptionsTab::PassBtnClick()
+{
+    window.PassEdit->setText(PassBtnText);
+    window.TNoteChange();
+}
+
+void OptionsTab::ChangePassWordBtnClick()
+{
+    m_changePassForm->show();
+    m_changePassForm->raise();
+    m_changePassForm->activateWindow();
+    PassEditChange();
+}
+
+void OptionsTab::MoneyBtnClick()
+{
+    m_moneyForm->setArabic(window.state.MyArabic);
+    m_moneyForm->openFor();
+}
+
+void OptionsTab::SpeedButton25Click()
+{
+    QString dir = chooseDirectory ? chooseDirectory(AutoSavePathEd->text()) : QString();
+    if (dir.isEmpty())
+        return;
+    if (!Session::endsWithSeparator(dir))
+        dir += QLatin1Char('/');
+    AutoSavePathEd->setText(dir);
+}
