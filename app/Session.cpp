@@ -23,6 +23,8 @@ QString Session::dpathFile() const
 
 QString Session::readDPath() const
 {
+    if (!forcedDataPath.isEmpty())
+        return forcedDataPath;
     QStringList lines;
     TextFile::readLines(dpathFile(), lines);
     return lines.value(0).trimmed();

@@ -25,6 +25,9 @@ public:
     std::function<void()> bindSharedObjects;
     std::function<void()> bindYearObjects;
 
+    // A data directory given on the command line wins over "DPath.yyy".
+    QString forcedDataPath;
+
     // "DPath.yyy" in the per-user configuration folder: one line, DataPath.
     QString dpathFile() const;
     QString readDPath() const;

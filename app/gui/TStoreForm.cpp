@@ -1,0 +1,258 @@
+#include "app/gui/TStoreForm.h"
+
+#include "data/DataModule.h"
+#include "data/ManagerMode.h"
+#include "ui/gui/Messages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Object names of the page panels, by tab index.
+const char *const PanelNames[TStoreForm::TabCount] = {
+    "SalePanel", "InvPanel", "CalcPanel", "CodePanel", "StorePanel", "AboutPanel", "OptPanel", "PayPanel",
+    "CreditPanel", "IndustryPanel", "OldPanel", "EmpPanel", "NamesPanel", "AddPanel", "ThNewPanel"};
+
+// Designed tab captions (Arabic; the language table switches them).
+const char *const TabCaptions[TStoreForm::TabCount] = {
+    "م&بيعات", "م&شتريات", "م&جاميع", "الترامي&ز", "الم&خزن", "&حول البرنامج", "&خيارات", "سندات ال&صرف",
+    "سندات ال&قبض", "التصني&ع", "الذمم ال&قديمة", "المو&ظفون", "الأسما&ء", "&دفتر العناوين", "صندوق و&ذمم"};
+
+} // namespace
+
+bool TStoreForm::isProtectedTab(int tab)
+{
+    switch (tab) {
+    case PurchaseTab: case SumTab: case CodesTab: case StoreTab: case IndustryTab: case OldTab: case EmpTab:
+    case AccountsTab:
+        return true;
+    default:
+        return false;
+    }
+}
+
+TStoreForm::TStoreForm(AppState &s, Session &sess, TDbForm *dataModule, QWidget *parent)
+    : QMainWindow(parent), state(s), session(sess), dm(dataModule)
+{
+    setObjectName(QStringLiteral("TStoreForm"));
+    setWindowTitle(QStringLiteral("Morvane"));
+
+    restartProgram = [] {
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+    };
+    askYesNo = [this](const QString &ar, const QString &en) { return Messages::askYesNo(this, state.MyArabic, ar, en); };
+    confirmYes = [this](const QString &ar, const QString &en) {
+        Messages::confirmYesOnly(this, state.MyArabic, ar, en);
+    };
+
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("MainPanel"));
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(2, 2, 2, 2);
+    buildTopPanel(central);
+    buildPages();
+    layout->addWidget(TNote, 1);
+    buildDiagnostics(central);
+    setCentralWidget(central);
+    buildStatusBar();
+    buildMenus();
+
+    if (dm) {
+        session.bindSharedObjects = [this] { dm->bindShared(); };
+        session.bindYearObjects = [this] { dm->bindYear(state.OpenYear); };
+    }
+    connect(&session.sql, &SqlRunner::statementFailed, SqlErrorMemo, &QPlainTextEdit::appendPlainText);
+    FormCreate();
+}
+
+TStoreForm::~TStoreForm() = default;
+
+void TStoreForm::buildTopPanel(QWidget *parent)
+{
+    auto *top = new QWidget(parent);
+    top->setObjectName(QStringLiteral("TopPanel"));
+    auto *row = new QHBoxLayout(top);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    YearSp = new QComboBox(top);
+    YearSp->setObjectName(QStringLiteral("YearSp"));
+    YearSp->setMinimumWidth(80);
+    YearED = new QLineEdit(top);
+    YearED->setObjectName(QStringLiteral("YearED"));
+    YearED->setVisible(false);
+    DataPathED = new QLineEdit(top);
+    DataPathED->setObjectName(QStringLiteral("DataPathED"));
+    DataPathED->setEnabled(false);   // changed only through the chooser
+    SpeedButton26 = new QToolButton(top);
+    SpeedButton26->setObjectName(QStringLiteral("SpeedButton26"));
+    SpeedButton26->setText(QStringLiteral("..."));
+    DataPathLB = new QLabel(top);
+    DataPathLB->setObjectName(QStringLiteral("DataPathLB"));
+    LanLb = new QLabel(QStringLiteral("Local"), top);
+    LanLb->setObjectName(QStringLiteral("LanLb"));
+    NetLb = new QLabel(top);
+    NetLb->setObjectName(QStringLiteral("NetLb"));
+    NetLb->setVisible(false);
+    Label100 = new QLabel(top);
+    Label100->setObjectName(QStringLiteral("Label100"));
+    Label100->setVisible(false);
+    ArEn = new QPushButton(QStringLiteral("Ar"), top);
+    ArEn->setObjectName(QStringLiteral("ArEn"));
+    ArEn->setFixedWidth(40);
+
+    row->addWidget(ArEn);
+    row->addWidget(YearSp);
+    row->addWidget(YearED);
+    row->addWidget(LanLb);
+    row->addWidget(DataPathLB, 1);
+    row->addWidget(DataPathED, 1);
+    row->addWidget(SpeedButton26);
+    row->addWidget(NetLb);
+    row->addWidget(Label100);
+    DataPathED->setVisible(false);   // shown with the diagnostics only
+    parent->layout()->addWidget(top);
+
+    connect(DataPathED, &QLineEdit::textChanged, this, [this] { DataPathEDChange(); });
+    connect(YearED, &QLineEdit::textChanged, this, [this] { YearEdChange(); });
+    connect(YearSp, &QComboBox::activated, this, [this] { YearSpChange(); });
+    connect(ArEn, &QPushButton::clicked, this, [this] { ArEnClick(); });
+    connect(SpeedButton26, &QToolButton::clicked, this, [this] {
+        QString dir = QFileDialog::getExistingDirectory(this, QString(), state.DataPath);
+        if (dir.isEmpty())
+            return;
+        if (!Session::endsWithSeparator(dir))
+            dir += QLatin1Char('/');
+        DataPathED->setText(dir);
+    });
+}
+
+void TStoreForm::buildPages()
+{
+    TNote = new QTabWidget(this);
+    TNote->setObjectName(QStringLiteral("TNote"));
+    for (int i = 0; i < TabCount; ++i) {
+        auto *page = new QWidget(TNote);
+        page->setObjectName(QStringLiteral("TabSheet%1").arg(i));
+        auto *pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+        panels[i] = new QWidget(page);
+        panels[i]->setObjectName(QString::fromLatin1(PanelNames[i]));
+        new QVBoxLayout(panels[i]);
+        pageLayout->addWidget(panels[i]);
+        TNote->addTab(page, QString::fromUtf8(TabCaptions[i]));
+    }
+
+    // Start page.
+    auto *about = panels[AboutTab];
+    AboutBrowser = new QTextBrowser(about);
+    AboutBrowser->setObjectName(QStringLiteral("AboutBrowser"));
+    AboutBrowser->setOpenExternalLinks(true);
+    Label77 = new QLabel(QStringLiteral("كن صبوراً وانتظر البرنامج حتى يعيد تشغيل نفسه"), about);
+    Label77->setObjectName(QStringLiteral("Label77"));
+    Label77->setVisible(false);
+    about->layout()->addWidget(Label77);
+    about->layout()->addWidget(AboutBrowser);
+
+    // The Options tab's password box; the options screen adds the rest.
+    auto *opt = panels[OptionsTab];
+    PassEdit = new QLineEdit(opt);
+    PassEdit->setObjectName(QStringLiteral("PassEdit"));
+    PassEdit->setEchoMode(QLineEdit::Password);
+    PassEdit->setText(PassEditDesignText);
+    QestoChk = new QCheckBox(opt);
+    QestoChk->setObjectName(QStringLiteral("QestoChk"));
+    QestoChk->setVisible(false);
+    opt->layout()->addWidget(PassEdit);
+    opt->layout()->addWidget(QestoChk);
+    static_cast<QVBoxLayout *>(opt->layout())->addStretch(1);
+
+    m_currentTab = AboutTab;
+    TNote->setCurrentIndex(AboutTab);
+    connect(TNote, &QTabWidget::currentChanged, this, &TStoreForm::onTabChanged);
+}
+
+void TStoreForm::buildDiagnostics(QWidget *parent)
+{
+    WaitPanel = new QWidget(parent);
+    WaitPanel->setObjectName(QStringLiteral("WaitPanel"));
+    auto *row = new QHBoxLayout(WaitPanel);
+    row->setContentsMargins(0, 0, 0, 0);
+    PBar1 = new QProgressBar(WaitPanel);
+    PBar1->setObjectName(QStringLiteral("PBar1"));
+    PBar1->setRange(0, 100);
+    PBar1->setValue(0);
+    WaitNoLb = new QLabel(WaitPanel);
+    WaitNoLb->setObjectName(QStringLiteral("WaitNoLb"));
+    WaitNoLb1 = new QLabel(WaitPanel);
+    WaitNoLb1->setObjectName(QStringLiteral("WaitNoLb1"));
+    row->addWidget(PBar1, 1);
+    row->addWidget(WaitNoLb);
+    row->addWidget(WaitNoLb1);
+    WaitPanel->setVisible(false);
+    parent->layout()->addWidget(WaitPanel);
+
+    SqlErrorMemo = new QPlainTextEdit(parent);
+    SqlErrorMemo->setObjectName(QStringLiteral("SqlErrorMemo"));
+    SqlErrorMemo->setReadOnly(true);
+    SqlErrorMemo->setVisible(false);
+    Button3 = new QPushButton(QStringLiteral("Save To c:\\ee.txt"), parent);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setVisible(false);
+    parent->layout()->addWidget(SqlErrorMemo);
+    parent->layout()->addWidget(Button3);
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+}
+
+void TStoreForm::buildStatusBar()
+{
+    for (int i = 0; i < 3; ++i) {
+        statusPanels[i] = new QLabel(this);
+        statusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        statusBar()->addWidget(statusPanels[i], i == 0 ? 1 : 0);
+    }
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+}
+
+void TStoreForm::setStatusText(const QString &arabic, const QString &english)
+{
+    statusPanels[0]->setText(state.MyArabic ? arabic : english);
+}
+
+void TStoreForm::showwait(int n)
+{
+    // The new-year window shows its own progress while it is up.
+    PBar1->setValue(PBar1->value() >= 100 ? 1 : PBar1->value() + 1);
+    WaitNoLb->setText(QString::number(PBar1->value()));
+    WaitNoLb1->setText(QString::number(n));
+    WaitPanel->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TStoreForm::restart()
+{
+    state.NoExitPrompt = true;
+    if (restartProgram)
+        restartProgram();
+    close();
+}
+
+void TStoreForm::Exit2Click() { close(); }

@@ -1,0 +1,160 @@
+#pragma once
+#include "app/Session.h"
+#include "ui/MenuTable.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QCheckBox;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTextBrowser;
+class QToolButton;
+class QWidget;
+class TDbForm;
+
+// The main window: fifteen tab pages, the top panel with the data directory
+// and the year, both main menus, the status bar, the wait panel and the
+// diagnostic memo. The controls are public members named as the rest of the
+// program knows them; the rules behind them live in the Session and the
+// data module.
+class TStoreForm : public QMainWindow {
+    Q_OBJECT
+public:
+    TStoreForm(AppState &state, Session &session, TDbForm *dataModule = nullptr, QWidget *parent = nullptr);
+    ~TStoreForm() override;
+
+    static constexpr int TabCount = 15;
+    enum Tab {
+        SaleTab = 0, PurchaseTab = 1, SumTab = 2, CodesTab = 3, StoreTab = 4, AboutTab = 5, OptionsTab = 6,
+        PayTab = 7, CreditTab = 8, IndustryTab = 9, OldTab = 10, EmpTab = 11, NamesTab = 12, AddressTab = 13,
+        AccountsTab = 14
+    };
+    static bool isProtectedTab(int tab);
+
+    AppState &state;
+    Session &session;
+    TDbForm *dm;
+
+    // Top panel.
+    QComboBox *YearSp = nullptr;
+    QLineEdit *YearED = nullptr;
+    QLineEdit *DataPathED = nullptr;
+    QToolButton *SpeedButton26 = nullptr;
+    QLabel *DataPathLB = nullptr;
+    QLabel *LanLb = nullptr;
+    QLabel *NetLb = nullptr;
+    QPushButton *ArEn = nullptr;
+    QLabel *Label100 = nullptr;
+
+    // Pages and their panels, by tab index.
+    QTabWidget *TNote = nullptr;
+    QWidget *panels[TabCount] = {};
+    QTextBrowser *AboutBrowser = nullptr;
+    QLabel *Label77 = nullptr;   // the restart notice
+
+    // Options tab controls owned by the frame.
+    QLineEdit *PassEdit = nullptr;
+    QCheckBox *QestoChk = nullptr;
+
+    // Status bar panels.
+    QLabel *statusPanels[3] = {};
+
+    // Wait panel and diagnostics.
+    QWidget *WaitPanel = nullptr;
+    QProgressBar *PBar1 = nullptr;
+    QLabel *WaitNoLb = nullptr;
+    QLabel *WaitNoLb1 = nullptr;
+    QPlainTextEdit *SqlErrorMemo = nullptr;
+    QPushButton *Button3 = nullptr;
+
+    // Menus.
+    QMenuBar *EngMenu = nullptr;
+    QMenuBar *ArabMenu = nullptr;
+    QMenu *EPMenu = nullptr;
+    QMenu *APMenu = nullptr;
+
+    // Ways out of the process that tests replace: the restart (start the
+    // program's own file again) and the questions asked.
+    std::function<void()> restartProgram;
+    std::function<bool(const QString &arabic, const QString &english)> askYesNo;
+    std::function<void(const QString &arabic, const QString &english)> confirmYes;
+
+    // Called when the start-up sequence has run (tests and diagnostics).
+    std::function<void()> startupFinished;
+
+    // Start-up.
+    void FormCreate();
+    void FormShow();
+    void LoadOptions();
+    void SaveOptions();
+
+    // Data directory and years.
+    void DataPathEDChange();
+    void ChangeDataDir();
+    void FindYears();
+    void YearSpChange();
+    void YearEdChange();
+    void LoadYearChanged();
+    void SaveYearChanged();
+    void ChangePickList();
+    void CreateData();
+    bool MkNewYearPrc(bool ask);
+
+    // Tabs.
+    void GoTab(int tab);
+    void TNoteChanging(int leaving);
+    void TNoteChange();
+    void ChkDb(int tab);
+    void PostAll();
+    void RefAll();
+    bool managerMode() const;
+
+    // Progress and diagnostics.
+    void showwait(int n);
+    void Button3Click();
+
+    void Exit2Click();
+    // The language switch; the language table applier plugs in here.
+    std::function<void(bool arabic)> applyLanguage;
+    void SetMyArabic(bool arabic);
+    void ArEnClick();
+
+    // Menu commands whose screens come with other subsystems.
+    std::function<void(MenuCommand)> menuCommand;
+    void runMenuCommand(MenuCommand command, int tab);
+
+    // Screens of the subsystems hook their own entry steps here.
+    std::function<void(int tab)> tabEntered;
+
+    QStringList itemCodePickList() const { return m_pickList; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildTopPanel(QWidget *parent);
+    void buildPages();
+    void buildStatusBar();
+    void buildMenus();
+    QMenuBar *buildMenuBar(bool arabic);
+    void buildDiagnostics(QWidget *parent);
+    void onTabChanged(int index);
+    void restart();
+    void emptyWorkingTablesAtExit();
+    void setStatusText(const QString &arabic, const QString &english);
+
+    int m_currentTab = AboutTab;
+    bool m_shownOnce = false;
+    bool m_inTabChange = false;
+    bool m_closing = false;
+    QStringList m_pickList;
+};

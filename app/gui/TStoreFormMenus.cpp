@@ -1,0 +1,81 @@
+// The two main menus (English and Arabic, one shown at a time) and the tab
+// pop-up menus, built from the menu table; each command maps to its handler.
+#include "app/gui/TStoreForm.h"
+
+#include "ui/gui/MenuBuilder.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+void TStoreForm::buildMenus()
+{
+    auto *holder = new QWidget(this);
+    holder->setObjectName(QStringLiteral("MenuHolder"));
+    auto *column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    EngMenu = buildMenuBar(false);
+    ArabMenu = buildMenuBar(true);
+    column->addWidget(EngMenu);
+    column->addWidget(ArabMenu);
+    EngMenu->setVisible(false);
+    setMenuWidget(holder);
+
+    EPMenu = new QMenu(this);
+    EPMenu->setObjectName(QStringLiteral("EPMenu"));
+    APMenu = new QMenu(this);
+    APMenu->setObjectName(QStringLiteral("APMenu"));
+
+    auto run = [this](const MenuEntry &e) { runMenuCommand(e.command, e.tab); };
+    buildMainMenus(EngMenu, ArabMenu, run);
+    buildTabPopups(EPMenu, APMenu, run);
+    TNote->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TNote->tabBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        (state.MyArabic ? APMenu : EPMenu)->popup(TNote->tabBar()->mapToGlobal(pos));
+    });
+}
+
+QMenuBar *TStoreForm::buildMenuBar(bool arabic)
+{
+    auto *bar = new QMenuBar(this);
+    bar->setObjectName(arabic ? QStringLiteral("ArabMenu") : QStringLiteral("EngMenu"));
+    bar->setNativeMenuBar(false);
+    return bar;
+}
+
+void TStoreForm::runMenuCommand(MenuCommand command, int tab)
+{
+    switch (command) {
+    case MenuCommand::GoTab:
+        GoTab(tab);
+        break;
+    case MenuCommand::About:
+        GoTab(AboutTab);
+        SetMyArabic(state.MyArabic);
+        break;
+    case MenuCommand::Cash:
+    case MenuCommand::Dept:
+        GoTab(AccountsTab);
+        break;
+    case MenuCommand::Exit:
+        Exit2Click();
+        break;
+    case MenuCommand::Arabic:
+        // As the original: the command sets the opposite and toggles, so the
+        // customer layout switch (QestoChk) still forces English.
+        state.MyArabic = false;
+        ArEnClick();
+        break;
+    case MenuCommand::English:
+        state.MyArabic = true;
+        ArEnClick();
+        break;
+    default:
+        if (menuCommand)
+            menuCommand(command);
+        break;
+    }
+}
