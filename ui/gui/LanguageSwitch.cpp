@@ -282,10 +282,14 @@ bool setQtArabicTranslation(bool arabic)
         return false;
     auto *tr = app->findChild<QTranslator *>(QLatin1String(QtArabicTranslator), Qt::FindDirectChildrenOnly);
     const bool installed = tr && tr->property("installed").toBool();
+    // Qt posts the language change to every window; delivering it now lets
+    // the open windows' Qt texts change with the rest of the switch.
+    auto deliver = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange); };
     if (!arabic) {
         if (installed) {
             QCoreApplication::removeTranslator(tr);
             tr->setProperty("installed", false);
+            deliver();
         }
         return false;
     }
@@ -303,6 +307,7 @@ bool setQtArabicTranslation(bool arabic)
     }
     const bool ok = QCoreApplication::installTranslator(tr);
     tr->setProperty("installed", ok);
+    deliver();
     return ok;
 }
 

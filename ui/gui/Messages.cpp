@@ -101,11 +101,11 @@ AnswerProvider setAnswerProvider(AnswerProvider p)
 }
 
 AutoAnswer::AutoAnswer(bool yes)
-    : AutoAnswer([yes](const Message &) { return yes; })
+    : AutoAnswer(AnswerProvider([yes](const Message &) { return yes; }), 0)
 {
 }
 
-AutoAnswer::AutoAnswer(std::function<bool(const Message &)> answer)
+AutoAnswer::AutoAnswer(AnswerProvider answer, int)
 {
     m_previous = setAnswerProvider([this, answer](const Message &m) {
         m_shown << m;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <concepts>
 #include <functional>
 
 class QWidget;
@@ -45,7 +46,9 @@ AnswerProvider setAnswerProvider(AnswerProvider provider);
 class AutoAnswer {
 public:
     explicit AutoAnswer(bool yes = true);
-    explicit AutoAnswer(std::function<bool(const Message &)> answer);
+    // An answer that depends on the message.
+    template <std::invocable<const Message &> F>
+    explicit AutoAnswer(F answer) : AutoAnswer(AnswerProvider(std::move(answer)), 0) {}
     ~AutoAnswer();
     AutoAnswer(const AutoAnswer &) = delete;
     AutoAnswer &operator=(const AutoAnswer &) = delete;
@@ -55,6 +58,8 @@ public:
     int count() const { return int(m_shown.size()); }
 
 private:
+    AutoAnswer(AnswerProvider answer, int);
+
     QList<Message> m_shown;
     AnswerProvider m_previous;
 };
