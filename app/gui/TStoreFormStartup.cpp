@@ -47,8 +47,9 @@ void TStoreForm::FormShow()
 
     statusPanels[2]->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     const QString page = state.ExeDir + QStringLiteral("htm/Morvane.htm");
-    AboutBrowser->setSource(QUrl::fromLocalFile(QFile::exists(page) ? page : QString()));
-    if (!QFile::exists(page)) {
+    if (QFile::exists(page)) {
+        AboutBrowser->setSource(QUrl::fromLocalFile(page));
+    } else {
         QFile f(QStringLiteral(":/htm/Morvane.htm"));
         if (f.open(QIODevice::ReadOnly))
             AboutBrowser->setHtml(QString::fromUtf8(f.readAll()));
