@@ -1,0 +1,359 @@
+#include "data/DataModule.h"
+
+#include "data/AppState.h"
+#include "data/Database.h"
+#include "data/SqlRunner.h"
+
+#include <initializer_list>
+
+namespace {
+
+const QString amountFormat = QStringLiteral(",0.00;;0");
+const QString unitPriceFormat = QStringLiteral("0.00;;0");
+
+} // namespace
+
+const QList<TDbForm::Binding> &TDbForm::bindings()
+{
+    using P = Place;
+    static const QList<Binding> list{
+        {QStringLiteral("CodeTable"), QStringLiteral("CodeTb"), P::Shared},
+        {QStringLiteral("Code2Table"), QStringLiteral("Store1"), P::Work},
+        {QStringLiteral("NameSTable"), QStringLiteral("Names"), P::Shared},
+        {QStringLiteral("NameSTable1"), QStringLiteral("Names1"), P::Shared},
+        {QStringLiteral("AddressTable"), QStringLiteral("Address"), P::Shared},
+        {QStringLiteral("PayOptTB"), QStringLiteral("PayOpt"), P::Shared},
+        {QStringLiteral("SaleSTable"), QStringLiteral("Sales"), P::Year},
+        {QStringLiteral("ThSTB"), QStringLiteral("Sales"), P::Year},
+        {QStringLiteral("SaleOneTable"), QStringLiteral("SaleOne"), P::Year},
+        {QStringLiteral("SaleOneTable1"), QStringLiteral("SaleOne"), P::Year},
+        {QStringLiteral("PriceSTable"), QStringLiteral("Plists"), P::Year},
+        {QStringLiteral("PriceOneTable"), QStringLiteral("PlistOne"), P::Year},
+        {QStringLiteral("BToUsSTable"), QStringLiteral("BToUsS"), P::Year},
+        {QStringLiteral("ThTTb"), QStringLiteral("BToUsS"), P::Year},
+        {QStringLiteral("BToUsOneTable"), QStringLiteral("BToUsOne"), P::Year},
+        {QStringLiteral("BFromUsSTable"), QStringLiteral("BFromUsS"), P::Year},
+        {QStringLiteral("ThFTB"), QStringLiteral("BFromUsS"), P::Year},
+        {QStringLiteral("BFromUsOneTable"), QStringLiteral("BFrUsOne"), P::Year},
+        {QStringLiteral("InvoiceSTable"), QStringLiteral("Invoices"), P::Year},
+        {QStringLiteral("ThITB"), QStringLiteral("Invoices"), P::Year},
+        {QStringLiteral("InvoiceOneTable"), QStringLiteral("InvOne"), P::Year},
+        {QStringLiteral("InvoiceOneTable1"), QStringLiteral("InvOne"), P::Year},
+        {QStringLiteral("PayTable"), QStringLiteral("Pay"), P::Year},
+        {QStringLiteral("ThPTb"), QStringLiteral("Pay"), P::Year},
+        {QStringLiteral("CreditTable"), QStringLiteral("Credit"), P::Year},
+        {QStringLiteral("ThCTB"), QStringLiteral("Credit"), P::Year},
+        {QStringLiteral("OldTable"), QStringLiteral("Olddept"), P::Year},
+        {QStringLiteral("ThOTB"), QStringLiteral("Olddept"), P::Year},
+        {QStringLiteral("EmpSTable"), QStringLiteral("EmpS"), P::Year},
+        {QStringLiteral("FGoodTB"), QStringLiteral("FGood"), P::Year},
+        {QStringLiteral("IndTb"), QStringLiteral("IndTb"), P::Year},
+        {QStringLiteral("IndInTb"), QStringLiteral("IndInTb"), P::Year},
+        {QStringLiteral("IndOutTb"), QStringLiteral("IndOutTb"), P::Year},
+        {QStringLiteral("ThemaOneTable"), QStringLiteral("ThemaOne"), P::Work},
+        {QStringLiteral("CashOneTable"), QStringLiteral("CashOne"), P::Work},
+        {QStringLiteral("Th1Tb"), QStringLiteral("Th1Tmp"), P::Work},
+        {QStringLiteral("ThETB"), QStringLiteral("EmpTmp"), P::Work},
+        {QStringLiteral("PrintTable"), QStringLiteral("PrintTb"), P::Work},
+        {QStringLiteral("BarTable"), QStringLiteral("PICT"), P::Work},
+        {QStringLiteral("DelNoTb"), QStringLiteral("DelInvNo"), P::Work},
+        {QStringLiteral("Th1TbSQL"), QStringLiteral("thall"), P::Work},
+        {QStringLiteral("MnthsChartTB"), QStringLiteral("slsmnth"), P::Work},
+        {QStringLiteral("ThemaOnePrTb"), QStringLiteral("thima"), P::Work},
+        {QStringLiteral("Table1"), QStringLiteral("prices1"), P::Work},
+        {QStringLiteral("TmbTb"), QString(), P::RunTime},
+    };
+    return list;
+}
+
+TDbForm::TDbForm(Database &db, SqlRunner &sql, AppState &state, QObject *parent)
+    : QObject(parent), m_db(db), m_sql(sql), m_state(state)
+{
+    setObjectName(QStringLiteral("DbForm"));
+    createObjects();
+    setOrders();
+    setFieldSettings();
+    setLinks();
+}
+
+void TDbForm::createObjects()
+{
+    for (const auto &b : bindings()) {
+        auto *t = new Table(m_db, b.object, this);
+        if (b.place != Place::RunTime) {
+            const TableScope scope = b.place == Place::Shared ? TableScope::Shared
+                                     : b.place == Place::Year ? TableScope::Year
+                                                              : TableScope::Work;
+            if (const TableDef *def = Catalogue::find(b.table, scope))
+                t->setDefinition(*def);
+        }
+        m_tables << t;
+    }
+#define MORVANE_OBJECT(name) name = table(QStringLiteral(#name));
+    MORVANE_OBJECT(CodeTable)
+    MORVANE_OBJECT(Code2Table)
+    MORVANE_OBJECT(NameSTable)
+    MORVANE_OBJECT(NameSTable1)
+    MORVANE_OBJECT(AddressTable)
+    MORVANE_OBJECT(PayOptTB)
+    MORVANE_OBJECT(SaleSTable)
+    MORVANE_OBJECT(ThSTB)
+    MORVANE_OBJECT(SaleOneTable)
+    MORVANE_OBJECT(SaleOneTable1)
+    MORVANE_OBJECT(PriceSTable)
+    MORVANE_OBJECT(PriceOneTable)
+    MORVANE_OBJECT(BToUsSTable)
+    MORVANE_OBJECT(ThTTb)
+    MORVANE_OBJECT(BToUsOneTable)
+    MORVANE_OBJECT(BFromUsSTable)
+    MORVANE_OBJECT(ThFTB)
+    MORVANE_OBJECT(BFromUsOneTable)
+    MORVANE_OBJECT(InvoiceSTable)
+    MORVANE_OBJECT(ThITB)
+    MORVANE_OBJECT(InvoiceOneTable)
+    MORVANE_OBJECT(InvoiceOneTable1)
+    MORVANE_OBJECT(PayTable)
+    MORVANE_OBJECT(ThPTb)
+    MORVANE_OBJECT(CreditTable)
+    MORVANE_OBJECT(ThCTB)
+    MORVANE_OBJECT(OldTable)
+    MORVANE_OBJECT(ThOTB)
+    MORVANE_OBJECT(EmpSTable)
+    MORVANE_OBJECT(FGoodTB)
+    MORVANE_OBJECT(IndTb)
+    MORVANE_OBJECT(IndInTb)
+    MORVANE_OBJECT(IndOutTb)
+    MORVANE_OBJECT(ThemaOneTable)
+    MORVANE_OBJECT(CashOneTable)
+    MORVANE_OBJECT(Th1Tb)
+    MORVANE_OBJECT(ThETB)
+    MORVANE_OBJECT(PrintTable)
+    MORVANE_OBJECT(BarTable)
+    MORVANE_OBJECT(DelNoTb)
+    MORVANE_OBJECT(Th1TbSQL)
+    MORVANE_OBJECT(MnthsChartTB)
+    MORVANE_OBJECT(ThemaOnePrTb)
+    MORVANE_OBJECT(Table1)
+    MORVANE_OBJECT(TmbTb)
+#undef MORVANE_OBJECT
+}
+
+void TDbForm::setOrders()
+{
+    const QString headerOrder = QStringLiteral("InvoiceNo;Company");
+    const QString voucherOrder = QStringLiteral("No1;Name");
+    const QString statementOrder = QStringLiteral("Name;DATE1;Kind;BondNo");
+    for (Table *t : {SaleSTable, ThSTB, ThTTb, ThFTB})
+        t->setIndexFieldNames(headerOrder);
+    SaleOneTable->setIndexFieldNames(QStringLiteral("InvoiceNoOne;No;ItemCode"));
+    for (Table *t : {InvoiceSTable, ThITB})
+        t->setIndexFieldNames(QStringLiteral("Date1;Company;InvoiceNo"));
+    InvoiceOneTable->setIndexFieldNames(QStringLiteral("InvoiceNo;Company"));
+    for (Table *t : {PayTable, ThPTb, CreditTable, ThCTB, ThOTB})
+        t->setIndexFieldNames(voucherOrder);
+    for (Table *t : {IndInTb, IndOutTb})
+        t->setIndexFieldNames(QStringLiteral("ID"));
+    for (Table *t : {ThemaOneTable, CashOneTable})
+        t->setIndexFieldNames(statementOrder);
+    for (Table *t : {Th1Tb, ThETB})
+        t->setIndexFieldNames(QStringLiteral("Name"));
+    // Every other object reads in primary-key order (row order without a key).
+}
+
+void TDbForm::setLinks()
+{
+    // The account-statement objects follow the current account of the list.
+    for (Table *t : {ThSTB, ThTTb, ThFTB, ThITB})
+        t->setMaster(Th1Tb, {QStringLiteral("Name")}, {QStringLiteral("Company")});
+    for (Table *t : {ThPTb, ThCTB, ThOTB, ThETB})
+        t->setMaster(Th1Tb, {QStringLiteral("Name")}, {QStringLiteral("Name")});
+    InvoiceOneTable->setMaster(InvoiceSTable, {QStringLiteral("InvoiceNo"), QStringLiteral("Company")});
+    for (Table *t : {IndInTb, IndOutTb})
+        t->setMaster(IndTb, {QStringLiteral("ID")});
+    setSaleSDS(SaleSTable);
+
+    for (Table *t : {PriceOneTable, BToUsOneTable, BFromUsOneTable, InvoiceOneTable})
+        t->setFiltered(true);
+    Code2Table->setFilterCaseInsensitive(true);
+    // Designed with this filter text, switched on by the accounts view.
+    ThITB->setFilter(TableFilter::equals(QStringLiteral("Cash"), QStringLiteral("0")));
+}
+
+void TDbForm::setSaleSDS(Table *header)
+{
+    m_saleSDS = header;
+    for (Table *line : {SaleOneTable, PriceOneTable, BToUsOneTable, BFromUsOneTable}) {
+        if (header)
+            line->setMaster(header, {QStringLiteral("InvoiceNo")}, {QStringLiteral("InvoiceNoOne")});
+        else
+            line->clearMaster();
+    }
+}
+
+void TDbForm::setFieldSettings()
+{
+    const QString cash = QStringLiteral("CASH");
+    const QString printed = QStringLiteral("Printed");
+    const QString quantity = QStringLiteral("Quantity");
+    const QString rate1 = QStringLiteral("Rate1");
+    const QString amount1 = QStringLiteral("Amount1");
+    const QString itemCode = QStringLiteral("ItemCode");
+    const QString discription = QStringLiteral("Discription");
+
+    // Defaults of new rows.
+    for (Table *t : {SaleSTable, BToUsSTable, BFromUsSTable, InvoiceSTable, ThTTb, ThFTB})
+        t->setDefault(cash, QStringLiteral("0"));
+    for (Table *t : {SaleSTable, PriceSTable, BToUsSTable, BFromUsSTable, PayTable, CreditTable})
+        t->setDefault(printed, QStringLiteral("F"));
+    for (Table *t : {SaleOneTable, PriceOneTable, BToUsOneTable, BFromUsOneTable, InvoiceOneTable}) {
+        t->setDefault(quantity, 1.0);
+        t->setDefault(rate1, 0.0);
+    }
+    InvoiceOneTable->setDefault(amount1, 0.0);
+    FGoodTB->setDefault(quantity, 1.0);
+    FGoodTB->setDefault(QStringLiteral("Rate"), 0.0);
+    IndTb->setDefault(QStringLiteral("Cost"), 0.0);
+    CodeTable->setDefault(QStringLiteral("IsService"), false);
+
+    // Required fields.
+    CodeTable->setRequired(itemCode, true);
+    CodeTable->setRequired(discription, true);
+    InvoiceOneTable1->setRequired(itemCode, true);
+    for (int m = 1; m <= 12; ++m)
+        EmpSTable->setRequired(QString::number(m), true);
+
+    // Read-only fields.
+    CodeTable->setReadOnly(QStringLiteral("Note"), true);
+    CodeTable->setVisible(QStringLiteral("Note"), false);
+    Code2Table->setReadOnly(QStringLiteral("CNO"), true);
+    IndInTb->setReadOnly(QStringLiteral("Tot"), true);
+
+    // Text fields declared narrower than the stored column.
+    PriceOneTable->setSize(itemCode, 10);
+    PriceOneTable->setSize(discription, 40);
+    BToUsSTable->setSize(itemCode, 10);
+    InvoiceOneTable1->setSize(discription, 40);
+
+    // Display formats as designed; the amounts follow AmountFormat once the
+    // options are read (applyAmountFormat).
+    const QString totalAmount = QStringLiteral("TotalAmount");
+    const QString amount = QStringLiteral("Amount");
+    for (Table *t : {SaleSTable, ThSTB, PriceSTable, BToUsSTable, ThTTb, BFromUsSTable, ThFTB, InvoiceSTable, ThITB})
+        t->setDisplayFormat(totalAmount, amountFormat);
+    for (Table *t : {SaleOneTable, SaleOneTable1, PriceOneTable, BToUsOneTable, BFromUsOneTable, InvoiceOneTable,
+                     InvoiceOneTable1, PrintTable}) {
+        t->setDisplayFormat(amount1, amountFormat);
+        t->setDisplayFormat(rate1, unitPriceFormat);
+    }
+    for (Table *t : {PayTable, ThPTb, CreditTable, ThCTB, OldTable, ThOTB, Th1Tb, ThETB, FGoodTB})
+        t->setDisplayFormat(amount, amountFormat);
+    PayOptTB->setDisplayFormat(QStringLiteral("TAmount"), amountFormat);
+    for (Table *t : {ThemaOneTable, CashOneTable}) {
+        t->setDisplayFormat(QStringLiteral("Dept"), amountFormat);
+        t->setDisplayFormat(QStringLiteral("Credit"), amountFormat);
+    }
+    IndTb->setDisplayFormat(QStringLiteral("Cost"), amountFormat);
+    IndInTb->setDisplayFormat(QStringLiteral("Rate"), amountFormat);
+    IndInTb->setDisplayFormat(QStringLiteral("Tot"), amountFormat);
+    ThemaOnePrTb->setDisplayFormat(QStringLiteral("TDept"), amountFormat);
+    ThemaOnePrTb->setDisplayFormat(QStringLiteral("TCridet"), amountFormat);
+    for (const char *f : {"Pur", "Sal", "Net"})
+        MnthsChartTB->setDisplayFormat(QString::fromLatin1(f), amountFormat);
+    CodeTable->setDisplayFormat(QStringLiteral("Rate"), unitPriceFormat);
+    FGoodTB->setDisplayFormat(QStringLiteral("Rate"), unitPriceFormat);
+    Code2Table->setDisplayFormat(QStringLiteral("RateStr"), unitPriceFormat);
+}
+
+void TDbForm::applyAmountFormat(const QString &format)
+{
+    const QString totalAmount = QStringLiteral("TotalAmount");
+    const QString amount = QStringLiteral("Amount");
+    for (Table *t : {SaleSTable, PriceSTable, BToUsSTable, BFromUsSTable, InvoiceSTable, ThSTB, ThITB, ThTTb, ThFTB})
+        t->setDisplayFormat(totalAmount, format);
+    for (Table *t : {SaleOneTable, PriceOneTable, BToUsOneTable, BFromUsOneTable, InvoiceOneTable, InvoiceOneTable1,
+                     PrintTable}) {
+        t->setDisplayFormat(QStringLiteral("Rate1"), format);
+        t->setDisplayFormat(QStringLiteral("Amount1"), format);
+    }
+    SaleOneTable1->setDisplayFormat(QStringLiteral("Rate1"), format);
+    CodeTable->setDisplayFormat(QStringLiteral("Rate"), format);
+    Code2Table->setDisplayFormat(QStringLiteral("RateStr"), format);
+    for (Table *t : {ThemaOneTable, CashOneTable}) {
+        t->setDisplayFormat(QStringLiteral("Dept"), format);
+        t->setDisplayFormat(QStringLiteral("Credit"), format);
+    }
+    for (Table *t : {PayTable, CreditTable, OldTable, Th1Tb, ThPTb, ThCTB, ThOTB, ThETB})
+        t->setDisplayFormat(amount, format);
+    PayOptTB->setDisplayFormat(QStringLiteral("TAmount"), format);
+    FGoodTB->setDisplayFormat(QStringLiteral("Rate"), format);
+    FGoodTB->setDisplayFormat(amount, format);
+    IndTb->setDisplayFormat(QStringLiteral("Cost"), format);
+    IndInTb->setDisplayFormat(QStringLiteral("Rate"), format);
+    IndInTb->setDisplayFormat(QStringLiteral("Tot"), format);
+    IndOutTb->setDisplayFormat(QStringLiteral("Cont"), format);
+    ThemaOnePrTb->setDisplayFormat(QStringLiteral("TDept"), format);
+    ThemaOnePrTb->setDisplayFormat(QStringLiteral("TCridet"), format);
+    for (const char *f : {"Pur", "Sal", "Net"})
+        MnthsChartTB->setDisplayFormat(QString::fromLatin1(f), format);
+}
+
+void TDbForm::bindShared()
+{
+    for (const auto &b : bindings()) {
+        Table *t = table(b.object);
+        if (b.place == Place::Shared)
+            t->bind(m_db.shared(b.table));
+        else if (b.place == Place::Work)
+            t->bind(Database::working(b.table));
+    }
+}
+
+void TDbForm::bindYear(int year)
+{
+    for (const auto &b : bindings())
+        if (b.place == Place::Year)
+            table(b.object)->bind(m_db.yearOf(year, b.table));
+}
+
+bool TDbForm::closeAll()
+{
+    bool all = true;
+    // Details first, so that no detail re-reads because its master closed.
+    for (Table *t : std::as_const(m_tables))
+        if (t->master() && !t->close())
+            all = false;
+    for (Table *t : std::as_const(m_tables))
+        if (!t->master() && !t->close())
+            all = false;
+    return all;
+}
+
+Table *TDbForm::table(const QString &objectName) const
+{
+    for (Table *t : m_tables)
+        if (t->objectName().compare(objectName, Qt::CaseInsensitive) == 0)
+            return t;
+    return nullptr;
+}
+
+void TDbForm::EmptyWorkingTables()
+{
+    static const char *const names[] = {"CashOne", "EmpTmp", "PayOpt", "PaySum", "PICT", "PrintTb",
+                                        "slsmnth", "Store", "Store1", "Th1Tmp", "thall", "ThemaOne"};
+    for (const char *n : names) {
+        const QString name = m_db.sqlName(Database::working(QString::fromLatin1(n)));
+        // A table that was never built makes the statement fail; the log
+        // records it and the clean-up goes on.
+        m_sql.DoSql(QStringLiteral("DELETE FROM %1").arg(name));
+    }
+    const bool wasOpen = BarTable->isActive();
+    if (!wasOpen && !BarTable->open())
+        return;
+    BarTable->refresh();
+    BarTable->first();
+    while (!BarTable->isEmpty())
+        if (!BarTable->deleteRecord())
+            break;
+    if (!wasOpen)
+        BarTable->close();
+}

@@ -1,0 +1,386 @@
+#pragma once
+#include "data/Catalogue.h"
+#include "data/TableFilter.h"
+#include "data/TableRef.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+class Database;
+
+// What went wrong in the last table operation. Operations never throw: they
+// return false and leave this behind, in both languages of the interface.
+struct TableError {
+    enum Code {
+        None,
+        NotBound,        // no table has been given to the object
+        NoTable,         // the table does not exist on disk
+        NotActive,       // the object is closed
+        NotEditing,      // a field was written outside edit or insert
+        EmptyTable,      // nothing to delete / edit
+        UnknownField,
+        ReadOnlyField,
+        InvalidValue,    // the value cannot be read as the field's type
+        RequiredField,   // a required field is empty at post time
+        KeyViolation,    // another row already has this key
+        RecordMissing,   // the row was deleted by someone else
+        Aborted,         // a before-hook stopped the operation
+        DetailPending,   // a linked detail table could not save its pending row
+        BadFilter,       // the filter names an unknown field or holds a bad value
+        StorageError,    // any other failure of the storage
+    };
+    Code code = None;
+    QString table;      // object name of the table
+    QString field;
+    QString english;
+    QString arabic;
+    QString detail;     // the engine's own words, for the diagnostic log
+
+    bool isError() const { return code != None; }
+    QString text(bool arabicText) const { return arabicText ? arabic : english; }
+};
+
+struct TableLocateOptions {
+    bool caseInsensitive = false;
+    bool partial = false;   // text fields: the value is a prefix
+};
+
+// Per-field settings of a table object, kept across re-binding.
+struct FieldSettings {
+    QVariant defaultValue;      // given to every new row
+    bool required = false;      // post refused while the field is empty
+    bool readOnly = false;      // setValue refused
+    bool visible = true;        // shown by grids
+    int size = 0;               // text width narrower than the stored column (0: the column's own)
+    int displayWidth = 0;       // characters, for grids (0: the view decides)
+    QString displayFormat;      // ",0.00;;0", "0.00;;0", "dd/mm/yyyy" ...
+    QString displayLabel;       // column title (empty: the field name)
+};
+
+// One use of one stored table: the dataset every rule and grid works
+// through. It keeps the rows it shows as an in-memory snapshot in display
+// order (re-read on Refresh and whenever the filter, the order or the master
+// row changes), with a current row, the browse / edit / insert states, field
+// settings, event hooks and a master-detail link.
+//
+// Rows are identified by the storage's row id, so an edited key is updated
+// in place and a post or delete keeps the cursor on the same record.
+class Table : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    Q_ENUM(State)
+
+    // Raised in this order around the operations: BeforeInsert, AfterInsert,
+    // BeforePost, AfterPost; BeforeDelete, AfterDelete; BeforeClose;
+    // AfterOpen; AfterScroll whenever the current record may have changed
+    // by navigation, opening, deleting, re-reading or a master move.
+    enum class Event { BeforeInsert, AfterInsert, BeforePost, AfterPost, BeforeDelete, AfterDelete,
+                       BeforeClose, AfterOpen, AfterScroll };
+    Q_ENUM(Event)
+
+    using Hook = std::function<void(Table &)>;
+    using FieldHook = std::function<void(Table &, const QString &field)>;
+    // Display hook: receives the formatted text of the field in `row` and
+    // returns the text to show.
+    using TextHook = std::function<QString(const Table &, int row, const QString &text)>;
+
+    using LocateOptions = TableLocateOptions;
+
+    explicit Table(Database &db, const QString &objectName = QString(), QObject *parent = nullptr);
+    ~Table() override;
+
+    // ---- binding ----------------------------------------------------------
+    // Binds to a stored table, closing the object first. The layout comes
+    // from the catalogue by table name; an empty file means the working
+    // (TEMP) schema and takes the working layout. false when the catalogue
+    // has no such table.
+    bool bind(const TableRef &ref);
+    bool bind(const TableRef &ref, const TableDef &def);
+    // Gives the layout before a file is known, so that field settings can be
+    // checked early; bind() keeps it when the table names agree.
+    void setDefinition(const TableDef &def);
+    const TableRef &ref() const { return m_ref; }
+    const TableDef &definition() const { return m_def; }
+    bool hasDefinition() const { return m_hasDef; }
+    bool isBound() const { return m_hasDef && m_ref.isValid(); }
+    // "schema"."table" for SQL texts about this table; empty when unreachable.
+    QString sqlName() const;
+
+    // ---- open / close -----------------------------------------------------
+    bool open();
+    // Runs the BeforeClose hooks (which may post a pending row or abort);
+    // a row still pending afterwards is discarded.
+    bool close();
+    bool setActive(bool active) { return active ? open() : close(); }
+    bool isActive() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    bool isModified() const { return m_modified; }
+
+    // ---- order ------------------------------------------------------------
+    // Primary-key order (row order for tables without a key).
+    void setPrimaryOrder();
+    // Order by a field list; "InvoiceNo;Company" or {"InvoiceNo", "Company"}.
+    bool setOrderFields(const QStringList &fields);
+    bool setIndexFieldNames(const QString &semicolonList);
+    QStringList orderFields() const;   // the effective list
+
+    // ---- master link ------------------------------------------------------
+    // The table shows only the rows whose detailFields equal masterFields of
+    // the master's current row, follows the master when it moves or its
+    // link fields change, and new rows get the link values. While the master
+    // is closed the link does not restrict; while the master is open but
+    // empty no row matches. detailFields empty: the same names.
+    bool setMaster(Table *master, const QStringList &masterFields, const QStringList &detailFields = {});
+    void clearMaster();
+    Table *master() const { return m_master; }
+    QStringList masterFields() const { return m_masterFields; }
+    QStringList detailFields() const { return m_detailFields; }
+
+    // ---- filter -----------------------------------------------------------
+    bool setFilter(const TableFilter &filter);
+    const TableFilter &filter() const { return m_filter; }
+    bool setFiltered(bool on);
+    bool isFiltered() const { return m_filtered; }
+    bool setFilterCaseInsensitive(bool on);
+    bool filterCaseInsensitive() const { return m_filterCI; }
+
+    // ---- navigation -------------------------------------------------------
+    // Moving first saves a modified pending row (an untouched new row is
+    // dropped) and the pending rows of linked details; when that fails the
+    // cursor stays and the call returns false.
+    bool first();
+    bool prior();
+    bool next();
+    bool last();
+    int moveBy(int distance);   // returns how far it moved
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    // Stored rows shown (a new row not yet posted is not counted).
+    int recordCount() const;
+    // 1-based position of the current row; 0 when there is none.
+    int recNo() const { return m_cur + 1; }
+    bool setRecNo(int recNo);
+    bool locate(const QStringList &fields, const QVariantList &values, LocateOptions options = {});
+    bool locate(const QString &field, const QVariant &value, LocateOptions options = {});
+    // Locate on the leading fields of the current order.
+    bool findKey(const QVariantList &values);
+
+    // Rows as views see them (a new row not yet posted included), 0-based.
+    int rowCount() const { return int(m_rows.size()); }
+    int currentRow() const { return m_cur; }
+    bool goToRow(int row);
+    qint64 rowIdAt(int row) const;
+    bool isPendingRow(int row) const;
+
+    // ---- editing ----------------------------------------------------------
+    bool insert();   // a new row before the current one
+    bool append();   // a new row at the end
+    // Edit on an empty table opens a new row (as insert does), link fields
+    // filled from the master. Re-reads the current row first.
+    bool edit();
+    bool post();
+    // The next post (only) skips the required checks.
+    void liftRequiredChecksOnce() { m_liftRequired = true; }
+    bool postWithoutRequiredChecks();
+    // Restores the values the row had before Edit, or drops the new row.
+    void cancel();
+    bool deleteRecord();
+    // Deletes every stored row of the table (whatever the filter shows).
+    bool emptyTable();
+    // Re-reads the rows from disk, keeping the current record.
+    bool refresh();
+
+    // ---- fields -----------------------------------------------------------
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+    int fieldIndex(const QString &name) const;   // case-insensitive; -1 when absent
+    QStringList fieldNames() const { return m_def.columnNames(); }
+    QVariant value(const QString &name) const;
+    QVariant valueAt(int row, const QString &name) const;
+    bool isNull(const QString &name) const;
+    QString asString(const QString &name) const;
+    double asDouble(const QString &name) const;
+    int asInt(const QString &name) const;
+    QDate asDate(const QString &name) const;
+    bool asBool(const QString &name) const;
+    // Writes a field of the row being edited or inserted. Text is cut to the
+    // field's width; a value that does not fit the type is refused.
+    bool setValue(const QString &name, const QVariant &value);
+    // Formatted with the field's display format, then passed to the
+    // field's display hooks.
+    QString displayText(const QString &name) const;
+    QString displayTextAt(int row, const QString &name) const;
+
+    // ---- field settings ---------------------------------------------------
+    FieldSettings fieldSettings(const QString &name) const;
+    bool setFieldSettings(const QString &name, const FieldSettings &settings);
+    bool setDefault(const QString &name, const QVariant &value);
+    bool setRequired(const QString &name, bool on);
+    bool setReadOnly(const QString &name, bool on);
+    bool setVisible(const QString &name, bool on);
+    bool setSize(const QString &name, int width);
+    bool setDisplayWidth(const QString &name, int width);
+    bool setDisplayFormat(const QString &name, const QString &format);
+    bool setDisplayLabel(const QString &name, const QString &label);
+    // The width a text written through the field is cut to (0: no limit).
+    int effectiveSize(const QString &name) const;
+
+    // ---- events -----------------------------------------------------------
+    int addHook(Event event, Hook hook);
+    int onFieldChange(const QString &field, FieldHook hook);
+    int onFieldText(const QString &field, TextHook hook);
+    void removeHook(int id);
+    // Called by a Before* hook to stop the operation.
+    void abort(const QString &english = QString(), const QString &arabic = QString());
+
+    // ---- views ------------------------------------------------------------
+    // Counted: bound views stop following the table until the last
+    // enableControls, which then resets them once.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+
+    const TableError &lastError() const { return m_error; }
+    void clearError() { m_error = TableError(); }
+
+signals:
+    // For views (TableModel); emitted around every change of the rows, in
+    // the begin/end pairs Qt's item models need.
+    void rowsAboutToReset();
+    void rowsReset();
+    void rowsAboutToBeInserted(int first, int last);
+    void rowsInserted(int first, int last);
+    void rowsAboutToBeRemoved(int first, int last);
+    void rowsRemoved(int first, int last);
+    void rowAboutToBeMoved(int from, int to);
+    void rowMoved(int from, int to);
+    void rowChanged(int row);
+    void allRowsChanged();
+    void currentRowChanged(int row);
+    void stateChanged(Table::State state);
+    void errorOccurred(const QString &english, const QString &arabic);
+
+private:
+    struct Row {
+        qint64 rowid = 0;
+        bool pending = false;   // a new row not yet stored
+        QVariantList values;
+    };
+    enum class LinkKind { Unrestricted, NoMasterRow, Values };
+    struct Link {
+        LinkKind kind = LinkKind::Unrestricted;
+        QVariantList values;
+        bool operator==(const Link &o) const;
+    };
+    struct HookEntry {
+        int id;
+        Hook hook;
+    };
+    struct FieldHookEntry {
+        int id;
+        FieldHook hook;
+    };
+    struct TextHookEntry {
+        int id;
+        TextHook hook;
+    };
+
+    bool fail(TableError::Code code, const QString &field = QString(), const QString &detail = QString(),
+              const QString &value = QString());
+    bool ensureActive();
+    bool checkBrowseMode();
+    bool postDetails();
+    bool prepareMove();
+    bool runBefore(Event e);
+    void runAfter(Event e);
+    void fieldChanged(int column);
+
+    QString whereClause(QVariantList &binds, bool *ok);
+    QString orderClause() const;
+    QString selectList() const;
+    bool load();
+    bool requery(qint64 keepRowId, bool toFirst);
+    bool fetchRow(qint64 rowid, bool withWhere, QVariantList *values, bool *found);
+    int positionFor(const Row &row, int exclude) const;
+    int compareRows(const Row &a, const Row &b) const;
+    QList<int> orderColumns() const;
+    bool insertRow(bool atEnd);
+    bool reapply(bool toFirst);
+    bool viewsLive() const { return m_disableCount == 0; }
+    static bool sameValue(const QVariant &a, const QVariant &b);
+
+    Link computeLink() const;
+    void masterChanged();
+    void notifyDetails();
+    void afterCurrentChanged(bool scroll);
+    void setCursor(int row);
+
+    // view notifications
+    void beginSilentReset();
+    void notifyAboutToReset();
+    void notifyReset();
+    void notifyAboutToInsert(int row);
+    void notifyInserted(int row);
+    void notifyAboutToRemove(int row);
+    void notifyRemoved(int row);
+    void notifyAboutToMove(int from, int to);
+    void notifyMoved(int from, int to);
+    void notifyRowChanged(int row);
+    void notifyCurrent();
+    void setState(State s);
+
+    Database &m_db;
+    TableRef m_ref;
+    TableDef m_def;
+    bool m_hasDef = false;
+
+    State m_state = State::Inactive;
+    QList<Row> m_rows;
+    int m_cur = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    QVariantList m_oldValues;
+    qint64 m_rowBeforeInsert = -1;
+    bool m_modified = false;
+    bool m_liftRequired = false;
+
+    bool m_primaryOrder = true;
+    QStringList m_orderFields;
+
+    QPointer<Table> m_master;
+    QStringList m_masterFields;
+    QStringList m_detailFields;
+    QList<QPointer<Table>> m_details;
+    Link m_link;
+
+    TableFilter m_filter;
+    bool m_filtered = false;
+    bool m_filterCI = false;
+
+    QHash<QString, FieldSettings> m_settings;   // by lower-case field name
+    QHash<int, QList<HookEntry>> m_hooks;       // by Event
+    QHash<QString, QList<FieldHookEntry>> m_changeHooks;
+    QHash<QString, QList<TextHookEntry>> m_textHooks;
+    int m_nextHookId = 1;
+    QSet<int> m_changing;   // fields whose change hooks are running
+
+    bool m_abort = false;
+    QString m_abortEnglish;
+    QString m_abortArabic;
+
+    int m_disableCount = 0;
+    bool m_silentReset = false;
+    bool m_changedWhileDisabled = false;
+
+    TableError m_error;
+};
