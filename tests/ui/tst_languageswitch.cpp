@@ -385,10 +385,14 @@ private slots:
         QTest::addColumn<bool>("qesto");
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("endArabic");
-        QTest::newRow("Ctrl+E in Arabic") << true << false << int(Qt::Key_E) << false;
-        QTest::newRow("Ctrl+A in English") << false << false << int(Qt::Key_A) << true;
-        QTest::newRow("Qesto: Ctrl+A in English") << false << true << int(Qt::Key_A) << false;
-        QTest::newRow("Qesto: Ctrl+E in Arabic") << true << true << int(Qt::Key_E) << false;
+        QTest::addColumn<bool>("inEditBox");
+        QTest::newRow("Ctrl+E in Arabic") << true << false << int(Qt::Key_E) << false << false;
+        QTest::newRow("Ctrl+A in English") << false << false << int(Qt::Key_A) << true << false;
+        QTest::newRow("Qesto: Ctrl+A in English") << false << true << int(Qt::Key_A) << false << false;
+        QTest::newRow("Qesto: Ctrl+E in Arabic") << true << true << int(Qt::Key_E) << false << false;
+        // An edit box would take these as "select all" and "end of line".
+        QTest::newRow("Ctrl+A in an edit box") << false << false << int(Qt::Key_A) << true << true;
+        QTest::newRow("Ctrl+E in an edit box") << true << false << int(Qt::Key_E) << false << true;
     }
 
     void languageShortcuts()
@@ -397,6 +401,7 @@ private slots:
         QFETCH(bool, qesto);
         QFETCH(int, key);
         QFETCH(bool, endArabic);
+        QFETCH(bool, inEditBox);
         StandInWindow w;
         AppState state;
         LanguageSwitch sw(&w, state, {}, {});
@@ -406,8 +411,18 @@ private slots:
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.ArEn->setFocus();
-        QTest::keyClick(&w, Qt::Key(key), Qt::ControlModifier);
+        QWidget *focus = w.ArEn;
+        if (inEditBox) {
+            w.TNote->setCurrentIndex(6);
+            w.PassEdit->setEchoMode(QLineEdit::Normal);
+            w.PassEdit->setText(QStringLiteral("abc"));
+            focus = w.PassEdit;
+        }
+        focus->setFocus();
+        QVERIFY(QTest::qWaitFor([focus] { return focus->hasFocus(); }, 2000));
+        QTest::keyClick(focus, Qt::Key(key), Qt::ControlModifier);
+        if (inEditBox)
+            QVERIFY(!w.PassEdit->hasSelectedText());
         QCOMPARE(state.MyArabic, endArabic);
     }
 

@@ -2,6 +2,7 @@
 
 #include "data/AppState.h"
 #include "ui/LanguageTable.h"
+#include "ui/MenuTable.h"
 #include "ui/gui/LanguageApplier.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLibraryInfo>
@@ -159,6 +161,47 @@ QString currentItemText(QObject *group)
     return {};
 }
 
+// The language keys (Ctrl+A, Ctrl+E) switch the language wherever the focus
+// is in the main window: an edit box would otherwise take them as "select
+// all" and "end of line", and the user, who types most of the time, could
+// not switch from the keyboard.
+class LanguageKeys : public QObject {
+public:
+    explicit LanguageKeys(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QStringLiteral("LanguageKeys"));
+        for (const MenuEntry &e : mainMenuTable())
+            if ((e.command == MenuCommand::Arabic || e.command == MenuCommand::English) && !e.shortcut.isEmpty())
+                m_keys << QKeySequence(e.shortcut)[0];
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w || w->window() != m_window)
+            return false;
+        const QKeyCombination key = static_cast<QKeyEvent *>(event)->keyCombination();
+        if (!m_keys.contains(key))
+            return false;
+        // Not taken by the widget: the shortcut goes to the menu.
+        event->ignore();
+        return true;
+    }
+
+private:
+    QWidget *m_window;
+    QList<QKeyCombination> m_keys;
+};
+
+void ensureLanguageKeys(QWidget *window)
+{
+    if (!window->findChild<LanguageKeys *>(QStringLiteral("LanguageKeys"), Qt::FindDirectChildrenOnly))
+        new LanguageKeys(window);
+}
+
 } // namespace
 
 const QStringList &arabicOnlyLabels()
@@ -209,6 +252,7 @@ void SetMyArabic(QWidget *mainWindow, AppState &state, bool arabic,
     setQtArabicTranslation(arabic);
     QApplication::setLayoutDirection(direction);
     mainWindow->setLayoutDirection(direction);
+    ensureLanguageKeys(mainWindow);
 
     // 4.
     for (const QString &name : arabicOnlyLabels())

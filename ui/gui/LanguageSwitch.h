@@ -14,7 +14,9 @@ class QWidget;
 //   2. other windows that follow the language by code: every top-level
 //      window with an invokable setArabic(bool) (the barcode label designer)
 //   3. reading direction of the main window and of the whole application,
-//      and Qt's own texts (dialog buttons) in Arabic or English
+//      and Qt's own texts (dialog buttons) in Arabic or English; from the
+//      first call on, the language keys Ctrl+A and Ctrl+E reach the menus
+//      even from an edit box of the main window
 //   4. the labels shown only in one language
 //   5. every row of the main window's language table, and the tables of the
 //      other windows (dialogs)
