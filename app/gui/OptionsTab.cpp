@@ -10,7 +10,6 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QFileDialog>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -27,6 +27,7 @@
 namespace {
 
 const QString LanguageTableName = QStringLiteral("TStoreForm-OptionsTab");
+const QString TimeFormat = QStringLiteral("HH:mm");
 
 // The check boxes of the tab and the option each one shows.
 struct CheckBinding {
@@ -177,6 +178,10 @@ OptionsTab::OptionsTab(TStoreForm &w) : QObject(&w), window(w)
 
 OptionsTab::~OptionsTab() = default;
 
+TMoneyForm *OptionsTab::moneyForm() const { return m_moneyForm; }
+
+TChangePassForm *OptionsTab::changePassForm() const { return m_changePassForm; }
+
 void OptionsTab::buildControls()
 {
     QWidget *panel = window.panels[TStoreForm::OptionsTab];
@@ -186,12 +191,21 @@ void OptionsTab::buildControls()
     while (QLayoutItem *item = column->takeAt(0))
         delete item;
 
-    auto *grid = new QGridLayout;
+    // A small screen scrolls the options rather than squeezing them.
+    auto *scroll = new QScrollArea(panel);
+    scroll->setObjectName(QStringLiteral("OptScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("OptContent"));
+    content->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *grid = new QGridLayout(content);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(8);
 
     // Manager password.
-    auto *passGroup = makeGroup(panel, "PassGroup");
+    auto *passGroup = makeGroup(content, "PassGroup");
     {
         auto *row = new QHBoxLayout(passGroup);
         auto *label = makeLabel(passGroup, QStringLiteral("PassLb"), window.PassEdit);
@@ -207,7 +221,7 @@ void OptionsTab::buildControls()
     }
 
     // What a printed bill holds.
-    auto *printGroup = makeGroup(panel, "PrintGroup");
+    auto *printGroup = makeGroup(content, "PrintGroup");
     {
         auto *g = new QGridLayout(printGroup);
         NoChk = makeCheck(printGroup, "NoChk");
@@ -233,7 +247,7 @@ void OptionsTab::buildControls()
     }
 
     // Data entry and the keyboard.
-    auto *generalGroup = makeGroup(panel, "GeneralGroup");
+    auto *generalGroup = makeGroup(content, "GeneralGroup");
     {
         auto *g = new QVBoxLayout(generalGroup);
         ChangePrevData = makeCheck(generalGroup, "ChangePrevData");
@@ -245,24 +259,35 @@ void OptionsTab::buildControls()
                            static_cast<QWidget *>(EngCodeChk), static_cast<QWidget *>(EngSaleChk),
                            static_cast<QWidget *>(EngPurChk)})
             g->addWidget(c);
-        auto *inputs = new QHBoxLayout;
-        const QStringList items = {QStringLiteral("لوحة المفاتيح"), QStringLiteral("البار كود")};
-        MainInputSaleRG = new MoneyRadioGroup(QStringLiteral("MainInputSaleRG"), items, generalGroup);
-        MainInputInvRG = new MoneyRadioGroup(QStringLiteral("MainInputInvRG"), items, generalGroup);
-        inputs->addWidget(MainInputSaleRG);
-        inputs->addWidget(MainInputInvRG);
-        g->addLayout(inputs);
         g->addStretch(1);
     }
 
+    // Main input of the sales and purchase lines: keyboard or barcode.
+    auto *inputPanel = new QWidget(content);
+    inputPanel->setObjectName(QStringLiteral("InputPanel"));
+    {
+        auto *row = new QHBoxLayout(inputPanel);
+        row->setContentsMargins(0, 0, 0, 0);
+        const QStringList items = {QStringLiteral("لوحة المفاتيح"), QStringLiteral("البار كود")};
+        MainInputSaleRG = new MoneyRadioGroup(QStringLiteral("MainInputSaleRG"), items, inputPanel);
+        MainInputInvRG = new MoneyRadioGroup(QStringLiteral("MainInputInvRG"), items, inputPanel);
+        row->addWidget(MainInputSaleRG);
+        row->addWidget(MainInputInvRG);
+    }
+
     // The daily automatic backup.
-    auto *autoSaveGroup = makeGroup(panel, "AutoSaveGroup");
+    auto *autoSaveGroup = makeGroup(content, "AutoSaveGroup");
     {
         auto *g = new QGridLayout(autoSaveGroup);
         AutoSaveChk = makeCheck(autoSaveGroup, "AutoSaveChk");
         AutoSaveTimeEd = new QTimeEdit(autoSaveGroup);
         AutoSaveTimeEd->setObjectName(QStringLiteral("AutoSaveTimeEd"));
-        AutoSaveTimeEd->setDisplayFormat(QStringLiteral("HH:mm"));
+        // Times read "14:00" in both languages. A time edit also keeps its
+        // sections in the order of the direction it had when its format was
+        // set, so a language switch would turn "14:00" into "00:14": its
+        // direction is fixed here and never follows the panel.
+        AutoSaveTimeEd->setLayoutDirection(Qt::LeftToRight);
+        AutoSaveTimeEd->setDisplayFormat(TimeFormat);
         AutoSavePathEd = new QLineEdit(autoSaveGroup);
         AutoSavePathEd->setObjectName(QStringLiteral("AutoSavePathEd"));
         SpeedButton25 = new QToolButton(autoSaveGroup);
@@ -270,7 +295,10 @@ void OptionsTab::buildControls()
         SpeedButton25->setText(QStringLiteral("..."));
         g->addWidget(AutoSaveChk, 0, 0, 1, 3);
         g->addWidget(makeLabel(autoSaveGroup, QStringLiteral("AutoSaveTimeLb"), AutoSaveTimeEd), 1, 0);
-        g->addWidget(AutoSaveTimeEd, 1, 1, 1, 2, Qt::AlignLeading);
+        auto *timeRow = new QHBoxLayout;
+        timeRow->addWidget(AutoSaveTimeEd);
+        timeRow->addStretch(1);
+        g->addLayout(timeRow, 1, 1, 1, 2);
         g->addWidget(makeLabel(autoSaveGroup, QStringLiteral("AutoSavePathLb"), AutoSavePathEd), 2, 0);
         g->addWidget(AutoSavePathEd, 2, 1);
         g->addWidget(SpeedButton25, 2, 2);
@@ -279,23 +307,29 @@ void OptionsTab::buildControls()
     }
 
     // First numbers of a year without earlier numbers; a diagnostic panel.
-    NoPanel = makeGroup(panel, "NoPanel");
+    NoPanel = makeGroup(content, "NoPanel");
     {
-        auto *form = new QFormLayout(NoPanel);
+        auto *g = new QGridLayout(NoPanel);
         auto *digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), NoPanel);
+        int i = 0;
         for (const FirstNumber &f : FirstNumbers) {
             auto *edit = new QLineEdit(NoPanel);
             edit->setObjectName(QLatin1String(f.name));
             edit->setValidator(digits);
-            edit->setMaximumWidth(120);
+            edit->setMaximumWidth(110);
             this->*f.widget = edit;
-            form->addRow(makeLabel(NoPanel, QLatin1String(f.name) + QStringLiteral("Lb"), edit), edit);
+            const int row = i % 4, col = (i / 4) * 3;
+            g->addWidget(makeLabel(NoPanel, QLatin1String(f.name) + QStringLiteral("Lb"), edit), row, col);
+            g->addWidget(edit, row, col + 1);
+            ++i;
         }
+        g->setColumnMinimumWidth(2, 24);
+        g->setColumnStretch(5, 1);
         NoPanel->setVisible(false);
     }
 
     // Administrative commands.
-    auto *adminGroup = makeGroup(panel, "AdminGroup");
+    auto *adminGroup = makeGroup(content, "AdminGroup");
     {
         auto *row = new QHBoxLayout(adminGroup);
         MoneyBtn = makeButton(adminGroup, "MoneyBtn");
@@ -321,13 +355,15 @@ void OptionsTab::buildControls()
     grid->addWidget(passGroup, 0, 0, 1, 2);
     grid->addWidget(printGroup, 1, 0);
     grid->addWidget(generalGroup, 1, 1);
-    grid->addWidget(autoSaveGroup, 2, 0);
-    grid->addWidget(NoPanel, 2, 1);
+    grid->addWidget(inputPanel, 2, 0);
+    grid->addWidget(autoSaveGroup, 2, 1);
     grid->addWidget(adminGroup, 3, 0, 1, 2);
+    grid->addWidget(NoPanel, 4, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    column->addLayout(grid);
-    column->addStretch(1);
+    grid->setRowStretch(5, 1);
+    scroll->setWidget(content);
+    column->addWidget(scroll);
 }
 
 void OptionsTab::connectControls()

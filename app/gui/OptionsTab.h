@@ -97,8 +97,8 @@ public:
     void showOptions();
     void applyLanguage(bool arabic);
 
-    TMoneyForm *moneyForm() const { return m_moneyForm; }
-    TChangePassForm *changePassForm() const { return m_changePassForm; }
+    TMoneyForm *moneyForm() const;
+    TChangePassForm *changePassForm() const;
 
 public slots:
     void PassEditChange();
