@@ -1,5 +1,6 @@
 #include "app/gui/TStoreForm.h"
 
+#include "app/gui/TNewYearForm.h"
 #include "data/DataModule.h"
 #include "data/ManagerMode.h"
 #include "ui/gui/Messages.h"
@@ -75,6 +76,7 @@ TStoreForm::TStoreForm(AppState &s, Session &sess, TDbForm *dataModule, QWidget 
     setCentralWidget(central);
     buildStatusBar();
     buildMenus();
+    NewYearForm = new TNewYearForm(this);
 
     if (dm) {
         session.bindSharedObjects = [this] { dm->bindShared(); };
@@ -240,6 +242,10 @@ void TStoreForm::setStatusText(const QString &arabic, const QString &english)
 void TStoreForm::showwait(int n)
 {
     // The new-year window shows its own progress while it is up.
+    if (NewYearForm && NewYearForm->isVisible()) {
+        NewYearForm->step();
+        return;
+    }
     PBar1->setValue(PBar1->value() >= 100 ? 1 : PBar1->value() + 1);
     WaitNoLb->setText(QString::number(PBar1->value()));
     WaitNoLb1->setText(QString::number(n));

@@ -19,6 +19,7 @@ class QTextBrowser;
 class QToolButton;
 class QWidget;
 class TDbForm;
+class TNewYearForm;
 
 // The main window: fifteen tab pages, the top panel with the data directory
 // and the year, both main menus, the status bar, the wait panel and the
@@ -74,6 +75,8 @@ public:
     QLabel *WaitNoLb1 = nullptr;
     QPlainTextEdit *SqlErrorMemo = nullptr;
     QPushButton *Button3 = nullptr;
+
+    TNewYearForm *NewYearForm = nullptr;
 
     // Menus.
     QMenuBar *EngMenu = nullptr;

@@ -2,6 +2,7 @@
 #include "app/gui/TStoreForm.h"
 
 #include "app/AppPaths.h"
+#include "app/gui/TNewYearForm.h"
 #include "data/NewYear.h"
 #include "data/OptionsFile.h"
 #include "data/TextFile.h"
@@ -220,10 +221,15 @@ bool TStoreForm::MkNewYearPrc(bool ask)
     }
     session.db.setDataPath(state.DataPath);
     const int year = NewYear::yearToBuild(state.DataPath, state.OpenYear, QDate::currentDate().year());
+    NewYearForm->begin();
+    NewYearForm->show();
+    showwait(6);
     QString error;
     const bool built = NewYear::buildFirstYear(session.db, session.sql, session.creator, year, &error);
+    showwait(8);
     if (!built)
         SqlErrorMemo->appendPlainText(error);
+    NewYearForm->finish(state.MyArabic);
     return built;
 }
 

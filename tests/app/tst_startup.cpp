@@ -1,6 +1,7 @@
 #include "DataDirFixture.h"
 #include "ProgramFixture.h"
 #include "TestSupport.h"
+#include "app/gui/TNewYearForm.h"
 #include "data/OptionsFile.h"
 #include "data/Table.h"
 #include "data/YearStore.h"
@@ -8,6 +9,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -46,6 +50,16 @@ private slots:
         QCOMPARE(p.restarts, 1);
         QVERIFY(!p.window->isVisible());
         QVERIFY(p.questions.isEmpty());   // no exit question on a restart
+
+        // The new-year window tells what was done, in the interface language.
+        TNewYearForm *form = p.window->NewYearForm;
+        QCOMPARE(form->windowTitle(), QStringLiteral("تم بناء السنة الجديدة بنجاح"));
+        QVERIFY(form->OkNewBtn->isVisibleTo(form));
+        QVERIFY(form->ArMemo->isVisibleTo(form));
+        QVERIFY(!form->EnMemo->isVisibleTo(form));
+        QVERIFY(!form->PBar->isVisibleTo(form));
+        QCOMPARE(form->ArMemo->toPlainText().split('\n').first(), QStringLiteral("مبروك"));
+        form->grab().save(testOutputDir() + QStringLiteral("/new_year_form_ar.png"));
     }
 
     void secondStartOpensTheNewYear()
