@@ -12,34 +12,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "CliRunner.h"
+
 namespace {
 
-struct Run {
-    int code = -1;
-    QStringList out;   // stdout lines
-    QString err;
-};
-
-// Runs the CLI; `input` (when given) is its standard input, which is then
-// closed.
-Run runCli(const QStringList &args, const std::optional<QByteArray> &input = std::nullopt)
-{
-    const QString cli = QProcessEnvironment::systemEnvironment().value(QStringLiteral("MORVANE_CLI"));
-    Run r;
-    QProcess p;
-    p.start(cli, args);
-    if (!p.waitForStarted(30000))
-        return r;
-    if (input)
-        p.write(*input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000))
-        return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 QByteArray readBytes(const QString &path)
 {
@@ -121,7 +97,7 @@ void TestOptionsCli::printsOptions()
 {
     QTemporaryDir dir;
     makeDataDir(dir.path(), QStringLiteral("plain"));
-    const Run r = runCli({"--data", dir.path(), "options"});
+    const CliRun r = runCli({"--data", dir.path(), "options"});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.err, QString());
     QCOMPARE(value(r.out, "Language"), QString("En"));
@@ -143,7 +119,7 @@ void TestOptionsCli::printsOptions()
     // A directory the program has just created: three decimals.
     QTemporaryDir fresh;
     QVERIFY(writeMissingOptionsFiles(AppState(), fresh.path()));
-    const Run f = runCli({"--data", fresh.path(), "options"});
+    const CliRun f = runCli({"--data", fresh.path(), "options"});
     QCOMPARE(f.code, 0);
     QCOMPARE(value(f.out, "Language"), QString("Ar"));
     QCOMPARE(value(f.out, "DecimalCount"), QString("3"));
@@ -157,7 +133,7 @@ void TestOptionsCli::setPasswordStoresOnlyAHash()
     const auto before = snapshot(dir.path());
     const QString password = QStringLiteral("Sesame كلمة");
 
-    const Run r = runCli({"--data", dir.path(), "set-password"}, password.toUtf8() + "\r\n");
+    const CliRun r = runCli({"--data", dir.path(), "set-password"}, password.toUtf8() + "\r\n");
     QCOMPARE(r.code, 0);
     QCOMPARE(r.err, QString());
 
@@ -233,7 +209,7 @@ void TestOptionsCli::noInputChangesNothing()
     const QString hash = hashPassword(QStringLiteral("keep")).value_or(QString());
     makeDataDir(dir.path(), hash);
     const auto before = snapshot(dir.path());
-    const Run r = runCli({"--data", dir.path(), "set-password"}, QByteArray());
+    const CliRun r = runCli({"--data", dir.path(), "set-password"}, QByteArray());
     QVERIFY(r.code != 0);
     QCOMPARE(r.err.count('\n'), 1);
     QCOMPARE(snapshot(dir.path()), before);
@@ -260,7 +236,7 @@ void TestOptionsCli::badDataDirectory()
     for (const QStringList &args : {QStringList{"--data", missing, command},
                                     QStringList{"--data", file, command},
                                     QStringList{command}}) {
-        const Run r = runCli(args, QByteArray("secret\n"));
+        const CliRun r = runCli(args, QByteArray("secret\n"));
         QVERIFY2(r.code != 0 && r.code != 1, qPrintable(args.join(' ')));   // 1 would mean "wrong password"
         QCOMPARE(r.err.count('\n'), 1);
         QVERIFY(r.out.isEmpty());

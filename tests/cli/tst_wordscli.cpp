@@ -7,31 +7,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "CliRunner.h"
+
 // morvane-cli words, run as a script would run it.
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QStringList out;   // stdout lines
-    QString err;
-};
-
-Run runCli(const QStringList &args)
-{
-    const QString cli = QProcessEnvironment::systemEnvironment().value(QStringLiteral("MORVANE_CLI"));
-    Run r;
-    if (cli.isEmpty())
-        return r;
-    QProcess p;
-    p.start(cli, args);
-    if (!p.waitForFinished(60000))
-        return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 } // namespace
 
@@ -53,7 +34,7 @@ void TestWordsCli::initTestCase()
 
 void TestWordsCli::presetAmounts()
 {
-    const Run r = runCli({QStringLiteral("words"), QStringLiteral("--currency"), QStringLiteral("UAE"),
+    const CliRun r = runCli({QStringLiteral("words"), QStringLiteral("--currency"), QStringLiteral("UAE"),
                           QStringLiteral("1,234.50"), QStringLiteral("--"), QStringLiteral("-5")});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out, (QStringList{
@@ -72,7 +53,7 @@ void TestWordsCli::storedCurrencyAndDigits()
     QVERIFY(saveOptionsFile(state, dir.path()));
 
     // The data directory's currency, and --digits over it.
-    Run r = runCli({QStringLiteral("--data"), dir.path(), QStringLiteral("words"), QStringLiteral("2.50")});
+    CliRun r = runCli({QStringLiteral("--data"), dir.path(), QStringLiteral("words"), QStringLiteral("2.50")});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out, (QStringList{QStringLiteral("Only Two S.POUND And Fifty QRSH"),
                                  QStringLiteral("فقط ليرتان لاغير و خمسون قرشاً")}));
@@ -107,7 +88,7 @@ void TestWordsCli::badUse_data()
 void TestWordsCli::badUse()
 {
     QFETCH(QStringList, args);
-    const Run r = runCli(args);
+    const CliRun r = runCli(args);
     QCOMPARE(r.code, 2);
     QVERIFY(r.out.isEmpty());
     QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
