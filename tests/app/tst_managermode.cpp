@@ -74,8 +74,12 @@ void TestManagerMode::onlyTheLastCharacterOpens()
     QVERIFY(!f.tab->managerModeOn());
     f.clearPassEdit();
     QVERIFY(!f.tab->managerModeOn());
+    int entered = 0;
+    f.window->tabEntered = [&](int) { ++entered; };
     for (int i = 0; i < password.size(); ++i) {
+        entered = 0;
         MainWindowFixture::typeText(f.passEdit(), password.mid(i, 1));
+        QVERIFY(entered >= 1);   // every keystroke runs the tab steps again
         QCOMPARE(f.passEdit()->text(), password.left(i + 1));
         QCOMPARE(f.tab->managerModeOn(), i == password.size() - 1);
         QCOMPARE(f.window->managerMode(), f.tab->managerModeOn());
