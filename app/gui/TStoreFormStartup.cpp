@@ -2,6 +2,8 @@
 #include "app/gui/TStoreForm.h"
 
 #include "app/AppPaths.h"
+#include "app/Pictures.h"
+#include "data/DataModule.h"
 #include "app/gui/TNewYearForm.h"
 #include "data/NewYear.h"
 #include "data/OptionsFile.h"
@@ -46,6 +48,9 @@ void TStoreForm::FormShow()
     state.OpenYear = QDate::currentDate().year();
     LoadOptions();
 
+    // Pictures: a missing logo gets a placeholder; nothing here may stop the start.
+    Pictures::ensureProgramPictures(state.ExeDir, state.ConfigDir, state.Options.LogoFile);
+
     statusPanels[2]->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     const QString page = state.ExeDir + QStringLiteral("htm/Morvane.htm");
     if (QFile::exists(page)) {
@@ -88,6 +93,8 @@ void TStoreForm::LoadOptions()
     // numbers already see the first-number options of this data directory.
     if (QDir(state.DataPath).exists()) {
         loadOptionsFiles(state, state.DataPath);
+        if (dm)
+            dm->applyAmountFormat(state.AmountFormat);
         SetMyArabic(state.MyArabic);
     }
     if (Session::holdsSharedTables(state.DataPath)) {

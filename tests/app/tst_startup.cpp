@@ -46,6 +46,7 @@ private slots:
         QVERIFY(Session::holdsSharedTables(data));
         QVERIFY(QFile::exists(data + QStringLiteral("Options.txt")));
         QVERIFY(YearStore::yearExists(data, thisYear()));
+        QVERIFY(!QImage(exe + QStringLiteral("minLogo1.bmp")).isNull());   // placeholder logo
         QCOMPARE(p.confirmations, QStringList{QStringLiteral("I create New Database Program must restart")});
         QCOMPARE(p.restarts, 1);
         QVERIFY(!p.window->isVisible());
