@@ -53,10 +53,22 @@ LanguageTable LanguageTable::fromResource(const QString &name)
 {
     if (name.isEmpty())
         return {};
-    QFile f(resourcePath(name));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return fromText(QString::fromUtf8(f.readAll()));
+    // A window's table may come in parts, one per screen built into it:
+    // "<Window>.tsv" then every "<Window>-<part>.tsv" in name order.
+    QStringList files;
+    if (QFile::exists(resourcePath(name)))
+        files << resourcePath(name);
+    const QStringList parts = QDir(QStringLiteral(":/lang"))
+                                  .entryList({name + QStringLiteral("-*.tsv")}, QDir::Files, QDir::Name);
+    for (const QString &part : parts)
+        files << QStringLiteral(":/lang/") + part;
+    QString text;
+    for (const QString &file : files) {
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly))
+            text += QString::fromUtf8(f.readAll()) + QLatin1Char('\n');
+    }
+    return fromText(text);
 }
 
 bool LanguageTable::exists(const QString &name)

@@ -1,6 +1,7 @@
 #include "app/gui/OptionsTab.h"
 
-#include "app/gui/CaptionRows.h"
+#include "ui/LanguageTable.h"
+#include "ui/gui/LanguageApplier.h"
 #include "app/gui/TChangePassForm.h"
 #include "app/gui/TStoreForm.h"
 #include "data/ManagerMode.h"
@@ -455,7 +456,7 @@ void OptionsTab::showOptions()
 
 void OptionsTab::applyLanguage(bool arabic)
 {
-    applyCaptionRows(window.panels[TStoreForm::OptionsTab], LanguageTableName, arabic);
+    ::applyLanguage(window.panels[TStoreForm::OptionsTab], LanguageTable::fromResource(LanguageTableName), arabic);
 }
 
 void OptionsTab::firstIndNoChanged()

@@ -1,6 +1,7 @@
 #include "app/gui/TChangePassForm.h"
 
-#include "app/gui/CaptionRows.h"
+#include "ui/LanguageTable.h"
+#include "ui/gui/LanguageApplier.h"
 #include "data/AppState.h"
 #include "data/ManagerMode.h"
 
@@ -79,17 +80,8 @@ void TChangePassForm::showEvent(QShowEvent *event)
 
 void TChangePassForm::FormShow()
 {
-    if (applyCaptionRows(this, QStringLiteral("TChangePassForm"), m_state.MyArabic) == 0) {
-        // Without the language table the dialog still reads in both languages.
-        const bool ar = m_state.MyArabic;
-        setWindowTitle(ar ? QStringLiteral("تغيير كلمة السر ") : QStringLiteral("Change Password"));
-        lb0->setText(ar ? QStringLiteral("تغيير كلمة السر للدخول إلى ") : QStringLiteral("Change Password"));
-        Label1->setText(ar ? QStringLiteral("أدخل كلمة السر الجديدة") : QStringLiteral("Input Password"));
-        Label2->setText(ar ? QStringLiteral("أعد إدخال كلمة السر") : QStringLiteral("Conferm Password"));
-        BitBtn1->setText(ar ? QStringLiteral("غير الكلمة") : QStringLiteral("Change"));
-        BitBtn2->setText(ar ? QStringLiteral("تجاهل") : QStringLiteral("Cancel"));
-        setLayoutDirection(ar ? Qt::RightToLeft : Qt::LeftToRight);
-    }
+    applyLanguage(this, LanguageTable::fromResource(QStringLiteral("TChangePassForm")), m_state.MyArabic);
+    setLayoutDirection(m_state.MyArabic ? Qt::RightToLeft : Qt::LeftToRight);
     ed1->clear();
     ed2->clear();
     ed1->setFocus();

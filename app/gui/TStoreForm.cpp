@@ -1,5 +1,6 @@
 #include "app/gui/TStoreForm.h"
 
+#include "app/gui/OptionsTab.h"
 #include "app/gui/TNewYearForm.h"
 #include "data/DataModule.h"
 #include "data/ManagerMode.h"
@@ -77,6 +78,7 @@ TStoreForm::TStoreForm(AppState &s, Session &sess, TDbForm *dataModule, QWidget 
     buildStatusBar();
     buildMenus();
     NewYearForm = new TNewYearForm(this);
+    optionsTab = new ::OptionsTab(*this);
 
     if (dm) {
         session.bindSharedObjects = [this] { dm->bindShared(); };

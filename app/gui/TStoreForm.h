@@ -20,6 +20,7 @@ class QToolButton;
 class QWidget;
 class TDbForm;
 class TNewYearForm;
+class OptionsTab;
 
 // The main window: fifteen tab pages, the top panel with the data directory
 // and the year, both main menus, the status bar, the wait panel and the
@@ -77,6 +78,7 @@ public:
     QPushButton *Button3 = nullptr;
 
     TNewYearForm *NewYearForm = nullptr;
+    ::OptionsTab *optionsTab = nullptr;   // the Options tab's controls and manager mode
 
     // Menus.
     QMenuBar *EngMenu = nullptr;

@@ -3,6 +3,7 @@
 
 #include "app/AppPaths.h"
 #include "app/Pictures.h"
+#include "app/gui/OptionsTab.h"
 #include "data/DataModule.h"
 #include "app/gui/TNewYearForm.h"
 #include "data/NewYear.h"
@@ -45,8 +46,11 @@ void TStoreForm::FormShow()
 {
     GoTab(AboutTab);
     QestoChk->setChecked(false);
+    state.Options.QestoChk = false;
     state.OpenYear = QDate::currentDate().year();
     LoadOptions();
+    if (optionsTab)
+        optionsTab->showOptions();
 
     // Pictures: a missing logo gets a placeholder; nothing here may stop the start.
     Pictures::ensureProgramPictures(state.ExeDir, state.ConfigDir, state.Options.LogoFile);

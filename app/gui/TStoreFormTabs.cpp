@@ -2,6 +2,7 @@
 // entering a tab.
 #include "app/gui/TStoreForm.h"
 
+#include "app/gui/OptionsTab.h"
 #include "data/DataModule.h"
 #include "data/ManagerMode.h"
 #include "data/Table.h"
@@ -51,7 +52,12 @@ const QList<QPair<QString, QString>> &statementObjects()
 
 } // namespace
 
-bool TStoreForm::managerMode() const { return opensManagerMode(state.Options, PassEdit->text()); }
+bool TStoreForm::managerMode() const
+{
+    // The Options tab evaluates PassEdit once per change; checking the
+    // password hash again here would cost a hash per call.
+    return optionsTab ? optionsTab->managerModeOn() : opensManagerMode(state.Options, PassEdit->text());
+}
 
 void TStoreForm::GoTab(int tab)
 {
@@ -208,7 +214,7 @@ void TStoreForm::SetMyArabic(bool arabic)
 
 void TStoreForm::ArEnClick()
 {
-    state.MyArabic = QestoChk->isChecked() ? false : !state.MyArabic;
+    state.MyArabic = state.Options.QestoChk ? false : !state.MyArabic;
     SetMyArabic(state.MyArabic);
     TNoteChange();
 }

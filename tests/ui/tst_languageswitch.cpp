@@ -152,10 +152,16 @@ private slots:
 
     void tableFitsTheMainWindowNames()
     {
+        // The frame's own rows; the screens built into the window bring
+        // theirs in "TStoreForm-<part>.tsv", checked on the real window.
         StandInWindow w;
         QCOMPARE(languageTableName(&w), QStringLiteral("TStoreForm"));
-        QCOMPARE(missingTargets(&w), QStringList());
-        QCOMPARE(unappliedRows(&w, LanguageTable::fromResource(QStringLiteral("TStoreForm"))), QStringList());
+        QFile f(QStringLiteral(":/lang/TStoreForm.tsv"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const LanguageTable frameRows = LanguageTable::fromText(QString::fromUtf8(f.readAll()));
+        QVERIFY(!frameRows.rows().isEmpty());
+        QCOMPARE(missingTargets(&w, frameRows), QStringList());
+        QCOMPARE(unappliedRows(&w, frameRows), QStringList());
     }
 
     void appliesEveryStep_data()
