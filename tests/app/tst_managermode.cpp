@@ -1,4 +1,11 @@
-#include "MainWindowFixture.h"
+#include "ProgramFixture.h"
+#include "data/OptionsFile.h"
+
+#include <QDate>
+#include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QtTest>
 
 #include "app/gui/TChangePassForm.h"
 #include "data/ManagerMode.h"

@@ -1,4 +1,10 @@
-#include "MainWindowFixture.h"
+#include "ProgramFixture.h"
+
+#include <QDate>
+#include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QtTest>
 
 #include "TestSupport.h"
 
@@ -75,7 +81,7 @@ void enterManagerMode(MainWindowFixture &f)
 // Exits the way a user does, answering Yes: the options are saved.
 void exitProgram(MainWindowFixture &f)
 {
-    f.answerExit = true;
+    f.answerYes = true;
     f.window->close();
     QVERIFY(!f.window->isVisible());
 }
@@ -208,7 +214,7 @@ void TestOptionsTab::noSavingWithoutConfirmedExit()
     const QByteArray before = f.optionsFileBytes();
     QTest::keyClick(f.tab->SizeChk, Qt::Key_Space);
     QVERIFY(f.state.Options.SizeChk);
-    f.answerExit = false;
+    f.answerYes = false;
     f.window->close();
     QVERIFY(f.window->isVisible());
     QCOMPARE(f.optionsFileBytes(), before);

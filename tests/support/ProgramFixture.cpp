@@ -1,6 +1,13 @@
 #include "ProgramFixture.h"
 
+#include "data/NewYear.h"
+#include "data/OptionsFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 
 ProgramFixture::ProgramFixture(const QString &exeDir, const QString &configDir, const QString &forcedDataPath)
@@ -13,6 +20,7 @@ ProgramFixture::ProgramFixture(const QString &exeDir, const QString &configDir, 
     session->forcedDataPath = forcedDataPath;
     dm = std::make_unique<TDbForm>(session->db, session->sql, state);
     window = std::make_unique<TStoreForm>(state, *session, dm.get());
+    tab = window->optionsTab;
     window->restartProgram = [this] { ++restarts; };
     window->askYesNo = [this](const QString &, const QString &en) {
         questions << en;
@@ -22,8 +30,77 @@ ProgramFixture::ProgramFixture(const QString &exeDir, const QString &configDir, 
     window->startupFinished = [this] { started = true; };
 }
 
+ProgramFixture::~ProgramFixture()
+{
+    if (window) {
+        state.NoExitPrompt = true;   // no question, no saving at the end of a test
+        window->close();
+    }
+}
+
 bool ProgramFixture::start()
 {
+    window->resize(1100, 760);
     window->show();
+    // Shortcuts reach only the active window.
+    QApplication::setActiveWindow(window.get());
+    QTest::qWaitForWindowActive(window.get());
     return QTest::qWaitFor([this] { return started; }, 20000);
+}
+
+QLineEdit *ProgramFixture::passEdit() const { return window->PassEdit; }
+
+QAction *ProgramFixture::action(const char *name) const
+{
+    return window->findChild<QAction *>(QLatin1String(name));
+}
+
+void ProgramFixture::typeText(QWidget *w, const QString &text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+void ProgramFixture::clearPassEdit()
+{
+    passEdit()->setFocus();
+    passEdit()->selectAll();
+    QTest::keyClick(passEdit(), Qt::Key_Delete);
+}
+
+ShopDataDir::ShopDataDir(const std::function<void(AppState &)> &prepare) : year(QDate::currentDate().year())
+{
+    dataPath = dir.path() + QStringLiteral("/data/");
+    configDir = dir.path() + QStringLiteral("/config");
+    QDir().mkpath(configDir);
+    AppState setup;
+    setup.ConfigDir = configDir;
+    setup.DataPath = dataPath;
+    Session s(setup);
+    s.CreateData();
+    if (!NewYear::buildFirstYear(s.db, s.sql, s.creator, year))
+        qFatal("cannot build the year");
+    if (prepare) {
+        prepare(setup);
+        if (!saveOptionsFiles(setup, dataPath))
+            qFatal("cannot write the options");
+    }
+}
+
+MainWindowFixture::MainWindowFixture(const std::function<void(AppState &)> &prepare)
+    : ShopDataDir(prepare), ProgramFixture(dir.path() + QStringLiteral("/exe"), configDir, dataPath)
+{
+}
+
+AppState MainWindowFixture::reloaded() const
+{
+    AppState fresh;
+    loadOptionsFiles(fresh, dataPath);
+    return fresh;
+}
+
+QByteArray MainWindowFixture::optionsFileBytes() const
+{
+    QFile f(optionsFilePath(dataPath, OptionsFileName::Options));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

@@ -1,3 +1,4 @@
+#include "ProgramFixture.h"
 #include "TestSupport.h"
 #include "app/Session.h"
 #include "app/gui/TStoreForm.h"
@@ -23,59 +24,6 @@
 // directory with the current year.
 
 namespace {
-
-struct MainWindow {
-    QTemporaryDir dir;
-    int year = QDate::currentDate().year();
-    AppState state;
-    std::unique_ptr<Session> session;
-    std::unique_ptr<TStoreForm> window;
-    QStringList questions;
-
-    MainWindow()
-    {
-        const QString data = dir.path() + QStringLiteral("/data/");
-        const QString config = dir.path() + QStringLiteral("/config");
-        QDir().mkpath(config);
-        {
-            AppState setup;
-            setup.ConfigDir = config;
-            setup.DataPath = data;
-            Session s(setup);
-            s.CreateData();
-            if (!NewYear::buildFirstYear(s.db, s.sql, s.creator, year))
-                qFatal("cannot build the year");
-        }
-        state.ConfigDir = config;
-        session = std::make_unique<Session>(state);
-        session->forcedDataPath = data;
-        window = std::make_unique<TStoreForm>(state, *session);
-        window->askYesNo = [this](const QString &, const QString &english) {
-            questions << english;
-            return true;
-        };
-        window->confirmYes = [](const QString &, const QString &) {};
-        window->restartProgram = [] {};
-    }
-
-    ~MainWindow()
-    {
-        state.NoExitPrompt = true;
-        window->close();
-    }
-
-    bool start()
-    {
-        window->resize(1100, 760);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        if (!QTest::qWaitForWindowActive(window.get()))
-            return false;
-        return QTest::qWaitFor([this] { return session->db.boundYear() == year; }, 10000);
-    }
-
-    QAction *action(const char *name) const { return window->findChild<QAction *>(QLatin1String(name)); }
-};
 
 bool arabicShown(TStoreForm &w)
 {
@@ -103,7 +51,7 @@ private slots:
     // Every row of the main window's table finds its control.
     void tableRowsFindTheirControls()
     {
-        MainWindow m;
+        MainWindowFixture m;
         QCOMPARE(languageTableName(m.window.get()), QStringLiteral("TStoreForm"));
         QCOMPARE(missingTargets(m.window.get()), QStringList());
         QCOMPARE(unappliedRows(m.window.get(), LanguageTable::fromResource(QStringLiteral("TStoreForm"))),
@@ -133,7 +81,7 @@ private slots:
         QFETCH(bool, qesto);
         QFETCH(QString, how);
         QFETCH(bool, endArabic);
-        MainWindow m;
+        MainWindowFixture m;
         QVERIFY(m.start());
         m.window->SetMyArabic(startArabic);
         QVERIFY(startArabic ? arabicShown(*m.window) : englishShown(*m.window));
@@ -155,7 +103,7 @@ private slots:
     // The shortcuts work while the user is typing in a box too.
     void languageKeysFromAnEditBox()
     {
-        MainWindow m;
+        MainWindowFixture m;
         QVERIFY(m.start());
         m.window->SetMyArabic(false);
         m.window->GoTab(TStoreForm::OptionsTab);
@@ -177,7 +125,7 @@ private slots:
     void exitFromEitherMenu()
     {
         QFETCH(bool, arabic);
-        MainWindow m;
+        MainWindowFixture m;
         QVERIFY(m.start());
         m.window->SetMyArabic(arabic);
         QCOMPARE(m.action("AExit")->shortcut(), QKeySequence(QStringLiteral("Alt+X")));
@@ -190,7 +138,7 @@ private slots:
 
     void roundTrip()
     {
-        MainWindow m;
+        MainWindowFixture m;
         QVERIFY(m.start());
         m.window->SetMyArabic(true);
         const QStringList arabic = uiDumpLines({m.window.get()});
@@ -204,7 +152,7 @@ private slots:
     // Pictures of the window in both languages for a person to look at.
     void screenshots()
     {
-        MainWindow m;
+        MainWindowFixture m;
         QVERIFY(m.start());
         for (bool arabic : {true, false}) {
             m.window->SetMyArabic(arabic);
