@@ -40,4 +40,23 @@ std::optional<int> parseYear(const QString &text)
     return y;
 }
 
+bool takeYearOnly(CliContext &ctx, const char *command, int &year)
+{
+    bool bad = false;
+    const auto text = takeOption(ctx, QStringLiteral("--year"), bad);
+    if (bad || !ctx.args.isEmpty()) {
+        ctx.err << "morvane-cli " << command << ": usage: [--year YYYY] " << command << "\n";
+        return false;
+    }
+    if (text) {
+        const auto y = parseYear(*text);
+        if (!y) {
+            ctx.err << "morvane-cli " << command << ": not a year: " << *text << "\n";
+            return false;
+        }
+        year = *y;
+    }
+    return true;
+}
+
 } // namespace CliSupport

@@ -14,5 +14,9 @@ QString dataDir(CliContext &ctx);
 std::optional<QString> takeOption(CliContext &ctx, const QString &name, bool &bad);
 // A year argument: four digits.
 std::optional<int> parseYear(const QString &text);
+// Takes "--year YYYY" out of ctx.args into `year` (left as it is when the
+// option is absent). False, with a message naming `command`, when the
+// option has no value, the value is not a year, or other arguments remain.
+bool takeYearOnly(CliContext &ctx, const char *command, int &year);
 
 } // namespace CliSupport

@@ -10,21 +10,9 @@
 // current calendar year), built as the program's first start builds it.
 static int runInit(CliContext &ctx)
 {
-    bool bad = false;
-    const auto yearText = CliSupport::takeOption(ctx, QStringLiteral("--year"), bad);
-    if (bad || !ctx.args.isEmpty()) {
-        ctx.err << "morvane-cli init: usage: init [--year YYYY]\n";
-        return 2;
-    }
     int year = QDate::currentDate().year();
-    if (yearText) {
-        const auto y = CliSupport::parseYear(*yearText);
-        if (!y) {
-            ctx.err << "morvane-cli init: not a year: " << *yearText << "\n";
-            return 2;
-        }
-        year = *y;
-    }
+    if (!CliSupport::takeYearOnly(ctx, "init", year))
+        return 2;
     const QString dataPath = CliSupport::dataDir(ctx);
     if (dataPath.isEmpty())
         return 2;

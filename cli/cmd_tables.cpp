@@ -24,12 +24,9 @@ static void printTable(CliContext &ctx, Database &db, const TableRef &ref)
 
 static int runTables(CliContext &ctx)
 {
-    bool bad = false;
-    const auto yearText = CliSupport::takeOption(ctx, QStringLiteral("--year"), bad);
-    if (bad || !ctx.args.isEmpty()) {
-        ctx.err << "morvane-cli tables: usage: tables [--year YYYY]\n";
+    int year = QDate::currentDate().year();
+    if (!CliSupport::takeYearOnly(ctx, "tables", year))
         return 2;
-    }
     const QString dataPath = CliSupport::dataDir(ctx);
     if (dataPath.isEmpty())
         return 2;
@@ -41,16 +38,6 @@ static int runTables(CliContext &ctx)
         ctx.err << "morvane-cli tables: not a Morvane data directory: " << dataPath << "\n";
         return 1;
     }
-    int year = QDate::currentDate().year();
-    if (yearText) {
-        const auto y = CliSupport::parseYear(*yearText);
-        if (!y) {
-            ctx.err << "morvane-cli tables: not a year: " << *yearText << "\n";
-            return 2;
-        }
-        year = *y;
-    }
-
     Database db;
     db.setDataPath(dataPath);
     ctx.out << "shared: " << db.sharedFile() << "\n";

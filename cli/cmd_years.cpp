@@ -48,21 +48,9 @@ int runYears(CliContext &ctx)
 
 int runNumbers(CliContext &ctx)
 {
-    bool bad = false;
-    const auto yearText = CliSupport::takeOption(ctx, QStringLiteral("--year"), bad);
-    if (bad || !ctx.args.isEmpty()) {
-        ctx.err << "morvane-cli numbers: usage: [--year YYYY] numbers\n";
-        return 2;
-    }
     int year = QDate::currentDate().year();
-    if (yearText) {
-        const auto y = CliSupport::parseYear(*yearText);
-        if (!y) {
-            ctx.err << "morvane-cli numbers: not a year: " << *yearText << "\n";
-            return 2;
-        }
-        year = *y;
-    }
+    if (!CliSupport::takeYearOnly(ctx, "numbers", year))
+        return 2;
     AppState state;
     Session session(state);
     if (!bindLikeStartup(ctx, session, "numbers", year))
