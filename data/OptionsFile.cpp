@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include "data/TextFile.h"
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -36,17 +38,7 @@ bool fileExists(const QString &dataPath, const QString &name)
 
 bool writeWholeFile(const QString &dataPath, const QString &spelling, const QByteArray &bytes)
 {
-    QSaveFile f(optionsFilePath(dataPath, spelling));
-    // A folder the user may write files in but not create files in (some
-    // shared folders) still gets its options written, if less safely.
-    f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return TextFile::writeBytes(optionsFilePath(dataPath, spelling), bytes);
 }
 
 // ---------------------------------------------------------------- lines
@@ -153,70 +145,15 @@ QStringList optionsLines(const AppState &state, const QString &line7)
 
 // ==================================================================== codec
 
-QStringList decodeOptionLines(const QByteArray &bytes)
-{
-    QStringDecoder dec(CodePage);
-    const QString text = dec.isValid() ? dec.decode(bytes) : QString::fromLatin1(bytes);
-    if (text.isEmpty())
-        return {};
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.last().isEmpty())
-        lines.removeLast();      // the end of the last line, not a line
-    for (QString &l : lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-    return lines;
-}
+QStringList decodeOptionLines(const QByteArray &bytes) { return TextFile::decode(bytes); }
 
-static QByteArray encodeLine(QString line)
-{
-    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    {
-        QStringEncoder enc(CodePage);
-        if (!enc.isValid())
-            return line.toLatin1();
-        QByteArray whole = enc.encode(line);
-        if (!enc.hasError())
-            return whole;
-    }
-    // Some character has no place in the code page: encode one character
-    // at a time and put "?" for each that fails, as Windows does.
-    QByteArray out;
-    for (int i = 0; i < line.size(); ++i) {
-        const int len = (line.at(i).isHighSurrogate() && i + 1 < line.size()
-                         && line.at(i + 1).isLowSurrogate()) ? 2 : 1;
-        QStringEncoder enc(CodePage);
-        const QByteArray one = enc.encode(QStringView(line).mid(i, len));
-        out += (enc.hasError() || one.size() != 1) ? QByteArray("?") : one;
-        i += len - 1;
-    }
-    return out;
-}
-
-QByteArray encodeOptionLines(const QStringList &lines)
-{
-    QByteArray out;
-    for (const QString &l : lines) {
-        out += encodeLine(l);
-        out += "\r\n";
-    }
-    return out;
-}
+QByteArray encodeOptionLines(const QStringList &lines) { return TextFile::encode(lines); }
 
 // ==================================================================== paths
 
 QString optionsFilePath(const QString &dataPath, const QString &name)
 {
-    const QDir dir(dataPath);
-    const QString exact = dir.filePath(name);
-    if (QFileInfo(exact).isFile())
-        return exact;
-    const QStringList found = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString &f : found)
-        if (f.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(f);
-    return exact;
+    return TextFile::findCaseInsensitive(dataPath, name);
 }
 
 void applyCurrencyDivision(AppState &state, int partDigits)

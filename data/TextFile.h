@@ -9,10 +9,22 @@
 namespace TextFile {
 
 bool readLines(const QString &path, QStringList &lines);
+// Writes every line ended by CR LF. A line break inside a line becomes a
+// blank and a character the code page lacks becomes "?", so one odd value
+// never moves the lines after it.
 bool writeLines(const QString &path, const QStringList &lines);
 
-// Case-insensitive look-up of a file in a folder: the existing spelling when
-// there is one, else folder + preferred spelling.
+// Replaces the file whole; the old content stays if writing fails.
+bool writeBytes(const QString &path, const QByteArray &bytes);
+
+// The code page and line ends alone. Decoding splits at LF and drops a CR
+// before it; a last line without an end is kept.
+QStringList decode(const QByteArray &bytes);
+QByteArray encode(const QStringList &lines);
+
+// Case-insensitive look-up of a file in a folder (older data directories
+// spell some names in two ways): the exact name when it exists, else an
+// existing file of another spelling, else folder + preferred spelling.
 QString findCaseInsensitive(const QString &folder, const QString &preferredName);
 
 } // namespace TextFile
