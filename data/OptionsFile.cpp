@@ -7,11 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "data/TextFile.h"
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <iterator>
@@ -19,8 +16,6 @@
 #include <optional>
 
 namespace {
-
-const char *const CodePage = "windows-1256";
 
 // ---------------------------------------------------------------- files
 
