@@ -135,6 +135,8 @@ public:
     // Menu commands whose screens come with other subsystems.
     std::function<void(MenuCommand)> menuCommand;
     void runMenuCommand(MenuCommand command, int tab);
+    // Both menus' items (and the tab pop-ups') of one command.
+    void enableMenuCommand(MenuCommand command, bool enabled);
 
     // Screens of the subsystems hook their own entry steps here.
     std::function<void(int tab)> tabEntered;

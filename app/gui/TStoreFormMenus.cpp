@@ -4,6 +4,7 @@
 
 #include "ui/gui/MenuBuilder.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
@@ -32,6 +33,14 @@ void TStoreForm::buildMenus()
     auto run = [this](const MenuEntry &e) { runMenuCommand(e.command, e.tab); };
     buildMainMenus(EngMenu, ArabMenu, run);
     buildTabPopups(EPMenu, APMenu, run);
+    // Commands whose screens are not part of the program yet stay disabled
+    // until their screen enables them.
+    const MenuCommand pending[] = {MenuCommand::CopyBillItems, MenuCommand::PasteBillItems, MenuCommand::Calculator,
+                                   MenuCommand::BackUp, MenuCommand::Restore, MenuCommand::ChangeColor,
+                                   MenuCommand::ChangeFont, MenuCommand::Print, MenuCommand::ProgramHelp,
+                                   MenuCommand::Reports};
+    for (MenuCommand c : pending)
+        enableMenuCommand(c, false);
     TNote->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TNote->tabBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         (state.MyArabic ? APMenu : EPMenu)->popup(TNote->tabBar()->mapToGlobal(pos));
@@ -77,5 +86,18 @@ void TStoreForm::runMenuCommand(MenuCommand command, int tab)
         if (menuCommand)
             menuCommand(command);
         break;
+    }
+}
+
+void TStoreForm::enableMenuCommand(MenuCommand command, bool enabled)
+{
+    QList<MenuEntry> entries = mainMenuTable();
+    entries += tabPopupTable();
+    for (const MenuEntry &e : entries) {
+        if (e.command != command)
+            continue;
+        for (const QString &name : {e.englishName, e.arabicName})
+            if (auto *a = findChild<QAction *>(name))
+                a->setEnabled(enabled);
     }
 }

@@ -6,6 +6,7 @@
 #include "data/Table.h"
 #include "data/YearStore.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,6 +133,17 @@ private slots:
         QCOMPARE(p.window->TNote->currentIndex(), int(TStoreForm::NamesTab));
         QVERIFY(p.dm->NameSTable->isActive());
         QVERIFY(!p.dm->SaleSTable->isActive());
+    }
+
+    void menuCommandsWithoutTheirScreenAreDisabled()
+    {
+        MainWindowFixture m;
+        QVERIFY(m.start());
+        for (const char *name : {"Calculator1", "ACalculator", "BackUpData1", "ABackUpData", "ProgramHelp1"})
+            QVERIFY2(m.action(name) && !m.action(name)->isEnabled(), name);
+        QVERIFY(m.action("Exit2")->isEnabled());
+        m.action("AddressBook1")->trigger();
+        QCOMPARE(m.window->TNote->currentIndex(), int(TStoreForm::AddressTab));
     }
 
     void answeringNoKeepsTheProgramOnTheStartPage()
