@@ -123,6 +123,13 @@ void TStoreForm::buildTopPanel(QWidget *parent)
     ArEn->setObjectName(QStringLiteral("ArEn"));
     ArEn->setFixedWidth(40);
 
+    CompPathBtn = new QPushButton(QStringLiteral("data"), top);
+    CompPathBtn->setObjectName(QStringLiteral("CompPathBtn"));
+    CompPathBtn->setVisible(false);
+    ChPathBtn = new QPushButton(QStringLiteral("RiduData"), top);
+    ChPathBtn->setObjectName(QStringLiteral("ChPathBtn"));
+    ChPathBtn->setVisible(false);
+
     row->addWidget(ArEn);
     row->addWidget(YearSp);
     row->addWidget(YearED);
@@ -132,6 +139,8 @@ void TStoreForm::buildTopPanel(QWidget *parent)
     row->addWidget(SpeedButton26);
     row->addWidget(NetLb);
     row->addWidget(Label100);
+    row->addWidget(CompPathBtn);
+    row->addWidget(ChPathBtn);
     DataPathED->setVisible(false);   // shown with the diagnostics only
     parent->layout()->addWidget(top);
 
@@ -139,6 +148,10 @@ void TStoreForm::buildTopPanel(QWidget *parent)
     connect(YearED, &QLineEdit::textChanged, this, [this] { YearEdChange(); });
     connect(YearSp, &QComboBox::activated, this, [this] { YearSpChange(); });
     connect(ArEn, &QPushButton::clicked, this, [this] { ArEnClick(); });
+    connect(CompPathBtn, &QPushButton::clicked, this,
+            [this] { DataPathED->setText(state.ExeDir + QStringLiteral("data/")); });
+    connect(ChPathBtn, &QPushButton::clicked, this,
+            [this] { DataPathED->setText(state.ExeDir + QStringLiteral("RiduData/")); });
     connect(SpeedButton26, &QToolButton::clicked, this, [this] {
         QString dir = QFileDialog::getExistingDirectory(this, QString(), state.DataPath);
         if (dir.isEmpty())

@@ -55,6 +55,8 @@ public:
     QLabel *NetLb = nullptr;
     QPushButton *ArEn = nullptr;
     QLabel *Label100 = nullptr;
+    QPushButton *CompPathBtn = nullptr;   // diagnostics: the data folder beside the program
+    QPushButton *ChPathBtn = nullptr;     // diagnostics: the "RiduData" folder beside it
 
     // Pages and their panels, by tab index.
     QTabWidget *TNote = nullptr;
