@@ -1,5 +1,5 @@
 #pragma once
-#include "printing/MoneySpec.h"
+#include "printing/Currency.h"
 
 #include <QDialog>
 #include <QGroupBox>

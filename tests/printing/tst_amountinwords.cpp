@@ -15,7 +15,7 @@ MoneySpec uaeWithDigits(int digits)
     return m;
 }
 
-MoneySpec specNamed(const QString &name)
+MoneySpec presetNamed(const QString &name)
 {
     if (name == QLatin1String("SYR"))
         return syrMoneyPreset();
@@ -64,13 +64,13 @@ private slots:
 
 void TestAmountInWords::sentences_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("preset");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("arabic");
 
-    auto row = [](const char *tag, const char *spec, const char *amount, const char *en, const char *ar) {
-        QTest::newRow(tag) << QString::fromUtf8(spec) << QString::fromUtf8(amount) << QString::fromUtf8(en)
+    auto row = [](const char *tag, const char *preset, const char *amount, const char *en, const char *ar) {
+        QTest::newRow(tag) << QString::fromUtf8(preset) << QString::fromUtf8(amount) << QString::fromUtf8(en)
                            << QString::fromUtf8(ar);
     };
 
@@ -158,12 +158,12 @@ void TestAmountInWords::sentences_data()
 
 void TestAmountInWords::sentences()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, preset);
     QFETCH(QString, amount);
     QFETCH(QString, english);
     QFETCH(QString, arabic);
 
-    const AmountWordsText words = AmountInWords(amount, specNamed(spec));
+    const AmountWordsText words = AmountInWords(amount, presetNamed(preset));
     compareText(words.english, english, "English");
     compareText(words.arabic, arabic, "Arabic");
 }
