@@ -80,7 +80,7 @@ void Session::ChangeDataDir()
 
     const auto numbers = YearStore::continuationNumbers(db, sql, state.FirstDataYear, state.LastDataYear,
                                                         state.Options);
-    YearStore::applyNumbers(state, numbers);
+    static_cast<ContinuationNumbers &>(state) = numbers;
 
     db.bindYear(state.OpenYear);
     if (bindYearObjects)

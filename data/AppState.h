@@ -1,5 +1,6 @@
 #pragma once
 #include "printing/Currency.h"
+#include "data/ContinuationNumbers.h"
 #include "data/OptionsValues.h"
 
 #include <QString>
@@ -8,8 +9,9 @@
 // The process-wide state of one running program. One object, owned by the
 // application and handed to whoever needs it; tests build as many as they
 // like. Rules read screen state (current tab, input modes) from here, never
-// from the widgets.
-struct AppState {
+// from the widgets. The continuation numbers (NextBillNo ...) are part of
+// it.
+struct AppState : ContinuationNumbers {
     // Folders. Both end with a separator once start-up has run.
     QString ExeDir;
     QString DataPath;
@@ -18,15 +20,6 @@ struct AppState {
     int OpenYear = 0;
     int FirstDataYear = 0;
     int LastDataYear = 0;
-
-    // Continuation numbers; 0 means unknown.
-    int NextBillNo = 0;
-    int NextPriceListNo = 0;
-    int NextToUsNo = 0;
-    int NextFromUsNo = 0;
-    int NextPayNo = 0;
-    int NextCreditNo = 0;
-    int NextIndNo = 0;
 
     // Scale of numeric columns and display format of amounts. 0 until an
     // options file has been read.

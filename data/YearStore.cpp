@@ -115,16 +115,6 @@ ContinuationNumbers continuationNumbers(Database &db, SqlRunner &sql, int first,
     return n;
 }
 
-void applyNumbers(AppState &state, const ContinuationNumbers &n)
-{
-    state.NextBillNo = n.NextBillNo;
-    state.NextPriceListNo = n.NextPriceListNo;
-    state.NextToUsNo = n.NextToUsNo;
-    state.NextFromUsNo = n.NextFromUsNo;
-    state.NextPayNo = n.NextPayNo;
-    state.NextCreditNo = n.NextCreditNo;
-    state.NextIndNo = n.NextIndNo;
-}
 
 namespace {
 

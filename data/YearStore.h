@@ -1,4 +1,6 @@
 #pragma once
+#include "data/ContinuationNumbers.h"
+
 #include <QString>
 #include <array>
 
@@ -27,22 +29,12 @@ struct YearRun {
 // first = openYear+1) and openYear becomes last.
 YearRun findYears(const QString &dataPath, int openYear);
 
-struct ContinuationNumbers {
-    int NextBillNo = 0;
-    int NextPriceListNo = 0;
-    int NextToUsNo = 0;
-    int NextFromUsNo = 0;
-    int NextPayNo = 0;
-    int NextCreditNo = 0;
-    int NextIndNo = 0;
-};
 
 // The numbering carried from earlier years: for each source the highest
 // number of the latest year in [first, last] that has one, plus 1; values
 // still unknown come from the first-number options.
 ContinuationNumbers continuationNumbers(Database &db, SqlRunner &sql, int first, int last,
                                         const OptionsValues &options);
-void applyNumbers(AppState &state, const ContinuationNumbers &n);
 
 // "Ychanged.txt" of a year folder: YearChanged then the twelve month marks.
 struct ChangeMarks {
