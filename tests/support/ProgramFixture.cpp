@@ -42,9 +42,10 @@ bool ProgramFixture::start()
 {
     window->resize(1100, 760);
     window->show();
-    // Shortcuts reach only the active window.
+    // Shortcuts reach only the active window; a window that cannot become
+    // active (several programs in one test) still starts.
     QApplication::setActiveWindow(window.get());
-    QTest::qWaitForWindowActive(window.get());
+    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(window.get());
     return QTest::qWaitFor([this] { return started; }, 20000);
 }
 
