@@ -92,6 +92,8 @@ public:
         SalPrtLb = named(new QLabel(central), "SalPrtLb", lay);
         CashDptBtn = named(new QPushButton(central), "CashDptBtn", lay);
         Label1 = named(new QLabel(central), "Label1", lay);
+        named(new QLabel(central), "Label77", lay);
+        named(new QPushButton(central), "Button3", lay);
         BillPrice = named(new QGroupBox(central), "BillPrice", lay);
         auto *bl = new QVBoxLayout(BillPrice);
         for (const char *t : {"Sale Bill", "Price List"}) {
