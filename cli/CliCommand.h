@@ -1,4 +1,6 @@
 #pragma once
+#include "data/Clock.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -14,6 +16,7 @@ struct CliContext {
     QStringList args;     // what follows the command name
     QTextStream &out;
     QTextStream &err;
+    Clock clock = {};     // today, for commands whose default is the current year
 };
 
 // A command returns the process exit status. On failure it writes one line

@@ -10,7 +10,7 @@
 // current calendar year), built as the program's first start builds it.
 static int runInit(CliContext &ctx)
 {
-    int year = QDate::currentDate().year();
+    int year = ctx.clock.currentYear();
     if (!CliSupport::takeYearOnly(ctx, "init", year))
         return 2;
     const QString dataPath = CliSupport::dataDir(ctx);

@@ -24,7 +24,7 @@ static void printTable(CliContext &ctx, Database &db, const TableRef &ref)
 
 static int runTables(CliContext &ctx)
 {
-    int year = QDate::currentDate().year();
+    int year = ctx.clock.currentYear();
     if (!CliSupport::takeYearOnly(ctx, "tables", year))
         return 2;
     const QString dataPath = CliSupport::dataDir(ctx);

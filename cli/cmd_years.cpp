@@ -35,7 +35,7 @@ int runYears(CliContext &ctx)
     }
     AppState state;
     Session session(state);
-    if (!bindLikeStartup(ctx, session, "years", QDate::currentDate().year()))
+    if (!bindLikeStartup(ctx, session, "years", ctx.clock.currentYear()))
         return 1;
     QStringList listed;
     for (int y = state.FirstDataYear; y <= state.LastDataYear; ++y)
@@ -48,7 +48,7 @@ int runYears(CliContext &ctx)
 
 int runNumbers(CliContext &ctx)
 {
-    int year = QDate::currentDate().year();
+    int year = ctx.clock.currentYear();
     if (!CliSupport::takeYearOnly(ctx, "numbers", year))
         return 2;
     AppState state;

@@ -1,5 +1,6 @@
 #pragma once
 #include "printing/Currency.h"
+#include "data/Clock.h"
 #include "data/ContinuationNumbers.h"
 #include "data/OptionsValues.h"
 
@@ -16,6 +17,8 @@ struct AppState : ContinuationNumbers {
     QString ExeDir;
     QString DataPath;
     QString ConfigDir;        // where "DPath.yyy" and the diagnostic files live
+
+    Clock clock;              // today, as every calendar rule sees it
 
     int OpenYear = 0;
     int FirstDataYear = 0;

@@ -47,7 +47,7 @@ void TStoreForm::FormShow()
     GoTab(AboutTab);
     QestoChk->setChecked(false);
     state.Options.QestoChk = false;
-    state.OpenYear = QDate::currentDate().year();
+    state.OpenYear = state.clock.currentYear();
     LoadOptions();
     if (optionsTab)
         optionsTab->showOptions();
@@ -55,7 +55,7 @@ void TStoreForm::FormShow()
     // Pictures: a missing logo gets a placeholder; nothing here may stop the start.
     Pictures::ensureProgramPictures(state.ExeDir, state.ConfigDir, state.Options.LogoFile);
 
-    statusPanels[2]->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    statusPanels[2]->setText(state.clock.today().toString(QStringLiteral("dd/MM/yyyy")));
     const QString page = state.ExeDir + QStringLiteral("htm/Morvane.htm");
     if (QFile::exists(page)) {
         AboutBrowser->setSource(QUrl::fromLocalFile(page));
@@ -231,7 +231,7 @@ bool TStoreForm::MkNewYearPrc(bool ask)
         session.SaveDPath();
     }
     session.db.setDataPath(state.DataPath);
-    const int year = NewYear::yearToBuild(state.DataPath, state.OpenYear, QDate::currentDate().year());
+    const int year = NewYear::yearToBuild(state.DataPath, state.OpenYear, state.clock.currentYear());
     NewYearForm->begin();
     NewYearForm->show();
     showwait(6);

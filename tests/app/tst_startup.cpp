@@ -18,7 +18,7 @@
 
 namespace {
 
-int thisYear() { return QDate::currentDate().year(); }
+int thisYear() { return testYear(); }
 
 QStringList listedYears(const TStoreForm &w)
 {

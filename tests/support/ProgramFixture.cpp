@@ -1,5 +1,7 @@
 #include "ProgramFixture.h"
 
+#include "TestSupport.h"
+
 #include "data/NewYear.h"
 #include "data/OptionsFile.h"
 
@@ -14,6 +16,7 @@ ProgramFixture::ProgramFixture(const QString &exeDir, const QString &configDir, 
 {
     state.ExeDir = exeDir.endsWith(QLatin1Char('/')) ? exeDir : exeDir + QLatin1Char('/');
     state.ConfigDir = configDir;
+    state.clock.setToday(testToday());
     QDir().mkpath(state.ExeDir);
     QDir().mkpath(configDir);
     session = std::make_unique<Session>(state);
@@ -42,10 +45,14 @@ bool ProgramFixture::start()
 {
     window->resize(1100, 760);
     window->show();
-    // Shortcuts reach only the active window; a window that cannot become
-    // active (several programs in one test) still starts.
+    // Shortcuts reach only the active window. Start-up runs as the first
+    // event after showing and may close the window (a restart), so waiting
+    // stops as soon as the window is active or start-up has run.
     QApplication::setActiveWindow(window.get());
-    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(window.get());
+    const bool activeOrStarted = QTest::qWaitFor(
+        [this] { return started || QApplication::activeWindow() == window.get(); }, 5000);
+    if (!activeOrStarted)
+        return false;
     return QTest::qWaitFor([this] { return started; }, 20000);
 }
 
@@ -69,7 +76,7 @@ void ProgramFixture::clearPassEdit()
     QTest::keyClick(passEdit(), Qt::Key_Delete);
 }
 
-ShopDataDir::ShopDataDir(const std::function<void(AppState &)> &prepare) : year(QDate::currentDate().year())
+ShopDataDir::ShopDataDir(const std::function<void(AppState &)> &prepare) : year(testYear())
 {
     dataPath = dir.path() + QStringLiteral("/data/");
     configDir = dir.path() + QStringLiteral("/config");

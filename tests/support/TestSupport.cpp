@@ -11,3 +11,5 @@ QString testOutputDir()
     QDir().mkpath(dir);
     return dir;
 }
+
+QDate testToday() { return QDate(2031, 5, 20); }
