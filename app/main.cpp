@@ -9,28 +9,56 @@
 #include <QCommandLineParser>
 #include <QDir>
 
+namespace {
+
+struct ProgramOptions {
+    QCommandLineOption config{QStringLiteral("config"), QStringLiteral("Configuration folder."), QStringLiteral("DIR")};
+    QCommandLineOption data{QStringLiteral("data"), QStringLiteral("Data directory."), QStringLiteral("DIR")};
+    QCommandLineOption dump{QStringLiteral("dump-ui"),
+                            QStringLiteral("Write every window, widget and menu as JSON lines to FILE, then exit."),
+                            QStringLiteral("FILE")};
+    QCommandLineOption lang{QStringLiteral("lang"), QStringLiteral("Interface language for --dump-ui: ar or en."),
+                            QStringLiteral("ar|en")};
+};
+
+void addOptions(QCommandLineParser &parser, ProgramOptions &options)
+{
+    parser.setApplicationDescription(QStringLiteral("Morvane: the books of a small shop"));
+    parser.addHelpOption();
+    parser.addOption(options.config);
+    parser.addOption(options.data);
+    parser.addOption(options.dump);
+    parser.addOption(options.lang);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    {
+        // --help is answered before any window system is needed, so that it
+        // works without a display. Other mistakes are reported below, where
+        // the window system's own options (-platform, -reverse ...) are known.
+        QCoreApplication commandLineOnly(argc, argv);
+        QCommandLineParser parser;
+        ProgramOptions options;
+        addOptions(parser, options);
+        if (parser.parse(commandLineOnly.arguments()) && parser.isSet(QStringLiteral("help")))
+            parser.showHelp(0);
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvane"));
     QApplication::setOrganizationName(QStringLiteral("Morvane"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Morvane: the books of a small shop"));
-    parser.addHelpOption();
-    QCommandLineOption configOption(QStringLiteral("config"), QStringLiteral("Configuration folder."),
-                                    QStringLiteral("DIR"));
-    QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Data directory."), QStringLiteral("DIR"));
-    QCommandLineOption dumpOption(QStringLiteral("dump-ui"),
-                                  QStringLiteral("Write every window, widget and menu as JSON lines to FILE, then exit."),
-                                  QStringLiteral("FILE"));
-    QCommandLineOption langOption(QStringLiteral("lang"), QStringLiteral("Interface language for --dump-ui: ar or en."),
-                                  QStringLiteral("ar|en"));
-    parser.addOption(configOption);
-    parser.addOption(dataOption);
-    parser.addOption(dumpOption);
-    parser.addOption(langOption);
+    ProgramOptions options;
+    addOptions(parser, options);
     parser.process(app);
+    const QCommandLineOption &configOption = options.config;
+    const QCommandLineOption &dataOption = options.data;
+    const QCommandLineOption &dumpOption = options.dump;
+    const QCommandLineOption &langOption = options.lang;
     applyInterfaceFont();
 
     AppState state;

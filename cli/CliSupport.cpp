@@ -4,59 +4,93 @@
 
 namespace CliSupport {
 
-QString dataDir(CliContext &ctx)
+static QString commandPrefix(const CliContext &ctx)
 {
-    if (ctx.dataDir.isEmpty()) {
-        ctx.err << "morvane-cli: no data directory given (use --data DIR)\n";
-        return {};
+    return ctx.command ? QStringLiteral("morvane-cli ") + ctx.command->name : QStringLiteral("morvane-cli");
+}
+
+int failure(CliContext &ctx, const QString &message)
+{
+    ctx.err << commandPrefix(ctx) << ": " << message << "\n";
+    return 1;
+}
+
+int usageError(CliContext &ctx, const QString &message)
+{
+    ctx.err << commandPrefix(ctx) << ": " << message << "\n";
+    if (ctx.command)
+        ctx.err << "usage: " << ctx.command->usageLine() << "\n";
+    else
+        ctx.err << "usage: morvane-cli [--config DIR] [--data DIR] [--year YYYY] COMMAND [ARGS...] (see --help)\n";
+    return 2;
+}
+
+QString printable(const QString &value)
+{
+    QString shown;
+    shown.reserve(value.size());
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u == u'\n')
+            shown += QStringLiteral("\\n");
+        else if (u == u'\t')
+            shown += QStringLiteral("\\t");
+        else if (u == u'\r')
+            shown += QStringLiteral("\\r");
+        else if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0))
+            shown += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
     }
-    QString d = QDir::cleanPath(QDir::current().absoluteFilePath(ctx.dataDir));
-    if (!d.endsWith(QLatin1Char('/')))
-        d += QLatin1Char('/');
-    return d;
+    return shown;
+}
+
+QString shownPath(const QString &path)
+{
+    return printable(QDir::toNativeSeparators(path));
 }
 
 std::optional<QString> takeOption(CliContext &ctx, const QString &name, bool &bad)
 {
-    const int i = ctx.args.indexOf(name);
-    if (i < 0)
-        return std::nullopt;
-    if (i + 1 >= ctx.args.size()) {
-        bad = true;
-        ctx.args.removeAt(i);
-        return std::nullopt;
+    const QString withValue = name + QLatin1Char('=');
+    for (int i = 0; i < ctx.args.size(); ++i) {
+        const QString &a = ctx.args.at(i);
+        if (a == QLatin1String("--"))
+            break;
+        if (a.startsWith(withValue)) {
+            const QString v = a.mid(withValue.size());
+            ctx.args.removeAt(i);
+            if (v.isEmpty()) {
+                bad = true;
+                return std::nullopt;
+            }
+            return v;
+        }
+        if (a != name)
+            continue;
+        if (i + 1 >= ctx.args.size()) {
+            bad = true;
+            ctx.args.removeAt(i);
+            return std::nullopt;
+        }
+        const QString v = ctx.args.at(i + 1);
+        ctx.args.remove(i, 2);
+        return v;
     }
-    const QString v = ctx.args.at(i + 1);
-    ctx.args.remove(i, 2);
-    return v;
+    return std::nullopt;
 }
 
 std::optional<int> parseYear(const QString &text)
 {
-    bool ok = false;
-    const int y = text.toInt(&ok);
-    if (!ok || text.size() != 4 || y < 1000)
+    if (text.size() != 4)
+        return std::nullopt;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    const int y = text.toInt();
+    if (y < 1000)
         return std::nullopt;
     return y;
-}
-
-bool takeYearOnly(CliContext &ctx, const char *command, int &year)
-{
-    bool bad = false;
-    const auto text = takeOption(ctx, QStringLiteral("--year"), bad);
-    if (bad || !ctx.args.isEmpty()) {
-        ctx.err << "morvane-cli " << command << ": usage: [--year YYYY] " << command << "\n";
-        return false;
-    }
-    if (text) {
-        const auto y = parseYear(*text);
-        if (!y) {
-            ctx.err << "morvane-cli " << command << ": not a year: " << *text << "\n";
-            return false;
-        }
-        year = *y;
-    }
-    return true;
 }
 
 } // namespace CliSupport

@@ -3,20 +3,27 @@
 
 #include <optional>
 
-// Small helpers shared by the commands.
+// Helpers shared by the commands, so that every command reports its errors
+// and echoes its values the same way.
 namespace CliSupport {
 
-// The data directory given with --data, ending with a separator; empty with
-// a message on ctx.err when none was given.
-QString dataDir(CliContext &ctx);
-// Takes "--name VALUE" out of ctx.args; std::nullopt when absent. Sets
-// `bad` when the option is present without a value.
+// "morvane-cli COMMAND: message" on ctx.err; returns 1, the status of an
+// operation that failed. The message names what failed.
+int failure(CliContext &ctx, const QString &message);
+// "morvane-cli COMMAND: message" and the command's usage line on ctx.err;
+// returns 2, the status of a usage error.
+int usageError(CliContext &ctx, const QString &message);
+
+// A value as it may be written to a terminal: control characters (escape,
+// line breaks, ...) are shown as \n, \t or \xNN instead of being sent raw.
+QString printable(const QString &value);
+// A path as the user reads it, printable.
+QString shownPath(const QString &path);
+
+// Takes "--name VALUE" or "--name=VALUE" out of ctx.args; std::nullopt when
+// absent. Sets `bad` when the option is present without a value.
 std::optional<QString> takeOption(CliContext &ctx, const QString &name, bool &bad);
 // A year argument: four digits.
 std::optional<int> parseYear(const QString &text);
-// Takes "--year YYYY" out of ctx.args into `year` (left as it is when the
-// option is absent). False, with a message naming `command`, when the
-// option has no value, the value is not a year, or other arguments remain.
-bool takeYearOnly(CliContext &ctx, const char *command, int &year);
 
 } // namespace CliSupport

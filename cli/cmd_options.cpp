@@ -1,7 +1,7 @@
 // options, set-password, check-password: the options files of a data
 // directory without the Options tab.
 
-#include "cli/CliCommand.h"
+#include "cli/CliSupport.h"
 
 #include "data/AppState.h"
 #include "data/ManagerMode.h"
@@ -16,26 +16,6 @@
 #include <optional>
 
 namespace {
-
-// The data directory of --data, or an empty string after a one-line message.
-QString dataDirectory(CliContext &ctx, const char *command)
-{
-    if (ctx.dataDir.isEmpty()) {
-        ctx.err << "morvane-cli: " << command << " needs --data DIR\n";
-        return {};
-    }
-    const QFileInfo info(ctx.dataDir);
-    if (!info.exists() || !info.isDir()) {
-        ctx.err << "morvane-cli: no data directory at " << QDir::toNativeSeparators(ctx.dataDir) << "\n";
-        return {};
-    }
-    if (!info.isReadable() || !info.isExecutable()) {
-        ctx.err << "morvane-cli: the data directory " << QDir::toNativeSeparators(ctx.dataDir)
-                << " cannot be read\n";
-        return {};
-    }
-    return QDir(ctx.dataDir).absolutePath() + QLatin1Char('/');
-}
 
 // The state start-up ends with, as far as the options go.
 AppState loadedState(const QString &dir)
@@ -70,10 +50,7 @@ const char *yesNo(bool b)
 
 int runOptions(CliContext &ctx)
 {
-    const QString dir = dataDirectory(ctx, "options");
-    if (dir.isEmpty())
-        return 2;
-    const AppState s = loadedState(dir);
+    const AppState s = loadedState(ctx.dataPath);
     const OptionsValues &o = s.Options;
     QTextStream &out = ctx.out;
     out << "Language=" << (s.MyArabic ? "Ar" : "En") << "\n"
@@ -96,56 +73,51 @@ int runOptions(CliContext &ctx)
         << "MainInputInvRG=" << o.MainInputInvRG << "\n"
         << "AutoSave=" << yesNo(o.AutoSaveChk) << "\n"
         << "AutoSaveTime=" << o.AutoSaveTimeEd.toString(QStringLiteral("HH:mm:ss")) << "\n"
-        << "AutoSavePath=" << o.AutoSavePathEd << "\n"
-        << "LogoFile=" << o.LogoFile << "\n"
+        << "AutoSavePath=" << CliSupport::printable(o.AutoSavePathEd) << "\n"
+        << "LogoFile=" << CliSupport::printable(o.LogoFile) << "\n"
         << "PasswordSet=" << yesNo(isPasswordSet(o.ManagerPassword)) << "\n";
     return 0;
 }
 
 int runSetPassword(CliContext &ctx)
 {
-    const QString dir = dataDirectory(ctx, "set-password");
-    if (dir.isEmpty())
-        return 2;
+    const QString dir = ctx.dataPath;
     // No input at all is not taken as "remove the password": only an
     // empty line says that.
     const auto typed = readStdinLine();
-    if (!typed) {
-        ctx.err << "morvane-cli: set-password reads the new password from the first line of standard input\n";
-        return 2;
-    }
+    if (!typed)
+        return CliSupport::usageError(ctx, QStringLiteral("no new password on standard input"));
     AppState s = loadedState(dir);
-    if (changeManagerPassword(s.Options, *typed, *typed) != PasswordChange::Changed) {
-        ctx.err << "morvane-cli: the password could not be hashed; nothing was changed\n";
-        return 1;
-    }
-    if (!saveOptionsFiles(s, dir)) {
-        ctx.err << "morvane-cli: the options files in " << QDir::toNativeSeparators(dir)
-                << " could not all be written\n";
-        return 1;
-    }
+    if (changeManagerPassword(s.Options, *typed, *typed) != PasswordChange::Changed)
+        return CliSupport::failure(ctx, QStringLiteral("the password could not be hashed; nothing was changed"));
+    if (!saveOptionsFiles(s, dir))
+        return CliSupport::failure(ctx, QStringLiteral("the options files in %1 could not all be written")
+                                            .arg(CliSupport::shownPath(dir)));
     return 0;
 }
 
 int runCheckPassword(CliContext &ctx)
 {
-    const QString dir = dataDirectory(ctx, "check-password");
-    if (dir.isEmpty())
-        return 2;
-    const AppState s = loadedState(dir);
+    const AppState s = loadedState(ctx.dataPath);
     // No input is an empty PassEdit.
     const QString typed = readStdinLine().value_or(QString());
-    return opensManagerMode(s.Options, typed) ? 0 : 1;
+    if (!opensManagerMode(s.Options, typed))
+        return CliSupport::failure(ctx, QStringLiteral("the password does not open manager mode"));
+    return 0;
 }
 
-CliRegistration regOptions(QStringLiteral("options"),
-                           QStringLiteral("options                 print the options of the data directory (name=value)"),
-                           &runOptions);
-CliRegistration regSetPassword(QStringLiteral("set-password"),
-                               QStringLiteral("set-password            new manager password from the first line of stdin (empty line: none)"),
-                               &runSetPassword);
-CliRegistration regCheckPassword(QStringLiteral("check-password"),
-                                 QStringLiteral("check-password          exit 0 when the line on stdin opens manager mode, 1 otherwise"),
-                                 &runCheckPassword);
+CliRegistration regOptions({.name = QStringLiteral("options"),
+                            .summary = QStringLiteral("the options of the data directory (name=value)"),
+                            .data = CliData::Folder,
+                            .handler = &runOptions});
+CliRegistration regSetPassword({.name = QStringLiteral("set-password"),
+                                .summary = QStringLiteral("new manager password from the first line of stdin "
+                                                          "(an empty line: none)"),
+                                .data = CliData::Folder,
+                                .handler = &runSetPassword});
+CliRegistration regCheckPassword({.name = QStringLiteral("check-password"),
+                                  .summary = QStringLiteral("exit 0 when the first line of stdin opens manager mode"),
+                                  .data = CliData::Folder,
+                                  .handler = &runCheckPassword});
 
 } // namespace

@@ -1,9 +1,5 @@
 #include "app/Session.h"
 #include "cli/CliSupport.h"
-#include "data/YearStore.h"
-
-#include <QDate>
-#include <QDir>
 
 // tables: every shared and year table as stored, with columns, declared
 // types, primary key and secondary indexes.
@@ -24,37 +20,21 @@ static void printTable(CliContext &ctx, Database &db, const TableRef &ref)
 
 static int runTables(CliContext &ctx)
 {
-    int year = ctx.clock.currentYear();
-    if (!CliSupport::takeYearOnly(ctx, "tables", year))
-        return 2;
-    const QString dataPath = CliSupport::dataDir(ctx);
-    if (dataPath.isEmpty())
-        return 2;
-    if (!QDir(dataPath).exists()) {
-        ctx.err << "morvane-cli tables: no such directory: " << dataPath << "\n";
-        return 1;
-    }
-    if (!Session::holdsSharedTables(dataPath)) {
-        ctx.err << "morvane-cli tables: not a Morvane data directory: " << dataPath << "\n";
-        return 1;
-    }
     Database db;
-    db.setDataPath(dataPath);
-    ctx.out << "shared: " << db.sharedFile() << "\n";
+    db.setDataPath(ctx.dataPath);
+    ctx.out << "shared: " << CliSupport::shownPath(db.sharedFile()) << "\n";
     for (const auto *def : Catalogue::tablesOf(TableScope::Shared))
         if (db.tableExists(db.shared(def->name)))
             printTable(ctx, db, db.shared(def->name));
-    if (!YearStore::yearExists(dataPath, year)) {
-        ctx.err << "morvane-cli tables: the year " << year << " does not exist in " << dataPath << "\n";
-        return 1;
-    }
-    ctx.out << "year " << year << ": " << db.yearFile(year) << "\n";
+    ctx.out << "year " << ctx.year << ": " << CliSupport::shownPath(db.yearFile(ctx.year)) << "\n";
     for (const auto &name : Catalogue::yearTableOrder())
-        if (db.tableExists(db.yearOf(year, name)))
-            printTable(ctx, db, db.yearOf(year, name));
+        if (db.tableExists(db.yearOf(ctx.year, name)))
+            printTable(ctx, db, db.yearOf(ctx.year, name));
     return 0;
 }
 
-static CliRegistration reg(QStringLiteral("tables"),
-                           QStringLiteral("tables [--year YYYY]  list the tables with columns, key and indexes"),
-                           &runTables);
+static CliRegistration reg({.name = QStringLiteral("tables"),
+                            .summary = QStringLiteral("the tables with columns, key and indexes"),
+                            .data = CliData::Books,
+                            .year = CliYear::Existing,
+                            .handler = &runTables});

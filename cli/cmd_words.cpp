@@ -1,14 +1,12 @@
 // morvane-cli words: amounts written out in English and Arabic words, as
 // they are printed on bills and vouchers.
 
-#include "cli/CliCommand.h"
+#include "cli/CliSupport.h"
 #include "data/AppState.h"
 #include "data/OptionsFile.h"
 #include "printing/AmountInWords.h"
 #include "printing/MoneyPresets.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -47,68 +45,60 @@ int runWords(CliContext &ctx)
         } else if (a == QLatin1String("--")) {
             optionsEnded = true;
         } else if (a == QLatin1String("--currency")) {
-            if (args.isEmpty()) {
-                ctx.err << "morvane-cli words: --currency needs UAE or SYR\n";
-                return 2;
-            }
+            if (args.isEmpty())
+                return CliSupport::usageError(ctx, QStringLiteral("--currency needs UAE or SYR"));
             const QString name = args.takeFirst();
             preset = moneyPresetByName(name);
-            if (!preset) {
-                ctx.err << "morvane-cli words: unknown currency '" << name << "' (use UAE or SYR)\n";
-                return 2;
-            }
+            if (!preset)
+                return CliSupport::usageError(
+                    ctx, QStringLiteral("unknown currency '%1' (use UAE or SYR)").arg(CliSupport::printable(name)));
         } else if (a == QLatin1String("--digits")) {
             const QString value = args.isEmpty() ? QString() : args.takeFirst();
-            if (value != QLatin1String("2") && value != QLatin1String("3")) {
-                ctx.err << "morvane-cli words: --digits needs 2 or 3\n";
-                return 2;
-            }
+            if (value != QLatin1String("2") && value != QLatin1String("3"))
+                return CliSupport::usageError(ctx, QStringLiteral("--digits needs 2 or 3"));
             digits = value.toInt();
         } else if (a.startsWith(QLatin1Char('-'))) {
-            ctx.err << "morvane-cli words: unknown option '" << a
-                    << "' (put -- before a negative amount)\n";
-            return 2;
+            return CliSupport::usageError(ctx, QStringLiteral("unknown option '%1' (put -- before a negative amount)")
+                                                   .arg(CliSupport::printable(a)));
         } else {
             amounts << a;
         }
     }
 
-    if (amounts.isEmpty()) {
-        ctx.err << "morvane-cli words: no amount given; usage: words [--currency UAE|SYR] "
-                   "[--digits 2|3] [--] AMOUNT...\n";
-        return 2;
-    }
-    for (const QString &a : amounts) {
-        if (!looksLikeAmount(a)) {
-            ctx.err << "morvane-cli words: '" << a << "' is not an amount (like 1,234.50 or -5)\n";
-            return 2;
-        }
-    }
+    if (amounts.isEmpty())
+        return CliSupport::usageError(ctx, QStringLiteral("no amount given"));
+    for (const QString &a : amounts)
+        if (!looksLikeAmount(a))
+            return CliSupport::usageError(
+                ctx, QStringLiteral("'%1' is not an amount (like 1,234.50 or -5)").arg(CliSupport::printable(a)));
 
     MoneySpec money;
     if (preset) {
         money = *preset;
     } else {
-        if (!ctx.dataDir.isEmpty() && !QFileInfo(ctx.dataDir).isDir()) {
-            ctx.err << "morvane-cli words: no data directory at " << QDir::toNativeSeparators(ctx.dataDir)
-                    << "\n";
-            return 2;
-        }
-        money = storedMoneySpec(ctx.dataDir);
+        money = storedMoneySpec(ctx.dataPath);
     }
     if (digits != 0)
         money.PartDigits = digits;
 
+    // Every amount is checked before any is written, so that a script gets
+    // all the sentences or none.
+    QList<AmountWordsText> sentences;
     for (const QString &a : amounts) {
-        const AmountWordsText words = AmountInWords(a, money);
-        ctx.out << words.english << "\n" << words.arabic << "\n";
+        sentences << AmountInWords(a, money);
+        if (sentences.back().tooLarge)
+            return CliSupport::failure(ctx, a + QStringLiteral(": ") + amountTooLargeText(false));
     }
+    for (const AmountWordsText &words : sentences)
+        ctx.out << words.english << "\n" << words.arabic << "\n";
     return 0;
 }
 
-CliRegistration reg(QStringLiteral("words"),
-                    QStringLiteral("words [--currency UAE|SYR] [--digits 2|3] [--] AMOUNT...   "
-                                   "amounts in English and Arabic words"),
-                    &runWords);
+CliRegistration reg({.name = QStringLiteral("words"),
+                     .arguments = QStringLiteral("[--currency UAE|SYR] [--digits 2|3] [--] AMOUNT..."),
+                     .summary = QStringLiteral("amounts in English and Arabic words"),
+                     .data = CliData::Optional,
+                     .takesArguments = true,
+                     .handler = &runWords});
 
 } // namespace

@@ -1,41 +1,29 @@
 #include "app/Session.h"
 #include "cli/CliSupport.h"
-#include "data/YearStore.h"
 
-#include <QDate>
-#include <QDir>
 
 // years and numbers: the year discovery and binding of the program's
 // start-up, without a window.
 namespace {
 
-// Binds the data directory as start-up does; false with a message when it
-// is not a data directory.
-bool bindLikeStartup(CliContext &ctx, Session &session, const char *command, int year)
+// Binds the data directory and `year` as start-up does; false with a
+// message when the directory could not be bound.
+bool bindLikeStartup(CliContext &ctx, Session &session, int year)
 {
-    const QString dataPath = CliSupport::dataDir(ctx);
-    if (dataPath.isEmpty())
-        return false;
-    if (!QDir(dataPath).exists() || !Session::holdsSharedTables(dataPath)) {
-        ctx.err << "morvane-cli " << command << ": not a Morvane data directory: " << dataPath << "\n";
-        return false;
-    }
     session.state.ConfigDir = ctx.configDir;
     session.state.OpenYear = year;
-    session.loadOptions(dataPath);
-    session.changeDataPath(dataPath);
-    return true;
+    session.loadOptions(ctx.dataPath);
+    if (session.changeDataPath(ctx.dataPath))
+        return true;
+    CliSupport::failure(ctx, QStringLiteral("cannot bind %1").arg(CliSupport::shownPath(ctx.dataPath)));
+    return false;
 }
 
 int runYears(CliContext &ctx)
 {
-    if (!ctx.args.isEmpty()) {
-        ctx.err << "morvane-cli years: takes no arguments\n";
-        return 2;
-    }
     AppState state;
     Session session(state);
-    if (!bindLikeStartup(ctx, session, "years", ctx.clock.currentYear()))
+    if (!bindLikeStartup(ctx, session, ctx.clock.currentYear()))
         return 1;
     QStringList listed;
     for (int y = state.FirstDataYear; y <= state.LastDataYear; ++y)
@@ -48,12 +36,9 @@ int runYears(CliContext &ctx)
 
 int runNumbers(CliContext &ctx)
 {
-    int year = ctx.clock.currentYear();
-    if (!CliSupport::takeYearOnly(ctx, "numbers", year))
-        return 2;
     AppState state;
     Session session(state);
-    if (!bindLikeStartup(ctx, session, "numbers", year))
+    if (!bindLikeStartup(ctx, session, ctx.year))
         return 1;
     ctx.out << "NextBillNo=" << state.NextBillNo << "\n"
             << "NextPriceListNo=" << state.NextPriceListNo << "\n"
@@ -65,9 +50,14 @@ int runNumbers(CliContext &ctx)
     return 0;
 }
 
-CliRegistration years(QStringLiteral("years"), QStringLiteral("years                list the years start-up offers and the one it opens"),
-                      &runYears);
-CliRegistration numbers(QStringLiteral("numbers"),
-                        QStringLiteral("numbers [--year YYYY] the continuation numbers of the bound year"), &runNumbers);
+CliRegistration years({.name = QStringLiteral("years"),
+                       .summary = QStringLiteral("the years start-up offers and the one it opens"),
+                       .data = CliData::Books,
+                       .handler = &runYears});
+CliRegistration numbers({.name = QStringLiteral("numbers"),
+                         .summary = QStringLiteral("the continuation numbers of the year"),
+                         .data = CliData::Books,
+                         .year = CliYear::Existing,
+                         .handler = &runNumbers});
 
 } // namespace

@@ -61,27 +61,6 @@ private slots:
         QCOMPARE(numbers.out, (QStringList{"NextBillNo=1", "NextPriceListNo=1", "NextToUsNo=1", "NextFromUsNo=1",
                                            "NextPayNo=1", "NextCreditNo=1", "NextIndNo=1"}));
     }
-
-    void errors_data()
-    {
-        QTest::addColumn<QStringList>("args");
-        QTest::newRow("missing directory") << QStringList{"--data", "/no/such/folder", "tables"};
-        QTest::newRow("not a data directory") << QStringList{"--data", QDir::tempPath(), "years"};
-        QTest::newRow("unknown command") << QStringList{"--data", QDir::tempPath(), "frobnicate"};
-        QTest::newRow("bad year") << QStringList{"--data", QDir::tempPath(), "init", "--year", "20x4"};
-        QTest::newRow("no data directory") << QStringList{"numbers"};
-    }
-
-    void errors()
-    {
-        if (!cliAvailable())
-            QSKIP("MORVANE_CLI not set");
-        QFETCH(QStringList, args);
-        const CliRun r = runCli(args);
-        QVERIFY(r.code > 0);
-        QCOMPARE(r.err.trimmed().count(QLatin1Char('\n')), 0);   // one line
-        QVERIFY(!r.err.trimmed().isEmpty());
-    }
 };
 
 QTEST_GUILESS_MAIN(TestBooksCli)

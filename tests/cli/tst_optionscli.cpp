@@ -210,8 +210,8 @@ void TestOptionsCli::noInputChangesNothing()
     makeDataDir(dir.path(), hash);
     const auto before = snapshot(dir.path());
     const CliRun r = runCli({"--data", dir.path(), "set-password"}, QByteArray());
-    QVERIFY(r.code != 0);
-    QCOMPARE(r.err.count('\n'), 1);
+    QCOMPARE(r.code, 2);
+    QCOMPARE(r.err.count('\n'), 2);   // what is missing, and the usage line
     QCOMPARE(snapshot(dir.path()), before);
     QCOMPARE(check(dir.path(), "keep\n"), 0);
 }
@@ -233,14 +233,19 @@ void TestOptionsCli::badDataDirectory()
     QFile f(file);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
-    for (const QStringList &args : {QStringList{"--data", missing, command},
-                                    QStringList{"--data", file, command},
-                                    QStringList{command}}) {
-        const CliRun r = runCli(args, QByteArray("secret\n"));
-        QVERIFY2(r.code != 0 && r.code != 1, qPrintable(args.join(' ')));   // 1 would mean "wrong password"
+    // A directory that is not there is a failure naming it; a missing --data
+    // is a usage error. Neither reads standard input.
+    for (const QString &bad : {missing, file}) {
+        const CliRun r = runCli({"--data", bad, command}, QByteArray("secret\n"));
+        QCOMPARE(r.code, 1);
         QCOMPARE(r.err.count('\n'), 1);
+        QVERIFY2(r.err.contains(bad), qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
     }
+    const CliRun r = runCli({command}, QByteArray("secret\n"));
+    QCOMPARE(r.code, 2);
+    QVERIFY2(r.err.contains(QStringLiteral("usage: morvane-cli --data DIR ") + command), qPrintable(r.err));
+    QVERIFY(r.out.isEmpty());
     QVERIFY(!QFileInfo::exists(missing));
 }
 

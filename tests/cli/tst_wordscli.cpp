@@ -91,8 +91,9 @@ void TestWordsCli::badUse()
     const CliRun r = runCli(args);
     QCOMPARE(r.code, 2);
     QVERIFY(r.out.isEmpty());
-    QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+    QCOMPARE(r.err.count(QLatin1Char('\n')), 2);
     QVERIFY(r.err.startsWith(QStringLiteral("morvane-cli words: ")));
+    QVERIFY(r.err.contains(QStringLiteral("\nusage: morvane-cli [--data DIR] words [--currency UAE|SYR]")));
 }
 
 QTEST_GUILESS_MAIN(TestWordsCli)
