@@ -26,18 +26,20 @@ bool isDigits(const QString &s)
     return true;
 }
 
-// The value of a digit string as a 32-bit integer. An empty string counts 0.
-bool toInt32(const QString &digits, int &value)
+QString withoutLeadingZeros(const QString &digits);
+
+// The value of a digit string within the spelled range (twelve digits, up to
+// 999,999,999,999). An empty string counts 0.
+bool toSpelledValue(const QString &digits, qint64 &value)
 {
     if (digits.isEmpty()) {
         value = 0;
         return true;
     }
-    if (!isDigits(digits))
+    if (!isDigits(digits) || withoutLeadingZeros(digits).size() > 12)
         return false;
-    bool ok = false;
-    value = digits.toInt(&ok, 10);
-    return ok;
+    value = digits.toLongLong();
+    return true;
 }
 
 QString withoutLeadingZeros(const QString &digits)
@@ -74,7 +76,7 @@ QString trimSpaces(const QString &text)
 
 // ---- English ----------------------------------------------------------------
 
-QString englishTableWord(int v, bool &found)
+QString englishTableWord(qint64 v, bool &found)
 {
     static const char *const units[] = {
         "", "One", "Two", "Three", "Four", "Five", "Six", "Siven", "Eight", "Nine",
@@ -93,8 +95,8 @@ QString englishTableWord(int v, bool &found)
 
 QString englishWords(const QString &d, bool &ok)
 {
-    int v = 0;
-    if (!toInt32(d, v)) {
+    qint64 v = 0;
+    if (!toSpelledValue(d, v)) {
         ok = false;
         return {};
     }
@@ -120,12 +122,15 @@ QString englishWords(const QString &d, bool &ok)
     if (L >= 7 && L <= 9)
         return englishWords(s.left(L - 6), ok) + QStringLiteral(" million,") + QStringLiteral(" ")
                + englishWords(s.right(6), ok);
+    if (L >= 10 && L <= 12)
+        return englishWords(s.left(L - 9), ok) + QStringLiteral(" Billion,") + QStringLiteral(" ")
+               + englishWords(s.right(9), ok);
     return {};
 }
 
 // ---- Arabic -----------------------------------------------------------------
 
-QString arabicTableWord(int v, bool male, bool &found)
+QString arabicTableWord(qint64 v, bool male, bool &found)
 {
     static const QStringList masculine = {
         QString(), QStringLiteral("واحد"), QStringLiteral("إثنان"), QStringLiteral("ثلاثة"),
@@ -164,17 +169,21 @@ const std::pair<QString, QString> &arabicRule(int i)
         {QStringLiteral("إثنتان مائة"), QStringLiteral("مائتان")},
         {QStringLiteral("مائتان ألف"), QStringLiteral("مائتا ألف")},
         {QStringLiteral("مائتان مليون"), QStringLiteral("مائتا مليون")},
+        {QStringLiteral("مائتان مليار"), QStringLiteral("مائتا مليار")},
         {QStringLiteral("إثنان ألفاً"), QStringLiteral("ألفان")},
         {QStringLiteral("إثنان ألف"), QStringLiteral("ألفا")},
         {QStringLiteral("ة ألفاً و"), QStringLiteral("ة آلاف و")},
         {QStringLiteral("ة ألف"), QStringLiteral("ة آلاف")},
         {QStringLiteral("ة مليوناً"), QStringLiteral("ة ملايين")},
+        {QStringLiteral("ة ملياراً"), QStringLiteral("ة مليارات")},
         {QStringLiteral("واحد مليوناً"), QStringLiteral("مليون")},
+        {QStringLiteral("واحد ملياراً"), QStringLiteral("مليار")},
         {QStringLiteral("إثنان مليوناً"), QStringLiteral("مليونان")},
+        {QStringLiteral("إثنان ملياراً"), QStringLiteral("ملياران")},
     };
     return rules[i];
 }
-constexpr int ArabicRuleCount = 11;
+constexpr int ArabicRuleCount = 15;
 
 QString polishArabic(const QString &composed)
 {
@@ -187,8 +196,8 @@ QString polishArabic(const QString &composed)
 
 QString arabicWords(const QString &d, bool male, bool &ok)
 {
-    int v = 0;
-    if (!toInt32(d, v)) {
+    qint64 v = 0;
+    if (!toSpelledValue(d, v)) {
         ok = false;
         return {};
     }
@@ -223,6 +232,13 @@ QString arabicWords(const QString &d, bool male, bool &ok)
                        + arabicWords(s.right(6), male, ok);
             else
                 text = arabicWords(lead, true, ok) + QStringLiteral(" مليوناً ");
+        } else if (L >= 10 && L <= 12) {
+            const QString lead = s.left(L - 9);
+            if (!arabicWords(s.right(9), true, ok).isEmpty())
+                text = arabicWords(lead, true, ok) + QStringLiteral(" ملياراً و")
+                       + arabicWords(s.right(9), male, ok);
+            else
+                text = arabicWords(lead, true, ok) + QStringLiteral(" ملياراً ");
         } else {
             text.clear();
         }
@@ -259,12 +275,15 @@ QString cleanArabic(QString a, const MoneySpec &m, const QString &moneyName)
         a.replace(QStringLiteral("واحدة ") + n + tanween, n + QStringLiteral(" واحدة لا غير"));
         a.replace(QStringLiteral("مائتان ") + n, QStringLiteral("مائتا ") + n);
         a.replace(QStringLiteral("مليونان ") + n, QStringLiteral("مليونا ") + n);
+        a.replace(QStringLiteral("ملياران ") + n, QStringLiteral("مليارا ") + n);
     }
     a.replace(QStringLiteral("مائة ملايين ") + n, QStringLiteral("مائة مليون ") + n);
+    a.replace(QStringLiteral("مائة مليارات ") + n, QStringLiteral("مائة مليار ") + n);
     a.replace(QStringLiteral("مائة آلاف "), QStringLiteral("مائة ألف "));
     a.replace(QStringLiteral("واحد ألف ") + n, QStringLiteral("ألف ") + n);
     a.replace(QStringLiteral("مائة و ألف ") + n, QStringLiteral("مائة وواحد ألف ") + n);
     a.replace(QStringLiteral("مائة و مليون "), QStringLiteral("مائة وواحد مليوناً "));
+    a.replace(QStringLiteral("مائة و مليار "), QStringLiteral("مائة وواحد ملياراً "));
     return a;
 }
 
@@ -313,14 +332,14 @@ ArabicWordsResult ArabicWords(const QString &digits, bool male, const MoneySpec 
 {
     ArabicWordsResult r;
     r.words = arabicWords(digits, male, r.ok);
-    int n = 0;
-    if (!r.ok || !toInt32(digits, n)) {
+    qint64 n = 0;
+    if (!r.ok || !toSpelledValue(digits, n)) {
         r = ArabicWordsResult{};
         r.ok = false;
         return r;
     }
 
-    const int rest = n % 100;
+    const int rest = int(n % 100);
     const bool fewCount = rest >= 3 && rest <= 10;   // plural after 3 to 10
 
     if (r.words.isEmpty() || rest == 0)
@@ -335,7 +354,7 @@ ArabicWordsResult ArabicWords(const QString &digits, bool male, const MoneySpec 
         r.PartNoun = fewCount ? money.Part3Name : accusative(money.APartName);
     else {
         // Sub-units only reach 999: the hundreds digit decides.
-        const int hundreds = (n / 100) % 10;
+        const int hundreds = int((n / 100) % 10);
         if (hundreds == 2)
             r.PartNoun = accusative(money.APartName);
         else if (hundreds >= 3)
@@ -424,10 +443,11 @@ AmountWordsText AmountInWords(const QString &amountText, const MoneySpec &money)
     }
 
     if (!ok) {
-        // Beyond a 32-bit integer: the whole amount reads as nothing.
-        const AmountWordsText n = nothing();
-        english = n.english;
-        arabic = n.arabic;
+        // Beyond the billions: no words at all rather than a wrong sentence
+        // on a bill; the caller says so.
+        AmountWordsText tooLarge;
+        tooLarge.tooLarge = true;
+        return tooLarge;
     }
 
     english = collapseSpaces(english);
@@ -443,4 +463,10 @@ AmountWordsText AmountInWords(const QString &amountText, const MoneySpec &money)
     }
 
     return {trimSpaces(english), trimSpaces(arabic)};
+}
+
+QString amountTooLargeText(bool arabic)
+{
+    return arabic ? QStringLiteral("المبلغ أكبر من أن يكتب بالحروف (الحد الأعلى 999,999,999,999)")
+                  : QStringLiteral("The amount is too large to write in words (at most 999,999,999,999)");
 }

@@ -8,6 +8,9 @@
 struct AmountWordsText {
     QString english;
     QString arabic;
+    // The integer part is beyond 999,999,999,999: both texts are empty and
+    // the caller must say so (amountTooLargeText) instead of printing them.
+    bool tooLarge = false;
 };
 
 // The Arabic words of a digit string together with the noun forms that must
@@ -16,20 +19,25 @@ struct ArabicWordsResult {
     QString words;
     QString MoneyNoun;
     QString PartNoun;
-    bool ok = true;       // false: the digits are not a valid 32-bit integer
+    bool ok = true;       // false: not digits, or beyond 999,999,999,999
 };
 
 // amountText is the amount exactly as displayed ("1,234.50", "-5", "0.05").
 // An empty text gives two empty texts; a zero amount gives "nothing" and
 // "لا شيء". The fraction is truncated to PartDigits digits, never rounded.
+// Integer parts up to 999,999,999,999 are spelled; beyond, see tooLarge.
 AmountWordsText AmountInWords(const QString &amountText, const MoneySpec &money);
 
-// English words of a string of decimal digits (leading zeros allowed).
-// Values of ten or more digits give the empty text. When ok is given it is
-// set to false if the digits do not make a valid 32-bit integer.
+// English words of a string of decimal digits (leading zeros allowed), up
+// to 999,999,999,999. When ok is given it is set to false for anything else
+// (and the text is empty).
 QString EnglishWords(const QString &digits, bool *ok = nullptr);
 
 // Arabic words of a string of decimal digits; male chooses the masculine or
 // feminine forms of 1 to 19 for the last group. The noun forms are taken
 // from money and follow the value of the whole digit string.
 ArabicWordsResult ArabicWords(const QString &digits, bool male, const MoneySpec &money);
+
+// The message shown when an amount is beyond the words, in the interface
+// language.
+QString amountTooLargeText(bool arabic);

@@ -54,6 +54,8 @@ private slots:
     void sentences_data();
     void sentences();
     void emptyTextGivesEmptyTexts();
+    void beyondTheBillionsIsAnError_data();
+    void beyondTheBillionsIsAnError();
     void englishEngine_data();
     void englishEngine();
     void arabicNounForms_data();
@@ -138,14 +140,37 @@ void TestAmountInWords::sentences_data()
         "فقط خمسة آلاف و خمسة وخمسون درهماً");
     row("200,000", "UAE", "200,000", "Only Two Hundred Thousand, DHS", "فقط مائتا ألف درهم");
 
-    // The largest integer part spelled, and the 32-bit limit.
+    // The largest amount below a billion.
     row("999,999,999", "UAE", "999,999,999",
         "Only Nine Hundred and Ninety Nine million, Nine Hundred and Ninety Nine Thousand, "
         "Nine Hundred and Ninety Nine DHS",
         "فقط تسع مائة و تسعة وتسعون مليوناً وتسع مائة و تسعة وتسعون ألفاً و تسع مائة و تسعة وتسعون درهماً");
-    row("beyond 32 bits", "UAE", "2,147,483,648", "nothing", "لا شيء");
-    row("beyond 32 bits, negative", "UAE", "-9,999,999,999.25", "nothing", "لا شيء");
-    row("ten digits within 32 bits", "UAE", "2,147,483,647", "Nothing", "لا شيء");
+
+    // Billions follow the rules of the millions group: مليار, its dual and plural.
+    row("1,000,000,000", "UAE", "1,000,000,000", "Only One Billion, DHS", "فقط مليار درهم");
+    row("2,000,000,000", "UAE", "2,000,000,000", "Only Two Billion, DHS", "فقط مليارا درهم");
+    row("3,000,000,000", "UAE", "3,000,000,000", "Only Three Billion, DHS", "فقط ثلاثة مليارات درهم");
+    row("11,000,000,000", "UAE", "11,000,000,000", "Only Eleven Billion, DHS", "فقط أحد عشر ملياراً درهم");
+    row("100,000,000,000", "UAE", "100,000,000,000", "Only One Hundred Billion, DHS", "فقط مائة مليار درهم");
+    row("1,000,000,100", "UAE", "1,000,000,100", "Only One Billion, One Hundred DHS", "فقط مليار ومائة درهم");
+    row("2,147,483,648", "UAE", "2,147,483,648",
+        "Only Two Billion, One Hundred and Fourty Siven million, Four Hundred and Eghty Three Thousand, "
+        "Six Hundred and Fourty Eight DHS",
+        "فقط ملياران ومائة و سبعة وأربعون مليوناً وأربع مائة و ثلاثة وثمانون ألفاً و ست مائة و ثمانية وأربعون "
+        "درهماً");
+    row("1,234,567,890.50", "UAE", "1,234,567,890.50",
+        "Only One Billion, Two Hundred and Thirty Four million, Five Hundred and Sixty Siven Thousand, "
+        "Eight Hundred and Ninety DHS And Fifty Fils",
+        "فقط مليار ومائتان و أربعة وثلاثون مليوناً وخمس مائة و سبعة وستون ألفاً و ثمان مائة و تسعون درهماً "
+        "و خمسون فلساً");
+    row("999,999,999,999", "UAE", "-999,999,999,999",
+        "Negative Only Nine Hundred and Ninety Nine Billion, Nine Hundred and Ninety Nine million, "
+        "Nine Hundred and Ninety Nine Thousand, Nine Hundred and Ninety Nine DHS",
+        "سالب فقط تسع مائة و تسعة وتسعون ملياراً وتسع مائة و تسعة وتسعون مليوناً وتسع مائة و تسعة وتسعون "
+        "ألفاً و تسع مائة و تسعة وتسعون درهماً");
+    row("SYR 1,000,000,000", "SYR", "1,000,000,000", "Only One Billion, S.POUND", "فقط مليار ليرة");
+    row("SYR 3,000,000,000.50", "SYR", "3,000,000,000.50", "Only Three Billion, S.POUND And Fifty QRSH",
+        "فقط ثلاثة مليارات ليرة و خمسون قرشاً");
 
     // Display texts with leading zeros.
     row("leading zeros", "UAE", "007", "Only Siven DHS", "فقط سبعة دراهم");
@@ -175,6 +200,29 @@ void TestAmountInWords::emptyTextGivesEmptyTexts()
     QVERIFY(words.arabic.isEmpty());
 }
 
+void TestAmountInWords::beyondTheBillionsIsAnError_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("a thousand billions") << "1,000,000,000,000";
+    QTest::newRow("negative, with a fraction") << "-1,000,000,000,000.25";
+    QTest::newRow("far beyond 64 bits") << "123456789012345678901234567890";
+}
+
+// The caller is told, never handed a sentence that reads "nothing" on a bill.
+void TestAmountInWords::beyondTheBillionsIsAnError()
+{
+    QFETCH(QString, amount);
+    for (const MoneySpec &money : {uaeMoneyPreset(), syrMoneyPreset(), MoneySpec{}}) {
+        const AmountWordsText words = AmountInWords(amount, money);
+        QVERIFY(words.tooLarge);
+        QCOMPARE(words.english, QString());
+        QCOMPARE(words.arabic, QString());
+    }
+    QVERIFY(!AmountInWords(QStringLiteral("999,999,999,999.99"), uaeMoneyPreset()).tooLarge);
+    QVERIFY(!AmountInWords(QStringLiteral("0001,000,000,000"), uaeMoneyPreset()).tooLarge);
+    QVERIFY(amountTooLargeText(true) != amountTooLargeText(false));
+}
+
 void TestAmountInWords::englishEngine_data()
 {
     QTest::addColumn<QString>("digits");
@@ -188,8 +236,9 @@ void TestAmountInWords::englishEngine_data()
     QTest::newRow("87") << "87" << "Eghty Siven" << true;
     QTest::newRow("leading zeros") << "0042" << "Fourty Two" << true;
     QTest::newRow("round thousand keeps its blank") << "10000" << "Ten Thousand, " << true;
-    QTest::newRow("ten digits") << "1000000000" << "" << true;
-    QTest::newRow("beyond 32 bits") << "2147483648" << "" << false;
+    QTest::newRow("ten digits") << "1000000000" << "One Billion, " << true;
+    QTest::newRow("twelve digits") << "200000000001" << "Two Hundred Billion, One" << true;
+    QTest::newRow("thirteen digits") << "1000000000000" << "" << false;
 }
 
 void TestAmountInWords::englishEngine()
@@ -226,6 +275,9 @@ void TestAmountInWords::arabicNounForms_data()
     row("999", true, "تسع مائة و تسعة وتسعون", "درهماً", "فلساً");
     row("12000", true, "إثنا عشر ألف ", "درهم", "فلس");
     row("2000000", true, "مليونان ", "درهم", "فلس");
+    row("2000000000", true, "ملياران ", "درهم", "فلس");
+    row("5000000000", false, "خمسة مليارات ", "درهم", "فلس");
+    row("200000000003", false, "مائتا ملياراً وثلاث", "دراهم", "فلوس");
 }
 
 void TestAmountInWords::arabicNounForms()
