@@ -2,7 +2,7 @@
 #include "app/Session.h"
 #include "app/gui/TStoreForm.h"
 #include "data/DataModule.h"
-#include "ui/gui/LanguageSwitch.h"
+#include "ui/gui/InterfaceLanguage.h"
 #include "ui/gui/UiDump.h"
 
 #include <QApplication>

@@ -5,7 +5,8 @@
 #include "app/gui/TChangePassForm.h"
 #include "app/gui/TStoreForm.h"
 #include "data/ManagerMode.h"
-#include "printing/TMoneyForm.h"
+#include "app/FirstNumbers.h"
+#include "printing/gui/TMoneyForm.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -71,24 +71,6 @@ const FirstNumber FirstNumbers[] = {
     {&OptionsTab::FirstIndNo, "FirstIndNo", &OptionsValues::FirstIndNo, "IndTb"},
 };
 
-// Controls of other screens that manager mode governs, found by name.
-struct NamedControl {
-    const char *name;
-    ManagerEffect effect;
-};
-const NamedControl NamedManagerControls[] = {
-    {"DeleteAny", ManagerEffect::UncheckAndShow},
-    {"OpenSumBtn", ManagerEffect::Show},
-    {"TAED", ManagerEffect::Editable},
-    {"BillCM", ManagerEffect::Enable},
-};
-
-// What "wadrel" reveals.
-const char *const DiagnosticControls[] = {
-    "MNetGrd", "NoPanel", "NewBillBtn", "EPanel", "Button4", "ChPathBtn", "CompPathBtn",
-    "memo101", "DetailGrd", "SqlErrorMemo", "Button3", "Label100",
-};
-
 QCheckBox *makeCheck(QWidget *parent, const char *name)
 {
     auto *c = new QCheckBox(parent);
@@ -118,38 +100,16 @@ QGroupBox *makeGroup(QWidget *parent, const char *name)
     return g;
 }
 
-// Whether a year table holds no row; false when it cannot be read, so that a
-// first number is never opened on doubt.
-bool yearTableEmpty(Database &db, const QString &table)
-{
-    if (db.boundYear() == 0)
-        return false;
-    const TableRef ref = db.year(table);
-    if (!db.tableExists(ref))
-        return false;
-    const QString name = db.sqlName(ref);
-    if (name.isEmpty())
-        return false;
-    QSqlQuery q(db.connection());
-    if (!q.exec(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(name)))
-        return false;
-    return !q.next();
-}
-
 } // namespace
 
-OptionsTab::OptionsTab(TStoreForm &w) : QObject(&w), window(w)
+OptionsTab::OptionsTab(TStoreForm &w)
+    : TabScreen(w, {TStoreForm::OptionsTab, QStringLiteral("OptPanel"), QStringLiteral("&خيارات"), false,
+                    {QStringLiteral("PayOptTB")}, {}, {}, {}}),
+      window(w)
 {
-    setObjectName(QStringLiteral("OptionsTab"));
     chooseDirectory = [this](const QString &start) {
         return QFileDialog::getExistingDirectory(&window, QString(), start);
     };
-
-    // Manager mode stays off until the user types into the edit.
-    if (window.PassEdit->text().isEmpty()) {
-        const QSignalBlocker block(window.PassEdit);
-        window.PassEdit->setText(PassEditDesignText);
-    }
 
     buildControls();
 
@@ -159,22 +119,33 @@ OptionsTab::OptionsTab(TStoreForm &w) : QObject(&w), window(w)
     connect(m_moneyForm, &TMoneyForm::moneyChanged, this, &OptionsTab::optionsEdited);
 
     m_changePassForm = new TChangePassForm(window.state, &window);
-    m_changePassForm->putIntoPassEdit = [this](const QString &typed) { window.PassEdit->setText(typed); };
+    m_changePassForm->putIntoPassEdit = [this](const QString &typed) { PassEdit->setText(typed); };
     m_changePassForm->saveOptions = [this] { window.SaveOptions(); };
     m_changePassForm->allowed = [this] { return m_managerMode; };
 
-    registerManagerControl(MaintDataBtn, ManagerEffect::Show);
-    registerManagerControl(DeptListChk, ManagerEffect::Show);
-    registerManagerControl(NewYearPanel, ManagerEffect::Show);
-    registerManagerControl(DesBtn, ManagerEffect::Show);
-    registerManagerControl(MoneyBtn, ManagerEffect::Show);
-    registerManagerControl(ChangePassWordBtn, ManagerEffect::Show);
-    registerManagerControl(PassBtn, ManagerEffect::Show);
-    registerManagerControl(ChangePrevData, ManagerEffect::Enable);
+    govern(MaintDataBtn, ManagerEffect::Show);
+    govern(DeptListChk, ManagerEffect::Show);
+    govern(NewYearPanel, ManagerEffect::Show);
+    govern(DesBtn, ManagerEffect::Show);
+    govern(MoneyBtn, ManagerEffect::Show);
+    govern(ChangePassWordBtn, ManagerEffect::Show);
+    govern(PassBtn, ManagerEffect::Show);
+    govern(ChangePrevData, ManagerEffect::Enable);
+    addDiagnostic(NoPanel);
 
     connectControls();
     showOptions();
-    applyManagerMode(opensManagerMode(window.state.Options, window.PassEdit->text()));
+}
+
+// Manager mode is applied once the frame holds every screen.
+void OptionsTab::start() { applyManagerMode(opensManagerMode(window.state.Options, PassEdit->text())); }
+
+QString OptionsTab::languageTable() const { return LanguageTableName; }
+
+void OptionsTab::enter()
+{
+    showOptions();
+    PassEdit->setFocus();
 }
 
 OptionsTab::~OptionsTab() = default;
@@ -185,12 +156,8 @@ TChangePassForm *OptionsTab::changePassForm() const { return m_changePassForm; }
 
 void OptionsTab::buildControls()
 {
-    QWidget *panel = window.panels[TStoreForm::OptionsTab];
+    QWidget *panel = this;
     auto *column = qobject_cast<QBoxLayout *>(panel->layout());
-    // The frame put PassEdit and QestoChk on the panel; they move into the
-    // groups below.
-    while (QLayoutItem *item = column->takeAt(0))
-        delete item;
 
     // A small screen scrolls the options rather than squeezing them.
     auto *scroll = new QScrollArea(panel);
@@ -209,13 +176,17 @@ void OptionsTab::buildControls()
     auto *passGroup = makeGroup(content, "PassGroup");
     {
         auto *row = new QHBoxLayout(passGroup);
-        auto *label = makeLabel(passGroup, QStringLiteral("PassLb"), window.PassEdit);
-        window.PassEdit->setParent(passGroup);
-        window.PassEdit->setMaximumWidth(220);
+        PassEdit = new QLineEdit(passGroup);
+        PassEdit->setObjectName(QStringLiteral("PassEdit"));
+        PassEdit->setEchoMode(QLineEdit::Password);
+        // Manager mode stays off until the user types into the edit.
+        PassEdit->setText(PassEditDesignText);
+        PassEdit->setMaximumWidth(220);
+        auto *label = makeLabel(passGroup, QStringLiteral("PassLb"), PassEdit);
         PassBtn = makeButton(passGroup, "PassBtn");
         ChangePassWordBtn = makeButton(passGroup, "ChangePassWordBtn");
         row->addWidget(label);
-        row->addWidget(window.PassEdit, 1);
+        row->addWidget(PassEdit, 1);
         row->addWidget(ChangePassWordBtn);
         row->addWidget(PassBtn);
         row->addStretch(1);
@@ -234,7 +205,8 @@ void OptionsTab::buildControls()
         PrintHeader = makeCheck(printGroup, "PrintHeader");
         preview = makeCheck(printGroup, "preview");
         NoPrintChk = makeCheck(printGroup, "NoPrintChk");
-        window.QestoChk->setParent(printGroup);
+        QestoChk = makeCheck(printGroup, "QestoChk");
+        QestoChk->setVisible(false);
         g->addWidget(NoChk, 0, 0);
         g->addWidget(CodeChk, 0, 1);
         g->addWidget(NoteChk, 1, 0);
@@ -243,7 +215,7 @@ void OptionsTab::buildControls()
         g->addWidget(PrintHeader, 3, 0, 1, 2);
         g->addWidget(preview, 4, 0, 1, 2);
         g->addWidget(NoPrintChk, 5, 0, 1, 2);
-        g->addWidget(window.QestoChk, 6, 0, 1, 2);
+        g->addWidget(QestoChk, 6, 0, 1, 2);
         g->setRowStretch(7, 1);
     }
 
@@ -380,7 +352,7 @@ void OptionsTab::connectControls()
             emit optionsEdited();
         });
     }
-    connect(window.QestoChk, &QCheckBox::toggled, this, [this, &o](bool on) {
+    connect(QestoChk, &QCheckBox::toggled, this, [this, &o](bool on) {
         if (m_showing)
             return;
         o.QestoChk = on;
@@ -419,15 +391,11 @@ void OptionsTab::connectControls()
         emit optionsEdited();
     });
 
-    connect(window.PassEdit, &QLineEdit::textChanged, this, &OptionsTab::PassEditChange);
+    connect(PassEdit, &QLineEdit::textChanged, this, &OptionsTab::PassEditChange);
     connect(PassBtn, &QPushButton::clicked, this, &OptionsTab::PassBtnClick);
     connect(ChangePassWordBtn, &QPushButton::clicked, this, &OptionsTab::ChangePassWordBtnClick);
     connect(MoneyBtn, &QPushButton::clicked, this, &OptionsTab::MoneyBtnClick);
     connect(SpeedButton25, &QToolButton::clicked, this, &OptionsTab::SpeedButton25Click);
-    connect(window.TNote, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == TStoreForm::OptionsTab)
-            showOptions();
-    });
     // Nobody may set a password once manager mode has ended.
     connect(this, &OptionsTab::managerModeChanged, this, [this](bool on) {
         if (!on && m_changePassForm)
@@ -441,7 +409,7 @@ void OptionsTab::showOptions()
     m_showing = true;
     for (const CheckBinding &b : CheckBindings)
         (this->*b.widget)->setChecked(o.*b.option);
-    window.QestoChk->setChecked(o.QestoChk);
+    QestoChk->setChecked(o.QestoChk);
     for (const FirstNumber &f : FirstNumbers)
         if ((this->*f.widget)->text() != o.*f.option)
             (this->*f.widget)->setText(o.*f.option);
@@ -456,7 +424,7 @@ void OptionsTab::showOptions()
 
 void OptionsTab::applyLanguage(bool arabic)
 {
-    ::applyLanguage(window.panels[TStoreForm::OptionsTab], LanguageTable::fromResource(LanguageTableName), arabic);
+    ::applyLanguage(this, LanguageTable::fromResource(LanguageTableName), arabic);
 }
 
 void OptionsTab::firstIndNoChanged()
@@ -469,48 +437,14 @@ void OptionsTab::firstIndNoChanged()
     window.ChangeDataDir();
 }
 
-void OptionsTab::registerManagerControl(QWidget *control, ManagerEffect effect)
-{
-    if (!control)
-        return;
-    for (const Governed &g : m_governed)
-        if (g.control == control)
-            return;
-    m_governed.push_back({control, effect});
-}
-
-void OptionsTab::registerManagerHook(std::function<void(bool on)> hook)
-{
-    if (hook)
-        m_hooks.push_back(std::move(hook));
-}
-
-void OptionsTab::registerDiagnosticControl(QWidget *control)
-{
-    if (control)
-        m_diagnostics.push_back(control);
-}
-
-void OptionsTab::adoptNamedControls()
-{
-    for (const NamedControl &n : NamedManagerControls)
-        for (QWidget *w : window.findChildren<QWidget *>(QLatin1String(n.name)))
-            registerManagerControl(w, n.effect);
-}
-
 void OptionsTab::revealAccessCode(const QString &text)
 {
     switch (accessCodeOf(text)) {
     case AccessCode::CustomerLayout:
-        window.QestoChk->setVisible(true);
+        QestoChk->setVisible(true);
         break;
     case AccessCode::Diagnostics:
-        for (const char *name : DiagnosticControls)
-            for (QWidget *w : window.findChildren<QWidget *>(QLatin1String(name)))
-                w->setVisible(true);
-        for (const QPointer<QWidget> &w : m_diagnostics)
-            if (w)
-                w->setVisible(true);
+        window.revealDiagnostics();
         break;
     case AccessCode::None:
         break;
@@ -519,57 +453,28 @@ void OptionsTab::revealAccessCode(const QString &text)
 
 void OptionsTab::applyManagerMode(bool on)
 {
-    adoptNamedControls();
-    for (const Governed &g : m_governed) {
-        QWidget *w = g.control;
-        if (!w)
-            continue;
-        switch (g.effect) {
-        case ManagerEffect::Show:
-            w->setVisible(on);
-            break;
-        case ManagerEffect::Enable:
-            w->setEnabled(on);
-            break;
-        case ManagerEffect::UncheckAndShow:
-            if (auto *b = qobject_cast<QAbstractButton *>(w); b && !on)
-                b->setChecked(false);
-            w->setVisible(on);
-            break;
-        case ManagerEffect::Editable:
-            if (auto *e = qobject_cast<QLineEdit *>(w))
-                e->setReadOnly(!on);
-            else if (auto *s = qobject_cast<QAbstractSpinBox *>(w))
-                s->setReadOnly(!on);
-            else
-                w->setEnabled(on);
-            break;
-        }
-    }
-    if (on) {
-        enableFirstNumbers();
-    } else {
-        for (const FirstNumber &f : FirstNumbers)
-            (this->*f.widget)->setEnabled(false);
-    }
-    // The data directory changes only through its chooser, in either mode.
-    window.DataPathED->setEnabled(false);
-    for (int tab = 0; tab < TStoreForm::TabCount; ++tab)
-        window.TNote->setTabEnabled(tab, on || !TStoreForm::isProtectedTab(tab));
-    for (const auto &hook : m_hooks)
-        hook(on);
-
+    window.applyManagerMode(on);
     const bool changed = on != m_managerMode;
     m_managerMode = on;
     if (changed)
         emit managerModeChanged(on);
 }
 
+void OptionsTab::managerModeSet(bool on)
+{
+    if (on) {
+        enableFirstNumbers();
+    } else {
+        for (const FirstNumber &f : FirstNumbers)
+            (this->*f.widget)->setEnabled(false);
+    }
+}
+
 void OptionsTab::enableFirstNumbers()
 {
     // A first number matters only while its year holds no document yet.
     for (const FirstNumber &f : FirstNumbers)
-        (this->*f.widget)->setEnabled(yearTableEmpty(window.session.db, QLatin1String(f.table)));
+        (this->*f.widget)->setEnabled(firstNumberMayChange(window.session.db, QLatin1String(f.table)));
 }
 
 void OptionsTab::PassEditChange()
@@ -584,7 +489,7 @@ void OptionsTab::PassEditChange()
     do {
         m_evaluateAgain = false;
         AppState &state = window.state;
-        const QString text = window.PassEdit->text();
+        const QString text = PassEdit->text();
         revealAccessCode(text);
         const bool on = opensManagerMode(state.Options, text);
         applyManagerMode(on);
@@ -592,7 +497,7 @@ void OptionsTab::PassEditChange()
             // The tab last asked for without the password is shown now,
             // and again after the binding (which goes to the start page).
             const int pending = state.PendingTab;
-            const bool hasPending = TStoreForm::isProtectedTab(pending);
+            const bool hasPending = window.isProtectedTab(pending);
             if (hasPending)
                 window.GoTab(pending);
             if (Session::holdsSharedTables(state.DataPath))
@@ -604,15 +509,14 @@ void OptionsTab::PassEditChange()
         window.SetMyArabic(state.MyArabic);
         applyLanguage(state.MyArabic);
         window.TNoteChange();
-        for (int tab = 0; tab < TStoreForm::TabCount; ++tab)
-            window.TNote->setTabEnabled(tab, m_managerMode || !TStoreForm::isProtectedTab(tab));
+        window.enableProtectedTabs(m_managerMode);
     } while (m_evaluateAgain);
     m_evaluating = false;
 }
 
 void OptionsTab::PassBtnClick()
 {
-    window.PassEdit->setText(PassBtnText);
+    PassEdit->setText(PassBtnText);
     window.TNoteChange();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-#include <QObject>
+#include "app/gui/TabScreen.h"
+
 #include <QPointer>
 #include <QString>
 
 #include <functional>
-#include <vector>
 
 class MoneyRadioGroup;
 class QCheckBox;
@@ -18,24 +18,11 @@ class TChangePassForm;
 class TMoneyForm;
 class TStoreForm;
 
-// What manager mode does to a control while it is off (the opposite while
-// it is on).
-enum class ManagerEffect {
-    Show,            // hidden while off
-    Enable,          // disabled while off
-    UncheckAndShow,  // unchecked and hidden while off (a check box)
-    Editable,        // read-only while off (an edit)
-};
-
-// The Options tab: the option controls on OptPanel, bound both ways to
-// state.Options (the exit's SaveOptions writes what they show), and manager
-// mode, which PassEdit opens and which decides what the other screens show.
-//
-// Other screens register the controls manager mode governs; controls named
-// DeleteAny, OpenSumBtn, TAED and BillCM are picked up by name when they
-// appear in the window, and the diagnostic controls the "wadrel" code
-// reveals are found by name as well.
-class OptionsTab : public QObject {
+// The Options tab (OptPanel): the option controls, bound both ways to
+// state.Options (the exit's SaveOptions writes what they show), and the
+// password edit PassEdit, whose text opens manager mode; the frame then
+// asks every screen which of its controls manager mode governs.
+class OptionsTab : public TabScreen {
     Q_OBJECT
 public:
     explicit OptionsTab(TStoreForm &window);
@@ -44,6 +31,8 @@ public:
     TStoreForm &window;
 
     // The Options-tab controls, named as the rest of the program knows them.
+    QLineEdit *PassEdit = nullptr;
+    QCheckBox *QestoChk = nullptr;      // the customer bill layout; shown by "kirva5307"
     QCheckBox *NoChk = nullptr;
     QCheckBox *CodeChk = nullptr;
     QCheckBox *KindChk = nullptr;       // hidden; kept and restored only
@@ -86,16 +75,18 @@ public:
     // True while the text of PassEdit opens manager mode (as last evaluated).
     bool managerModeOn() const { return m_managerMode; }
 
-    void registerManagerControl(QWidget *control, ManagerEffect effect);
-    // For what a control alone cannot say (a navigator's delete button).
-    void registerManagerHook(std::function<void(bool on)> hook);
-    // A control the "wadrel" code reveals.
-    void registerDiagnosticControl(QWidget *control);
-
     // Shows state.Options in the controls (after the options are read) and
     // the captions of the current language.
     void showOptions();
     void applyLanguage(bool arabic);
+
+    // Applies manager mode as PassEdit's text says, once every screen of
+    // the frame exists.
+    void start();
+
+    void enter() override;
+    void managerModeSet(bool on) override;
+    QString languageTable() const override;
 
     TMoneyForm *moneyForm() const;
     TChangePassForm *changePassForm() const;
@@ -118,16 +109,8 @@ private:
     void applyManagerMode(bool on);
     void revealAccessCode(const QString &text);
     void enableFirstNumbers();
-    void adoptNamedControls();
     void firstIndNoChanged();
 
-    struct Governed {
-        QPointer<QWidget> control;
-        ManagerEffect effect;
-    };
-    std::vector<Governed> m_governed;
-    std::vector<std::function<void(bool)>> m_hooks;
-    std::vector<QPointer<QWidget>> m_diagnostics;
     QPointer<TMoneyForm> m_moneyForm;
     QPointer<TChangePassForm> m_changePassForm;
     bool m_managerMode = false;

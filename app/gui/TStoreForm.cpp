@@ -1,6 +1,9 @@
 #include "app/gui/TStoreForm.h"
 
 #include "app/gui/OptionsTab.h"
+#include "app/gui/StartPage.h"
+#include "app/gui/TabScreens.h"
+#include "data/Table.h"
 #include "app/gui/TNewYearForm.h"
 #include "data/DataModule.h"
 #include "data/ManagerMode.h"
@@ -23,33 +26,13 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// Object names of the page panels, by tab index.
-const char *const PanelNames[TStoreForm::TabCount] = {
-    "SalePanel", "InvPanel", "CalcPanel", "CodePanel", "StorePanel", "AboutPanel", "OptPanel", "PayPanel",
-    "CreditPanel", "IndustryPanel", "OldPanel", "EmpPanel", "NamesPanel", "AddPanel", "ThNewPanel"};
-
-// Designed tab captions (Arabic; the language table switches them).
-const char *const TabCaptions[TStoreForm::TabCount] = {
-    "م&بيعات", "م&شتريات", "م&جاميع", "الترامي&ز", "الم&خزن", "&حول البرنامج", "&خيارات", "سندات ال&صرف",
-    "سندات ال&قبض", "التصني&ع", "الذمم ال&قديمة", "المو&ظفون", "الأسما&ء", "&دفتر العناوين", "صندوق و&ذمم"};
-
-} // namespace
-
-bool TStoreForm::isProtectedTab(int tab)
+bool TStoreForm::isProtectedTab(int tab) const
 {
-    switch (tab) {
-    case PurchaseTab: case SumTab: case CodesTab: case StoreTab: case IndustryTab: case OldTab: case EmpTab:
-    case AccountsTab:
-        return true;
-    default:
-        return false;
-    }
+    const TabScreen *s = screen(tab);
+    return s && s->needsManager();
 }
 
 TStoreForm::TStoreForm(AppState &s, Session &sess, TDbForm *dataModule, QWidget *parent)
@@ -78,7 +61,7 @@ TStoreForm::TStoreForm(AppState &s, Session &sess, TDbForm *dataModule, QWidget 
     buildStatusBar();
     buildMenus();
     NewYearForm = new TNewYearForm(this);
-    optionsTab = new ::OptionsTab(*this);
+    optionsTab->start();
 
     if (dm) {
         session.bindSharedObjects = [this] { dm->bindShared(); };
@@ -166,45 +149,43 @@ void TStoreForm::buildPages()
 {
     TNote = new QTabWidget(this);
     TNote->setObjectName(QStringLiteral("TNote"));
+    for (const TabScreenFactory &make : tabScreens()) {
+        TabScreen *s = make(*this);
+        const int i = s->index();
+        Q_ASSERT_X(i >= 0 && i < TabCount && !panels[i], "TStoreForm", "each tab has one screen");
+        panels[i] = s;
+    }
     for (int i = 0; i < TabCount; ++i) {
         auto *page = new QWidget(TNote);
         page->setObjectName(QStringLiteral("TabSheet%1").arg(i));
         auto *pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(0, 0, 0, 0);
-        panels[i] = new QWidget(page);
-        panels[i]->setObjectName(QString::fromLatin1(PanelNames[i]));
-        new QVBoxLayout(panels[i]);
+        if (!panels[i])   // a registration missing: an empty page keeps the indexes
+            panels[i] = new TabScreen(*this, {i, QStringLiteral("Panel%1").arg(i), QString::number(i)});
+        panels[i]->setParent(page);
         pageLayout->addWidget(panels[i]);
-        TNote->addTab(page, QString::fromUtf8(TabCaptions[i]));
+        TNote->addTab(page, panels[i]->info().caption);
     }
-
-    // Start page.
-    auto *about = panels[AboutTab];
-    AboutBrowser = new QTextBrowser(about);
-    AboutBrowser->setObjectName(QStringLiteral("AboutBrowser"));
-    AboutBrowser->setOpenExternalLinks(true);
-    Label77 = new QLabel(QStringLiteral("كن صبوراً وانتظر البرنامج حتى يعيد تشغيل نفسه"), about);
-    Label77->setObjectName(QStringLiteral("Label77"));
-    Label77->setVisible(false);
-    about->layout()->addWidget(Label77);
-    about->layout()->addWidget(AboutBrowser);
-
-    // The Options tab's password box; the options screen adds the rest.
-    auto *opt = panels[OptionsTab];
-    PassEdit = new QLineEdit(opt);
-    PassEdit->setObjectName(QStringLiteral("PassEdit"));
-    PassEdit->setEchoMode(QLineEdit::Password);
-    PassEdit->setText(PassEditDesignText);
-    QestoChk = new QCheckBox(opt);
-    QestoChk->setObjectName(QStringLiteral("QestoChk"));
-    QestoChk->setVisible(false);
-    opt->layout()->addWidget(PassEdit);
-    opt->layout()->addWidget(QestoChk);
-    static_cast<QVBoxLayout *>(opt->layout())->addStretch(1);
+    startPage = qobject_cast<StartPage *>(panels[AboutTab]);
+    optionsTab = qobject_cast<::OptionsTab *>(panels[OptionsTab]);
+    PassEdit = optionsTab->PassEdit;
+    QestoChk = optionsTab->QestoChk;
 
     m_currentTab = AboutTab;
     TNote->setCurrentIndex(AboutTab);
     connect(TNote, &QTabWidget::currentChanged, this, &TStoreForm::onTabChanged);
+}
+
+void TStoreForm::setScreen(TabScreen *s)
+{
+    const int i = s->index();
+    Q_ASSERT(i >= 0 && i < TabCount);
+    QWidget *page = TNote->widget(i);
+    TabScreen *old = panels[i];
+    s->setParent(page);
+    delete page->layout()->replaceWidget(old, s);
+    panels[i] = s;
+    delete old;
 }
 
 void TStoreForm::buildDiagnostics(QWidget *parent)

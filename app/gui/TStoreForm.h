@@ -21,12 +21,18 @@ class QWidget;
 class TDbForm;
 class TNewYearForm;
 class OptionsTab;
+class StartPage;
+class TabScreen;
+struct TableError;
 
-// The main window: fifteen tab pages, the top panel with the data directory
-// and the year, both main menus, the status bar, the wait panel and the
-// diagnostic memo. The controls are public members named as the rest of the
-// program knows them; the rules behind them live in the Session and the
-// data module.
+// The main window: the frame around fifteen tab pages (the screens
+// registered in TabScreens.cpp), the top panel with the data directory and
+// the year, both main menus, the status bar, the wait panel and the
+// diagnostic memo. The frame's controls are public members named as the
+// rest of the program knows them; the rules behind them live in the Session
+// and the data module. The tab switch, posting, manager mode and the
+// language switch ask the screens; the frame keeps no list of their tables
+// or controls.
 class TStoreForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -39,7 +45,8 @@ public:
         PayTab = 7, CreditTab = 8, IndustryTab = 9, OldTab = 10, EmpTab = 11, NamesTab = 12, AddressTab = 13,
         AccountsTab = 14
     };
-    static bool isProtectedTab(int tab);
+    // Whether the tab's screen needs the manager password.
+    bool isProtectedTab(int tab) const;
 
     AppState &state;
     Session &session;
@@ -58,13 +65,18 @@ public:
     QPushButton *CompPathBtn = nullptr;   // diagnostics: the data folder beside the program
     QPushButton *ChPathBtn = nullptr;     // diagnostics: the "RiduData" folder beside it
 
-    // Pages and their panels, by tab index.
+    // The page control and the screens (each the panel of its page), by
+    // tab index.
     QTabWidget *TNote = nullptr;
-    QWidget *panels[TabCount] = {};
-    QTextBrowser *AboutBrowser = nullptr;
-    QLabel *Label77 = nullptr;   // the restart notice
+    TabScreen *panels[TabCount] = {};
+    TabScreen *screen(int tab) const { return tab >= 0 && tab < TabCount ? panels[tab] : nullptr; }
+    // Puts a screen on its page in place of the one there (a screen built
+    // after the window, a test's screen); the old one is deleted.
+    void setScreen(TabScreen *screen);
+    StartPage *startPage = nullptr;
+    ::OptionsTab *optionsTab = nullptr;
 
-    // Options tab controls owned by the frame.
+    // Controls of the Options tab the frame reads (owned by that screen).
     QLineEdit *PassEdit = nullptr;
     QCheckBox *QestoChk = nullptr;
 
@@ -80,7 +92,6 @@ public:
     QPushButton *Button3 = nullptr;
 
     TNewYearForm *NewYearForm = nullptr;
-    ::OptionsTab *optionsTab = nullptr;   // the Options tab's controls and manager mode
 
     // Menus.
     QMenuBar *EngMenu = nullptr;
@@ -117,21 +128,38 @@ public:
 
     // Tabs.
     void GoTab(int tab);
-    void TNoteChanging(int leaving);
+    // The leave steps: false keeps the user on the tab.
+    bool TNoteChanging(int leaving);
     void TNoteChange();
     void ChkDb(int tab);
-    void PostAll();
+    // Posts the pending rows of every screen's postOnLeave tables; a refused
+    // post is shown, the row stays as typed and the result is false.
+    bool PostAll();
     void RefAll();
     bool managerMode() const;
+
+    // Manager mode on the controls every screen governs, and the protected
+    // tabs enabled or not (the current page stays the current page).
+    void applyManagerMode(bool on);
+    void enableProtectedTabs(bool on);
+    // The diagnostic access code: the frame's diagnostic controls and every
+    // screen's.
+    void revealDiagnostics();
+
+    // A table error: shown to the user in the interface language, logged in
+    // SqlErrorMemo.
+    void showTableError(const TableError &error);
 
     // Progress and diagnostics.
     void showwait(int n);
     void Button3Click();
 
     void Exit2Click();
-    // The language switch; the language table applier plugs in here.
-    std::function<void(bool arabic)> applyLanguage;
+    // The language switch: applies a language to the frame, every screen
+    // and the other windows.
     void SetMyArabic(bool arabic);
+    // ArEn and the menu commands: switches the language and enters the
+    // current tab again.
     void ArEnClick();
 
     // Menu commands whose screens come with other subsystems.
@@ -140,7 +168,7 @@ public:
     // Both menus' items (and the tab pop-ups') of one command.
     void enableMenuCommand(MenuCommand command, bool enabled);
 
-    // Screens of the subsystems hook their own entry steps here.
+    // Told after every entry of a tab (tests and diagnostics).
     std::function<void(int tab)> tabEntered;
 
     QStringList itemCodePickList() const { return m_pickList; }

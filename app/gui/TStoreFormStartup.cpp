@@ -4,6 +4,7 @@
 #include "app/AppPaths.h"
 #include "app/Pictures.h"
 #include "app/gui/OptionsTab.h"
+#include "app/gui/StartPage.h"
 #include "data/DataModule.h"
 #include "app/gui/TNewYearForm.h"
 #include "data/NewYear.h"
@@ -21,7 +22,6 @@
 #include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QTabWidget>
-#include <QTextBrowser>
 #include <QTimer>
 
 void TStoreForm::FormCreate()
@@ -56,14 +56,7 @@ void TStoreForm::FormShow()
     Pictures::ensureProgramPictures(state.ExeDir, state.ConfigDir, state.Options.LogoFile);
 
     statusPanels[2]->setText(state.clock.today().toString(QStringLiteral("dd/MM/yyyy")));
-    const QString page = state.ExeDir + QStringLiteral("htm/Morvane.htm");
-    if (QFile::exists(page)) {
-        AboutBrowser->setSource(QUrl::fromLocalFile(page));
-    } else {
-        QFile f(QStringLiteral(":/htm/Morvane.htm"));
-        if (f.open(QIODevice::ReadOnly))
-            AboutBrowser->setHtml(QString::fromUtf8(f.readAll()));
-    }
+    startPage->showStartPage(state.ExeDir);
 
     if (!QDir(state.DataPath).exists())
         CreateData();
@@ -71,7 +64,7 @@ void TStoreForm::FormShow()
         // First start, or the open year's folder was removed: build the year
         // and start again on it.
         MkNewYearPrc(false);
-        Label77->setVisible(true);
+        startPage->Label77->setVisible(true);
         state.NoExitPrompt = true;
         confirmYes(QStringLiteral("لقد تم بناء قاعدة بيانات جديدة ويجب إعادة تشغيل البرنامج"),
                    QStringLiteral("I create New Database Program must restart"));

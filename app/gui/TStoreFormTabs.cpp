@@ -1,56 +1,23 @@
 // Tab switching of the main window: leaving a tab, the table switch and
-// entering a tab.
+// entering a tab; manager mode on the screens' controls.
 #include "app/gui/TStoreForm.h"
 
+#include "app/TableSwitch.h"
 #include "app/gui/OptionsTab.h"
+#include "app/gui/TabScreen.h"
 #include "data/DataModule.h"
 #include "data/ManagerMode.h"
 #include "data/Table.h"
-#include "ui/gui/LanguageSwitch.h"
+#include "ui/gui/Messages.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
-
-namespace {
-
-// The tables each tab opens, by data-module object name.
-const QStringList &tablesOfTab(int tab)
-{
-    static const QList<QStringList> tables = {
-        /* 0 */ {"AddressTable", "CodeTable", "SaleSTable", "SaleOneTable", "SaleOneTable1", "PriceSTable",
-                 "PriceOneTable", "BToUsSTable", "BToUsOneTable", "BFromUsSTable", "BFromUsOneTable"},
-        /* 1 */ {"AddressTable", "CodeTable", "InvoiceSTable", "InvoiceOneTable", "InvoiceOneTable1"},
-        /* 2 */ {"PayOptTB", "CodeTable", "SaleSTable", "InvoiceSTable", "PayTable", "CreditTable"},
-        /* 3 */ {"CodeTable"},
-        /* 4 */ {"Code2Table", "InvoiceOneTable1", "SaleOneTable1"},
-        /* 5 */ {},
-        /* 6 */ {"PayOptTB"},
-        /* 7 */ {"PayTable", "PayOptTB"},
-        /* 8 */ {"CreditTable"},
-        /* 9 */ {"CodeTable", "IndTb", "IndInTb", "IndOutTb"},
-        /* 10 */ {"OldTable", "FGoodTB"},
-        /* 11 */ {"EmpSTable"},
-        /* 12 */ {"AddressTable", "NameSTable", "NameSTable1"},
-        /* 13 */ {"AddressTable"},
-        /* 14 */ {"ThOTB", "ThSTB", "ThITB", "ThETB", "ThTTb", "ThFTB", "Th1Tb", "ThPTb", "ThCTB", "CashOneTable",
-                  "AddressTable"},
-    };
-    static const QStringList none;
-    return tab >= 0 && tab < tables.size() ? tables[tab] : none;
-}
-
-// The statement objects whose placeholder rows are removed at every switch,
-// with their name column.
-const QList<QPair<QString, QString>> &statementObjects()
-{
-    static const QList<QPair<QString, QString>> objects = {
-        {"ThSTB", "Company"}, {"ThITB", "Company"}, {"ThTTb", "Company"}, {"ThFTB", "Company"},
-        {"ThPTb", "Name"},    {"ThCTB", "Name"},    {"ThOTB", "Name"}};
-    return objects;
-}
-
-} // namespace
 
 bool TStoreForm::managerMode() const
 {
@@ -74,15 +41,22 @@ void TStoreForm::onTabChanged(int index)
 {
     if (m_inTabChange)
         return;
-    TNoteChanging(m_currentTab);
+    if (!TNoteChanging(m_currentTab)) {
+        // The tab keeps the user: its page comes back, its rows as typed.
+        m_inTabChange = true;
+        TNote->setCurrentIndex(m_currentTab);
+        m_inTabChange = false;
+        return;
+    }
     m_currentTab = index;
     TNoteChange();
 }
 
-void TStoreForm::TNoteChanging(int leaving)
+bool TStoreForm::TNoteChanging(int leaving)
 {
-    Q_UNUSED(leaving);
-    PostAll();
+    if (TabScreen *s = screen(leaving); s && !s->mayLeave())
+        return false;
+    return PostAll();
 }
 
 void TStoreForm::TNoteChange()
@@ -101,39 +75,10 @@ void TStoreForm::TNoteChange()
     state.CurrentTab = tab;
     ChkDb(tab);
 
-    switch (tab) {
-    case SaleTab:
-        setStatusText(QStringLiteral(" [ENTER] لإضافة عنصر ,      [Ctrl]+[Del]لحذف عنصر"),
-                      QStringLiteral("Use [ENTER] to add itme, [Ctrl]+[Del] to Delete Record"));
-        break;
-    case PurchaseTab:
-        setStatusText(QStringLiteral(" [ENTER] لإضافة عنصر  ,   [Ctrl]+[Del]لحذف عنصر"),
-                      QStringLiteral("Use [ENTER] to add item, [Ctrl]+[Del] to Delete Record"));
-        break;
-    case SumTab:
-        setStatusText(QStringLiteral(" [Find Sum] لإيجاد المجاميع"),
-                      QStringLiteral("click [Find Sum] to get your money state"));
-        break;
-    case CodesTab:
-        setStatusText(QStringLiteral(" [Ins] للإضافة  , [Ctrl]+[Del]للحذف ,  [Tab] للتحرك"),
-                      QStringLiteral("Use [Ins] to add  , [Ctrl]+[Del] to Delete ,  [Tab] to move"));
-        break;
-    case StoreTab:
-        setStatusText(QStringLiteral("إضغط إشارة (صح) لإعادة الحساب"), QStringLiteral("click check first"));
-        break;
-    case AboutTab:
-        setStatusText(QString(), QString());
-        break;
-    case OptionsTab:
-        PassEdit->setFocus();
-        break;
-    case OldTab:
-        setStatusText(QStringLiteral("أول 20 ذمة محجوزة ويدخل منها رقم 2 في الصنوق فقط"),
-                      QStringLiteral("First 20th dept reserved And 2 will be In box only and other are Credit not in box"));
-        break;
-    default:
-        break;
-    }
+    TabScreen *s = screen(tab);
+    if (s->hasStatusText())
+        setStatusText(s->statusText(true), s->statusText(false));
+    s->enter();
     if (tabEntered)
         tabEntered(tab);
 }
@@ -142,54 +87,32 @@ void TStoreForm::ChkDb(int tab)
 {
     if (!dm)
         return;
-    dm->closeAll();
-
-    if (state.RebuildPayCopies && tab >= 0) {
-        state.RebuildPayCopies = false;
-        const TableRef work = Database::working(QStringLiteral("PayOpt"));
-        session.creator.DelTable(work);
-        session.creator.createWithLayout(work, QStringLiteral("PayOpt"), TableScope::Work);
-        session.sql.DoSql(QStringLiteral("INSERT INTO %1 SELECT * FROM %2")
-                              .arg(session.db.sqlName(work), session.db.sqlName(session.db.shared(QStringLiteral("PayOpt")))));
-        const TableRef sums = Database::working(QStringLiteral("PaySum"));
-        session.creator.DelTable(sums);
-        session.creator.createWithLayout(sums, QStringLiteral("PaySum"), TableScope::Work);
-    }
+    TableSwitch::closeAll(*dm);
     if (tab < 0)
         return;
-
-    // Placeholder rows the accounts tab leaves behind go. Only the
-    // placeholder itself (a name of four blanks) is removed, never a real
-    // document that merely has no name.
-    for (const auto &[object, nameColumn] : statementObjects()) {
-        Table *t = dm->table(object);
-        if (!t || !t->isBound())
-            continue;
-        const QString name = t->sqlName();
-        if (!name.isEmpty())
-            session.sql.DoSql(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                  .arg(name, SqlDialect::quoteIdentifier(nameColumn)),
-                              {QStringLiteral("    ")});
-    }
-
-    for (const auto &object : tablesOfTab(tab)) {
-        Table *t = dm->table(object);
-        if (t && t->isBound())
-            t->open();   // a table that cannot be opened stays closed
-    }
+    TableSwitch::rebuildPayCopies(session);
+    TableSwitch::removeStatementPlaceholders(session, *dm);
+    // A table that cannot be opened stays closed; the diagnostic memo says
+    // which and why.
+    for (const QString &object : TableSwitch::open(*dm, screen(tab)->tableObjects()))
+        if (Table *t = dm->table(object))
+            SqlErrorMemo->appendPlainText(t->lastError().english);
 }
 
-void TStoreForm::PostAll()
+bool TStoreForm::PostAll()
 {
     if (!dm)
-        return;
-    const char *pending[] = {"SaleOneTable", "PriceOneTable", "BToUsOneTable", "BFromUsOneTable", "InvoiceOneTable",
-                             "CreditTable", "PayTable", "CodeTable", "IndInTb", "IndOutTb", "OldTable", "FGoodTB"};
-    for (const char *object : pending) {
-        Table *t = dm->table(QString::fromLatin1(object));
-        if (t && t->isEditing())
-            t->post();   // a refused post leaves the row in edit, as typed
-    }
+        return true;
+    for (const TabScreen *s : panels)
+        for (const QString &object : s->info().postOnLeave) {
+            Table *t = dm->table(object);
+            if (!t || !t->isEditing() || t->post())
+                continue;
+            // The row stays in edit, as typed; the user sees why.
+            showTableError(t->lastError());
+            return false;
+        }
+    return true;
 }
 
 void TStoreForm::RefAll()
@@ -201,20 +124,75 @@ void TStoreForm::RefAll()
             t->refresh();
 }
 
+void TStoreForm::showTableError(const TableError &error)
+{
+    SqlErrorMemo->appendPlainText(error.detail.isEmpty() ? error.english : error.english + QStringLiteral(": ") + error.detail);
+    const QString arabic = error.arabic.isEmpty() ? error.english : error.arabic;
+    Messages::warn(this, state.MyArabic, arabic, error.english);
+}
+
 void TStoreForm::emptyWorkingTablesAtExit()
 {
     if (dm)
         dm->EmptyWorkingTables();
 }
 
-void TStoreForm::SetMyArabic(bool arabic)
+void TStoreForm::applyManagerMode(bool on)
 {
-    ::SetMyArabic(this, state, arabic, [this] { return managerMode(); });
+    for (const TabScreen *s : panels)
+        for (const TabScreen::Governed &g : s->managerControls()) {
+            QWidget *w = g.control;
+            if (!w)
+                continue;
+            switch (g.effect) {
+            case ManagerEffect::Show:
+                w->setVisible(on);
+                break;
+            case ManagerEffect::Enable:
+                w->setEnabled(on);
+                break;
+            case ManagerEffect::UncheckAndShow:
+                if (auto *b = qobject_cast<QAbstractButton *>(w); b && !on)
+                    b->setChecked(false);
+                w->setVisible(on);
+                break;
+            case ManagerEffect::Editable:
+                if (auto *e = qobject_cast<QLineEdit *>(w))
+                    e->setReadOnly(!on);
+                else if (auto *sb = qobject_cast<QAbstractSpinBox *>(w))
+                    sb->setReadOnly(!on);
+                else
+                    w->setEnabled(on);
+                break;
+            }
+        }
+    // The data directory changes only through its chooser, in either mode.
+    DataPathED->setEnabled(false);
+    enableProtectedTabs(on);
+    for (TabScreen *s : panels)
+        s->managerModeSet(on);
 }
 
-void TStoreForm::ArEnClick()
+void TStoreForm::enableProtectedTabs(bool on)
 {
-    state.MyArabic = state.Options.QestoChk ? false : !state.MyArabic;
-    SetMyArabic(state.MyArabic);
-    TNoteChange();
+    // Disabling the current page would make Qt move to another page behind
+    // the tab switch's back; the page stays where it was.
+    const QSignalBlocker block(TNote);
+    const int current = TNote->currentIndex();
+    for (int i = 0; i < TabCount; ++i)
+        TNote->setTabEnabled(i, on || !isProtectedTab(i));
+    if (TNote->currentIndex() != current)
+        TNote->setCurrentIndex(current);
+}
+
+void TStoreForm::revealDiagnostics()
+{
+    for (QWidget *w : {static_cast<QWidget *>(SqlErrorMemo), static_cast<QWidget *>(Button3),
+                       static_cast<QWidget *>(Label100), static_cast<QWidget *>(ChPathBtn),
+                       static_cast<QWidget *>(CompPathBtn)})
+        w->setVisible(true);
+    for (const TabScreen *s : panels)
+        for (const QPointer<QWidget> &w : s->diagnosticControls())
+            if (w)
+                w->setVisible(true);
 }

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "app/gui/TChangePassForm.h"
+#include "app/gui/TabScreen.h"
 #include "data/ManagerMode.h"
 #include "data/PasswordHash.h"
 
@@ -161,16 +162,16 @@ void TestManagerMode::registeredControls()
 {
     MainWindowFixture f(withPassword(QStringLiteral("abc")));
     QVERIFY(f.start());
-    // Controls of later screens: by registration, and by their known names.
-    QWidget *page = f.window->panels[TStoreForm::SaleTab];
+    // Controls another screen governs, each with its effect.
+    TabScreen *page = f.window->screen(TStoreForm::SaleTab);
     auto *deleteAny = new QCheckBox(page);
     deleteAny->setObjectName(QStringLiteral("DeleteAny"));
     auto *taed = new QLineEdit(page);
     taed->setObjectName(QStringLiteral("TAED"));
     auto *custom = new QPushButton(page);
-    f.tab->registerManagerControl(custom, ManagerEffect::Enable);
-    QList<bool> hookCalls;
-    f.tab->registerManagerHook([&](bool on) { hookCalls << on; });
+    page->govern(deleteAny, ManagerEffect::UncheckAndShow);
+    page->govern(taed, ManagerEffect::Editable);
+    page->govern(custom, ManagerEffect::Enable);
 
     f.passEdit()->setText(QStringLiteral("abc"));
     QVERIFY(deleteAny->isVisibleTo(page));
@@ -183,9 +184,6 @@ void TestManagerMode::registeredControls()
     QVERIFY(!deleteAny->isChecked());   // never left ticked for the next clerk
     QVERIFY(taed->isReadOnly());
     QVERIFY(!custom->isEnabled());
-    QVERIFY(hookCalls.size() >= 2);
-    QCOMPARE(hookCalls.first(), true);
-    QCOMPARE(hookCalls.last(), false);
 }
 
 void TestManagerMode::accessCodesRevealWithoutOpening_data()

@@ -9,7 +9,7 @@
 #include "TestSupport.h"
 
 #include "data/ManagerMode.h"
-#include "printing/TMoneyForm.h"
+#include "printing/gui/TMoneyForm.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,5 +1,5 @@
 #include "printing/MoneyPresets.h"
-#include "printing/TMoneyForm.h"
+#include "printing/gui/TMoneyForm.h"
 
 #include "TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "printing/TMoneyForm.h"
+#include "printing/gui/TMoneyForm.h"
 #include "ui/LanguageTable.h"
 #include "ui/gui/LanguageApplier.h"
 

@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(first(all, "Label21").value("text").toString(), QStringLiteral("بحث"));
         QVERIFY(!first(all, "PassEdit").contains("text"));
         QVERIFY(!uiDumpLines({&w}).join('\n').contains(QLatin1String("secret")));
-        QCOMPARE(first(all, "Grid").value("items").toArray(), QJsonArray({"No", "Item Code"}));
+        QCOMPARE(first(all, "Grid").value("columns").toArray(), QJsonArray({"No", "Item Code"}));
         QList<QJsonObject> tabLines;
         for (const QJsonObject &o : all)
             if (o.value("class").toString() == QLatin1String("tab"))

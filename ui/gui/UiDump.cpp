@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -28,6 +29,12 @@ QJsonArray toArray(const QStringList &list)
     for (const QString &s : list)
         a.append(s);
     return a;
+}
+
+// A box of radio buttons without a declared item list.
+bool isRadioGroup(QWidget *w)
+{
+    return qobject_cast<QGroupBox *>(w) && !w->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly).isEmpty();
 }
 
 QString windowName(const QWidget *w)
@@ -77,6 +84,8 @@ void describeWidget(QWidget *w, QWidget *window, QJsonObject &o)
     if (hasText)
         o[QStringLiteral("text")] = text;
 
+    // Radio groups, combo boxes and lists: their items; grids: their column
+    // titles.
     QStringList items;
     bool hasItems = false;
     const QVariant declaredItems = w->property("items");
@@ -92,12 +101,17 @@ void describeWidget(QWidget *w, QWidget *window, QJsonObject &o)
             items << lw->item(i)->text();
         hasItems = true;
     } else if (auto *v = qobject_cast<QAbstractItemView *>(w)) {
+        QStringList columns;
         if (QAbstractItemModel *m = v->model(); m && m->columnCount() > 0) {
             for (int i = 0; i < m->columnCount(); ++i)
-                items << m->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+                columns << m->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
         } else {
-            items = v->property("columns").toStringList();
+            columns = v->property("columns").toStringList();
         }
+        o[QStringLiteral("columns")] = toArray(columns);
+    } else if (isRadioGroup(w)) {
+        for (QRadioButton *r : w->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
+            items << r->text();
         hasItems = true;
     }
     if (hasItems)

@@ -9,13 +9,16 @@ class QWidget;
 // object per line for every named widget, action and menu of each window
 // (dialogs parented to a window are not part of it; pass them too):
 //   object, class, window, visible, enabled, rtl (widgets), text, items,
+//   columns,
 //   shortcut (actions), tooltip (when set), format (date edits).
 // "visible" of a widget is whether it shows when its window shows; of a
 // menu or action whether it is set visible. "text" is the caption, title,
 // edit text (never of a password edit) or window title as the kind has it.
 // A tab widget gets, after its own line, one line per page:
 //   {"object":"TNote","class":"tab","tab":3,"text":"&Codes",...}.
-// "items" holds radio items, combo items or column titles.
+// "items" holds the items of a radio group, combo box or list, "columns"
+// the column titles of a grid. Every screen is described, pages not shown
+// too ("visible" false).
 QStringList uiDumpLines(const QList<QWidget *> &windows);
 
 // Writes uiDumpLines() to `file` (UTF-8). False when the file cannot be

@@ -1,4 +1,4 @@
-#include "printing/TMoneyForm.h"
+#include "printing/gui/TMoneyForm.h"
 
 #include "printing/MoneyPresets.h"
 

@@ -1,0 +1,56 @@
+// The registration of the main window's tab pages: one line per page. A page
+// whose screen is not built yet is a placeholder carrying what the frame
+// needs of it (tables to open, rows to post on leaving, status text); when
+// its screen is built, its line becomes screen<ItsClass>() and those facts
+// move into the screen's own file.
+#include "app/gui/TabScreens.h"
+
+#include "app/gui/OptionsTab.h"
+#include "app/gui/StartPage.h"
+
+TabScreenFactory placeholder(TabInfo info)
+{
+    return [info](TStoreForm &frame) { return new TabScreen(frame, info); };
+}
+
+const QList<TabScreenFactory> &tabScreens()
+{
+    static const QList<TabScreenFactory> screens = {
+        placeholder({0, "SalePanel", "م&بيعات", false,
+                     {"AddressTable", "CodeTable", "SaleSTable", "SaleOneTable", "SaleOneTable1", "PriceSTable",
+                      "PriceOneTable", "BToUsSTable", "BToUsOneTable", "BFromUsSTable", "BFromUsOneTable"},
+                     {"SaleOneTable", "PriceOneTable", "BToUsOneTable", "BFromUsOneTable"},
+                     " [ENTER] لإضافة عنصر ,      [Ctrl]+[Del]لحذف عنصر",
+                     "Use [ENTER] to add itme, [Ctrl]+[Del] to Delete Record"}),
+        placeholder({1, "InvPanel", "م&شتريات", true,
+                     {"AddressTable", "CodeTable", "InvoiceSTable", "InvoiceOneTable", "InvoiceOneTable1"},
+                     {"InvoiceOneTable"},
+                     " [ENTER] لإضافة عنصر  ,   [Ctrl]+[Del]لحذف عنصر",
+                     "Use [ENTER] to add item, [Ctrl]+[Del] to Delete Record"}),
+        placeholder({2, "CalcPanel", "م&جاميع", true,
+                     {"PayOptTB", "CodeTable", "SaleSTable", "InvoiceSTable", "PayTable", "CreditTable"}, {},
+                     " [Find Sum] لإيجاد المجاميع", "click [Find Sum] to get your money state"}),
+        placeholder({3, "CodePanel", "الترامي&ز", true, {"CodeTable"}, {"CodeTable"},
+                     " [Ins] للإضافة  , [Ctrl]+[Del]للحذف ,  [Tab] للتحرك",
+                     "Use [Ins] to add  , [Ctrl]+[Del] to Delete ,  [Tab] to move"}),
+        placeholder({4, "StorePanel", "الم&خزن", true, {"Code2Table", "InvoiceOneTable1", "SaleOneTable1"}, {},
+                     "إضغط إشارة (صح) لإعادة الحساب", "click check first"}),
+        screen<StartPage>(),
+        screen<OptionsTab>(),
+        placeholder({7, "PayPanel", "سندات ال&صرف", false, {"PayTable", "PayOptTB"}, {"PayTable"}, {}, {}}),
+        placeholder({8, "CreditPanel", "سندات ال&قبض", false, {"CreditTable"}, {"CreditTable"}, {}, {}}),
+        placeholder({9, "IndustryPanel", "التصني&ع", true, {"CodeTable", "IndTb", "IndInTb", "IndOutTb"},
+                     {"IndInTb", "IndOutTb"}, {}, {}}),
+        placeholder({10, "OldPanel", "الذمم ال&قديمة", true, {"OldTable", "FGoodTB"}, {"OldTable", "FGoodTB"},
+                     "أول 20 ذمة محجوزة ويدخل منها رقم 2 في الصنوق فقط",
+                     "First 20th dept reserved And 2 will be In box only and other are Credit not in box"}),
+        placeholder({11, "EmpPanel", "المو&ظفون", true, {"EmpSTable"}, {}, {}, {}}),
+        placeholder({12, "NamesPanel", "الأسما&ء", false, {"AddressTable", "NameSTable", "NameSTable1"}, {}, {}, {}}),
+        placeholder({13, "AddPanel", "&دفتر العناوين", false, {"AddressTable"}, {}, {}, {}}),
+        placeholder({14, "ThNewPanel", "صندوق و&ذمم", true,
+                     {"ThOTB", "ThSTB", "ThITB", "ThETB", "ThTTb", "ThFTB", "Th1Tb", "ThPTb", "ThCTB", "CashOneTable",
+                      "AddressTable"},
+                     {}, {}, {}}),
+    };
+    return screens;
+}

@@ -1,0 +1,129 @@
+#include "ProgramFixture.h"
+#include "app/gui/TabScreen.h"
+#include "data/Table.h"
+#include "ui/gui/Messages.h"
+#include "ui/gui/UiDump.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QtTest>
+
+// The tab screens in the real main window: what the frame asks of them.
+
+namespace {
+
+
+int storedCodes(MainWindowFixture &f, const QString &code)
+{
+    QSqlQuery q(f.session->db.connection());
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ItemCode = ?")
+                  .arg(f.session->db.sqlName(f.session->db.shared(QStringLiteral("CodeTb")))));
+    q.addBindValue(code);
+    return q.exec() && q.next() ? q.value(0).toInt() : -1;
+}
+
+} // namespace
+
+class TestTabScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each page has its screen, named as the rest of the program knows its
+    // panel, protected or not by the manager password.
+    void everyPageHasItsScreen()
+    {
+        MainWindowFixture f;
+        const QStringList panels = {"SalePanel", "InvPanel", "CalcPanel", "CodePanel", "StorePanel", "AboutPanel",
+                                    "OptPanel", "PayPanel", "CreditPanel", "IndustryPanel", "OldPanel", "EmpPanel",
+                                    "NamesPanel", "AddPanel", "ThNewPanel"};
+        const QList<int> locked = {1, 2, 3, 4, 9, 10, 11, 14};
+        for (int i = 0; i < TStoreForm::TabCount; ++i) {
+            TabScreen *s = f.window->screen(i);
+            QVERIFY(s);
+            QCOMPARE(s->objectName(), panels.at(i));
+            QCOMPARE(s->index(), i);
+            QCOMPARE(f.window->isProtectedTab(i), locked.contains(i));
+            QVERIFY(f.window->TNote->widget(i)->isAncestorOf(s));
+        }
+    }
+
+    void refusedPostKeepsTheTabAndTheRow_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("Arabic") << true;
+        QTest::newRow("English") << false;
+    }
+
+    // A catalogue row without its description cannot be stored: leaving the
+    // tab keeps the user there with the row as typed, and says why in the
+    // interface language. Once the row is complete the tab can be left and
+    // the row is stored.
+    void refusedPostKeepsTheTabAndTheRow()
+    {
+        QFETCH(bool, arabic);
+        MainWindowFixture f([](AppState &s) { s.Options.ManagerPassword = QStringLiteral("abc"); });
+        QVERIFY(f.start());
+        f.window->SetMyArabic(arabic);
+        f.window->GoTab(TStoreForm::OptionsTab);
+        f.passEdit()->setText(QStringLiteral("abc"));
+        f.window->GoTab(TStoreForm::CodesTab);
+        QCOMPARE(f.window->TNote->currentIndex(), int(TStoreForm::CodesTab));
+        Table *codes = f.dm->CodeTable;
+        QVERIFY(codes->isActive());
+        QVERIFY(codes->append());
+        QVERIFY(codes->setValue(QStringLiteral("ItemCode"), QStringLiteral("A1")));
+
+        Messages::AutoAnswer answers;
+        f.window->TNote->setCurrentIndex(TStoreForm::NamesTab);   // the user clicks another tab
+        QCOMPARE(f.window->TNote->currentIndex(), int(TStoreForm::CodesTab));
+        QCOMPARE(f.state.CurrentTab, int(TStoreForm::CodesTab));
+        QVERIFY(codes->isActive());
+        QVERIFY(codes->isEditing());
+        QCOMPARE(codes->asString(QStringLiteral("ItemCode")), QStringLiteral("A1"));
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().kind, Messages::Kind::Warning);
+        QCOMPARE(answers.last().arabic, arabic);
+        QCOMPARE(answers.last().text, arabic ? QStringLiteral("يجب إدخال قيمة للحقل 'Discription'")
+                                             : QStringLiteral("Field 'Discription' must have a value"));
+        QVERIFY(f.window->SqlErrorMemo->toPlainText().contains(QStringLiteral("Field 'Discription' must have a value")));
+        QCOMPARE(storedCodes(f, QStringLiteral("A1")), 0);
+
+        QVERIFY(codes->setValue(QStringLiteral("Discription"), QStringLiteral("Pen")));
+        f.window->TNote->setCurrentIndex(TStoreForm::NamesTab);
+        QCOMPARE(f.window->TNote->currentIndex(), int(TStoreForm::NamesTab));
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(storedCodes(f, QStringLiteral("A1")), 1);
+    }
+
+    // The interface dump describes every screen, the pages not shown too,
+    // with radio items as "items" and grid column titles as "columns".
+    void dumpDescribesEveryScreen()
+    {
+        MainWindowFixture f;
+        QVERIFY(f.start());
+        f.window->SetMyArabic(false);
+        QCOMPARE(f.window->TNote->currentIndex(), int(TStoreForm::AboutTab));
+        QHash<QString, QJsonObject> byName;
+        for (const QString &line : uiDumpLines({f.window.get()})) {
+            const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
+            if (o.value("class") != QLatin1String("tab"))
+                byName.insert(o.value("object").toString(), o);
+        }
+        for (const char *panel : {"SalePanel", "OptPanel", "ThNewPanel", "AboutPanel"})
+            QVERIFY2(byName.contains(QLatin1String(panel)), panel);
+        QVERIFY(!byName.value("OptPanel").value("visible").toBool());
+        const QJsonObject rg = byName.value("MainInputSaleRG");
+        QCOMPARE(rg.value("items").toArray(), QJsonArray({"Keyboard", "Barcode"}));
+        QVERIFY(!rg.contains("columns"));
+        QVERIFY(byName.contains("PassEdit"));
+        QVERIFY(!byName.value("PassEdit").contains("text"));   // never a password
+    }
+};
+
+QTEST_MAIN(TestTabScreens)
+#include "tst_tabscreens.moc"
