@@ -42,10 +42,21 @@ struct AppState : ContinuationNumbers {
     bool NoExitPrompt = false;
     int CurrentTab = 5;
 
+    // Screen conditions the document rules depend on. The screens keep them
+    // current (the command line sets them as the screen would); the rules
+    // read them here and never look at a widget.
+    static constexpr int SaleTab = 0;        // page indexes of TNote
+    static constexpr int PurchasesTab = 1;
+    struct DocumentScreen {
+        bool TNoteVisible = true;   // the page control is shown (hidden during bulk deletes)
+        int BillPrice = 0;          // kind on the Sale tab: 0 bill, 1 price list, 2 back to us, 3 back from us
+    } Screen;
+
     // Document switches.
     bool AutoBillNo = true;
     bool ResetPrinted = true;
     bool BulkLineEdit = false;
+    int DeletedLinePos = 0;   // record number of a line just before it is deleted
 
     bool MyArabic = true;     // interface language
     MoneySpec Money;          // currency names for amounts in words

@@ -3,6 +3,7 @@
 #include "data/AppState.h"
 #include "data/Database.h"
 #include "data/SqlRunner.h"
+#include "documents/DocumentRules.h"
 
 #include <initializer_list>
 
@@ -74,6 +75,7 @@ TDbForm::TDbForm(Database &db, SqlRunner &sql, AppState &state, QObject *parent)
     setOrders();
     setFieldSettings();
     setLinks();
+    m_documents = new DocumentRules(*this);
 }
 
 void TDbForm::createObjects()

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class Database;
+class DocumentRules;
 class SqlRunner;
 struct AppState;
 
@@ -43,6 +44,10 @@ public:
     // Closes every object (details first); false when a BeforeClose hook
     // refused for one of them (the others are closed all the same).
     bool closeAll();
+
+    // The rules of the trade documents and the catalogue, attached to the
+    // objects below when the module is built.
+    DocumentRules *documents() const { return m_documents; }
 
     Table *table(const QString &objectName) const;
     QList<Table *> tables() const { return m_tables; }
@@ -118,4 +123,5 @@ private:
     AppState &m_state;
     QList<Table *> m_tables;
     Table *m_saleSDS = nullptr;
+    DocumentRules *m_documents = nullptr;
 };

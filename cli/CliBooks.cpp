@@ -1,0 +1,81 @@
+#include "cli/CliBooks.h"
+
+#include "cli/CliSupport.h"
+#include "data/YearStore.h"
+
+bool CliBooks::open(CliContext &ctx)
+{
+    state.ConfigDir = ctx.configDir;
+    state.clock = ctx.clock;
+    state.OpenYear = ctx.year > 0 ? ctx.year : ctx.clock.currentYear();
+    session.loadOptions(ctx.dataPath);
+    if (state.DecimalCount <= 0)
+        state.DecimalCount = 2;
+    dm = std::make_unique<TDbForm>(session.db, session.sql, state);
+    dm->applyAmountFormat(state.AmountFormat);
+    session.bindSharedObjects = [this] { dm->bindShared(); };
+    session.bindYearObjects = [this] { dm->bindYear(state.OpenYear); };
+    if (!session.changeDataPath(ctx.dataPath)) {
+        CliSupport::failure(ctx, QStringLiteral("cannot bind %1").arg(CliSupport::shownPath(ctx.dataPath)));
+        return false;
+    }
+    if (ctx.year > 0 && state.OpenYear != ctx.year) {
+        CliSupport::failure(ctx, QStringLiteral("year %1 is not in %2").arg(ctx.year).arg(CliSupport::shownPath(ctx.dataPath)));
+        return false;
+    }
+    const auto marks = YearStore::loadChangeMarks(session.yearDir());
+    state.YearChanged = marks.yearChanged;
+    state.MonthChanged = marks.monthChanged;
+    return true;
+}
+
+QString CliBooks::amount(double v) const
+{
+    return QString::number(v, 'f', state.DecimalCount > 0 ? state.DecimalCount : 2);
+}
+
+QString CliBooks::failureText(const Table *t) const
+{
+    const QString rules = dm->documents()->lastFailure(state.MyArabic);
+    if (!rules.isEmpty())
+        return rules;
+    if (t && t->lastError().isError())
+        return t->lastError().text(state.MyArabic);
+    return text(QStringLiteral("the document could not be stored"), QStringLiteral("تعذر حفظ المستند"));
+}
+
+std::optional<CliLine> parseCliLine(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.isEmpty() || parts.size() > 3 || parts[0].isEmpty())
+        return std::nullopt;
+    CliLine line;
+    line.code = parts[0];
+    bool ok = true;
+    if (parts.size() > 1) {
+        line.quantity = parts[1].toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (parts.size() > 2) {
+        line.rate = parts[2].toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    return line;
+}
+
+std::optional<DocKind> parseDocKind(const QString &word, bool purchaseAllowed)
+{
+    if (word == QLatin1String("bill"))
+        return DocKind::Bill;
+    if (word == QLatin1String("price"))
+        return DocKind::PriceList;
+    if (word == QLatin1String("to-us"))
+        return DocKind::ToUs;
+    if (word == QLatin1String("from-us"))
+        return DocKind::FromUs;
+    if (purchaseAllowed && word == QLatin1String("purchase"))
+        return DocKind::Purchase;
+    return std::nullopt;
+}

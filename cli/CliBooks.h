@@ -1,0 +1,40 @@
+#pragma once
+#include "app/Session.h"
+#include "cli/CliCommand.h"
+#include "data/DataModule.h"
+#include "documents/DocumentRules.h"
+
+#include <memory>
+#include <optional>
+
+// The books of a data directory opened as start-up opens them, with the
+// data module and its rules: the document commands drive the same table
+// objects as the screens.
+struct CliBooks {
+    AppState state;
+    Session session{state};
+    std::unique_ptr<TDbForm> dm;
+
+    // Binds --data and the year of the command (and the change marks of
+    // that year); false with a message on ctx.err.
+    bool open(CliContext &ctx);
+    DocumentRules &rules() const { return *dm->documents(); }
+    // An amount as the commands print it: fixed, DecimalCount decimals,
+    // no separators.
+    QString amount(double v) const;
+    // A message in the interface language of the options.
+    QString text(const QString &english, const QString &arabic) const { return state.MyArabic ? arabic : english; }
+    // The failure the rules or a table left behind, in the interface language.
+    QString failureText(const Table *t = nullptr) const;
+};
+
+// One document line of the command line: CODE, CODE:QTY or CODE:QTY:RATE.
+struct CliLine {
+    QString code;
+    std::optional<double> quantity;
+    std::optional<double> rate;
+};
+std::optional<CliLine> parseCliLine(const QString &text);
+
+// --kind of the document commands; nullopt for an unknown word.
+std::optional<DocKind> parseDocKind(const QString &word, bool purchaseAllowed);

@@ -1,0 +1,267 @@
+#include "documents/DocumentRules.h"
+
+#include "data/AppState.h"
+#include "data/DataModule.h"
+#include "data/Database.h"
+#include "data/SqlRunner.h"
+#include "data/YearStore.h"
+#include "documents/CorrInch.h"
+
+#include <stdexcept>
+
+namespace {
+
+const QString ItemCode = QStringLiteral("ItemCode");
+const QString Discription = QStringLiteral("Discription");
+
+} // namespace
+
+struct DocumentRules::Unit {
+    Table *owner = nullptr;
+    std::unique_ptr<Transaction> tx;
+    bool inAfter = false;
+};
+
+DocumentRules::DocumentRules(TDbForm &dm)
+    : QObject(&dm), m_dm(dm), m_db(dm.database()), m_sql(dm.sqlRunner()), m_state(dm.appState())
+{
+    setObjectName(QStringLiteral("DocumentRules"));
+    attachCatalogue();
+    attachSales();
+    attachPurchases();
+}
+
+DocumentRules::~DocumentRules()
+{
+    while (!m_units.isEmpty())
+        rollbackInnermost();
+}
+
+// ---------------------------------------------------------------------------
+// kinds
+
+Table *DocumentRules::headerTable(DocKind kind) const
+{
+    switch (kind) {
+    case DocKind::Bill: return m_dm.SaleSTable;
+    case DocKind::PriceList: return m_dm.PriceSTable;
+    case DocKind::ToUs: return m_dm.BToUsSTable;
+    case DocKind::FromUs: return m_dm.BFromUsSTable;
+    case DocKind::Purchase: return m_dm.InvoiceSTable;
+    }
+    return nullptr;
+}
+
+Table *DocumentRules::lineTable(DocKind kind) const
+{
+    switch (kind) {
+    case DocKind::Bill: return m_dm.SaleOneTable;
+    case DocKind::PriceList: return m_dm.PriceOneTable;
+    case DocKind::ToUs: return m_dm.BToUsOneTable;
+    case DocKind::FromUs: return m_dm.BFromUsOneTable;
+    case DocKind::Purchase: return m_dm.InvoiceOneTable;
+    }
+    return nullptr;
+}
+
+int DocumentRules::kindOf(const Table &t) const
+{
+    for (int k = 0; k <= int(DocKind::Purchase); ++k)
+        if (headerTable(DocKind(k)) == &t || lineTable(DocKind(k)) == &t)
+            return k;
+    return -1;
+}
+
+void DocumentRules::selectSaleKind(DocKind kind)
+{
+    if (kind == DocKind::Purchase)
+        return;
+    m_state.Screen.BillPrice = int(kind);
+    m_dm.setSaleSDS(headerTable(kind));
+}
+
+DocKind DocumentRules::saleKind() const
+{
+    const int k = m_state.Screen.BillPrice;
+    return (k >= 0 && k <= 3) ? DocKind(k) : DocKind::Bill;
+}
+
+// ---------------------------------------------------------------------------
+// units of work
+
+bool DocumentRules::beginUnit(Table &owner)
+{
+    auto *u = new Unit;
+    u->owner = &owner;
+    u->tx = std::make_unique<Transaction>(m_db);
+    if (!u->tx->isActive()) {
+        delete u;
+        owner.abort(QStringLiteral("The books are in use on another workstation; try again."),
+                    QStringLiteral("الدفاتر مستخدمة على جهاز آخر؛ حاول مرة أخرى."));
+        return false;
+    }
+    m_units.append(u);
+    return true;
+}
+
+void DocumentRules::rollbackInnermost()
+{
+    Unit *u = m_units.takeLast();
+    u->tx->rollback();
+    delete u;
+}
+
+bool DocumentRules::endUnit(Table &owner, bool ok, const QString &english, const QString &arabic)
+{
+    if (m_units.isEmpty() || m_units.last()->owner != &owner)
+        return ok;   // the unit was already rolled back by an error on the way
+    Unit *u = m_units.takeLast();
+    bool committed = false;
+    if (ok)
+        committed = u->tx->commit();
+    else
+        u->tx->rollback();
+    delete u;
+    if (!committed) {
+        m_failureEnglish = english.isEmpty() ? QStringLiteral("The document could not be stored; nothing of it was kept.")
+                                             : english;
+        m_failureArabic = arabic.isEmpty() ? QStringLiteral("تعذر حفظ المستند؛ لم يُحفظ منه شيء.") : arabic;
+    }
+    if (m_units.isEmpty() && m_marksPending)
+        SaveYearChanged();
+    return committed;
+}
+
+bool DocumentRules::enterAfterRule(Table &owner)
+{
+    if (m_units.isEmpty() || m_units.last()->owner != &owner)
+        return false;
+    m_units.last()->inAfter = true;
+    return true;
+}
+
+void DocumentRules::onTableError(Table &t)
+{
+    // An operation of `t` failed after its before-rule opened a unit: what
+    // the unit wrote so far goes, and the table shows what is stored.
+    if (m_units.isEmpty())
+        return;
+    Unit *u = m_units.last();
+    if (u->owner != &t || u->inAfter)
+        return;
+    const TableError e = t.lastError();
+    m_failureEnglish = e.english;
+    m_failureArabic = e.arabic;
+    rollbackInnermost();
+    if (m_units.isEmpty() && m_marksPending)
+        SaveYearChanged();
+}
+
+void DocumentRules::failAfterRule(Table &t, const QString &english, const QString &arabic)
+{
+    endUnit(t, false, english, arabic);
+    reread(&t);
+    if (Table *m = t.master())
+        rereadCurrentRow(m);
+    for (int k = 0; k <= int(DocKind::Purchase); ++k)
+        if (headerTable(DocKind(k)) == &t)
+            reread(lineTable(DocKind(k)));
+    // The operation's caller learns of it through the table's error.
+    throw std::runtime_error(m_failureEnglish.toStdString());
+}
+
+void DocumentRules::reread(Table *t)
+{
+    if (!t || !t->isActive())
+        return;
+    if (t->isEditing())
+        t->cancel();
+    t->refresh();
+}
+
+void DocumentRules::rereadCurrentRow(Table *t)
+{
+    if (!t || !t->isActive() || t->isEditing() || t->currentRow() < 0)
+        return;
+    // Edit fetches the stored row; cancelling keeps what was fetched.
+    if (t->edit())
+        t->cancel();
+}
+
+void DocumentRules::clearFailure()
+{
+    m_failureEnglish.clear();
+    m_failureArabic.clear();
+}
+
+// ---------------------------------------------------------------------------
+// change marks
+
+void DocumentRules::markMonth(const QDate &date)
+{
+    if (date.isValid())
+        m_state.MonthChanged[date.month() - 1] = true;
+    m_state.YearChanged = true;
+    SaveYearChanged();
+}
+
+void DocumentRules::SaveYearChanged()
+{
+    if (inUnit()) {
+        m_marksPending = true;
+        return;
+    }
+    m_marksPending = false;
+    const int year = m_state.OpenYear > 0 ? m_state.OpenYear : m_db.boundYear();
+    if (year <= 0 || m_state.DataPath.isEmpty())
+        return;
+    YearStore::ChangeMarks marks;
+    marks.yearChanged = m_state.YearChanged;
+    marks.monthChanged = m_state.MonthChanged;
+    YearStore::saveChangeMarks(m_state.DataPath + QString::number(year), marks);
+}
+
+// ---------------------------------------------------------------------------
+// closing
+
+void DocumentRules::postBeforeClose(Table &t)
+{
+    if (!t.isEditing() || !t.isModified())
+        return;
+    if (!t.post()) {
+        const TableError e = t.lastError();
+        t.abort(e.english, e.arabic);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// item catalogue
+
+void DocumentRules::attachCatalogue()
+{
+    Table *t = m_dm.CodeTable;
+    for (const QString &f : {ItemCode, Discription})
+        t->onFieldChange(f, [this](Table &table, const QString &field) { CodeTableItemCodeChange(table, field); });
+    t->addHook(Table::Event::BeforePost, [this](Table &table) { CodeTableBeforePost(table); });
+    t->addHook(Table::Event::AfterPost, [this](Table &table) { CodeTableAfterPost(table); });
+    t->addHook(Table::Event::BeforeClose, [this](Table &table) { CodeTableBeforeClose(table); });
+}
+
+void DocumentRules::CodeTableItemCodeChange(Table &t, const QString &field)
+{
+    // Codes and descriptions never hold quote characters: the program's own
+    // search and maintenance texts compare them between quotes.
+    const QString text = t.asString(field);
+    if (text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\'')))
+        t.setValue(field, CorrInch(text));
+}
+
+void DocumentRules::CodeTableBeforePost(Table &) { m_state.StockDirty = true; }
+
+void DocumentRules::CodeTableAfterPost(Table &t)
+{
+    m_codesCount = t.recordCount();
+    emit CodesCountChanged(m_codesCount);
+}
+
+void DocumentRules::CodeTableBeforeClose(Table &t) { postBeforeClose(t); }

@@ -1,0 +1,300 @@
+// The rules of purchase invoices: the unfinished invoice removed on the next
+// insert, the new invoice's defaults, supplier names learned, line amounts
+// and marks, lines renumbered after a delete.
+
+#include "documents/DocumentRules.h"
+
+#include "data/AppState.h"
+#include "data/DataModule.h"
+#include "data/Database.h"
+#include "data/SqlRunner.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+const QString InvoiceNo = QStringLiteral("InvoiceNo");
+const QString Company = QStringLiteral("Company");
+const QString Date1 = QStringLiteral("Date1");
+const QString TotalAmount = QStringLiteral("TotalAmount");
+const QString No = QStringLiteral("No");
+const QString ItemCode = QStringLiteral("ItemCode");
+const QString Discription = QStringLiteral("Discription");
+const QString Kind = QStringLiteral("Kind");
+const QString Size = QStringLiteral("Size");
+const QString Quantity = QStringLiteral("Quantity");
+const QString Rate1 = QStringLiteral("Rate1");
+const QString Amount1 = QStringLiteral("Amount1");
+const QString Note = QStringLiteral("Note");
+
+QString sameInvoiceEnglish() { return QStringLiteral("There is same Invoice "); }
+QString sameInvoiceArabic() { return QStringLiteral("هناك فاتورة مشابهة"); }
+
+} // namespace
+
+void DocumentRules::attachPurchases()
+{
+    using E = Table::Event;
+    Table *h = m_dm.InvoiceSTable;
+    h->addHook(E::BeforeInsert, [this](Table &t) { InvoiceSTableBeforeInsert(t); });
+    h->addHook(E::AfterInsert, [this](Table &t) { InvoiceSTableAfterInsert(t); });
+    h->addHook(E::BeforePost, [this](Table &t) { InvoiceSTableBeforePost(t); });
+    h->addHook(E::AfterPost, [this](Table &t) { InvoiceSTableAfterPost(t); });
+    h->addHook(E::BeforeDelete, [this](Table &t) { InvoiceSTableBeforeDelete(t); });
+    h->addHook(E::AfterDelete, [this](Table &t) { InvoiceSTableAfterDelete(t); });
+    h->addHook(E::BeforeClose, [this](Table &t) { InvoiceSTableBeforeClose(t); });
+    connect(h, &Table::errorOccurred, this, [this, h] { onTableError(*h); });
+
+    Table *l = m_dm.InvoiceOneTable;
+    l->addHook(E::BeforePost, [this](Table &t) { InvoiceOneTableBeforePost(t); });
+    l->addHook(E::AfterPost, [this](Table &t) { InvoiceOneTableAfterPost(t); });
+    l->addHook(E::BeforeDelete, [this](Table &t) { InvoiceOneTableBeforeDelete(t); });
+    l->addHook(E::AfterDelete, [this](Table &t) { InvoiceOneTableAfterDelete(t); });
+    l->addHook(E::BeforeClose, [this](Table &t) { InvoiceOneTableBeforeClose(t); });
+    l->onFieldChange(ItemCode, [this](Table &t, const QString &) { InvoiceOneTableItemCodeChange(t); });
+    connect(l, &Table::errorOccurred, this, [this, l] { onTableError(*l); });
+}
+
+// ---------------------------------------------------------------------------
+// header
+
+void DocumentRules::InvoiceSTableBeforeInsert(Table &t)
+{
+    // An invoice left without number or supplier is removed, with its
+    // lines, before the next one is begun.
+    if (t.isEmpty() || t.currentRow() < 0 || t.isPendingRow(t.currentRow()))
+        return;
+    const QString number = t.asString(InvoiceNo);
+    if (number == QLatin1String("0") || t.asString(Company).isEmpty()) {
+        if (!t.deleteRecord())
+            t.abort(t.lastError().english, t.lastError().arabic);
+    }
+}
+
+void DocumentRules::InvoiceSTableAfterInsert(Table &t)
+{
+    const bool required = t.fieldSettings(TotalAmount).required;
+    t.setRequired(TotalAmount, false);
+    t.setValue(TotalAmount, 0.0);
+    t.setValue(InvoiceNo, QStringLiteral("0"));
+    t.setRequired(TotalAmount, required);
+    Table *lines = m_dm.InvoiceOneTable;
+    if (lines->isActive() && lines->master() == &t && lines->isEmpty())
+        lines->edit();
+}
+
+void DocumentRules::InvoiceSTableBeforePost(Table &t)
+{
+    const QString number = t.asString(InvoiceNo);
+    const QString company = t.asString(Company);
+    const bool pending = t.isPendingRow(t.currentRow());
+    const qint64 rowid = pending ? qint64(-1) : t.rowIdAt(t.currentRow());
+    // Lines follow their invoice by number and supplier: one supplier's
+    // number is never given to two invoices, whatever their dates.
+    if (number != QLatin1String("0")) {
+        const QVariant clash = m_sql.scalar(
+            QStringLiteral("SELECT count(*) FROM %1 WHERE InvoiceNo = ? AND Company = ? AND rowid <> ?").arg(t.sqlName()),
+            {number, company, rowid});
+        if (clash.toInt() > 0) {
+            t.abort(sameInvoiceEnglish(), sameInvoiceArabic());
+            return;
+        }
+    }
+    // The stored number and supplier, so that the lines follow a change.
+    m_invoiceOldKey.clear();
+    if (!pending) {
+        QSqlQuery q(m_db.connection());
+        q.setForwardOnly(true);
+        if (q.prepare(QStringLiteral("SELECT InvoiceNo, Company FROM %1 WHERE rowid = ?").arg(t.sqlName()))) {
+            q.addBindValue(rowid);
+            if (q.exec() && q.next())
+                m_invoiceOldKey = {q.value(0).toString(), q.value(1).toString()};
+        }
+    }
+    if (!beginUnit(t))
+        return;
+    m_purchaseLinesEnabled = number != QLatin1String("0") && !t.isNull(Date1) && !company.isEmpty();
+}
+
+void DocumentRules::InvoiceSTableAfterPost(Table &t)
+{
+    const bool ownUnit = enterAfterRule(t);
+    bool ok = true;
+    const QString number = t.asString(InvoiceNo);
+    const QString company = t.asString(Company);
+    const bool moved = m_invoiceOldKey.size() == 2
+                       && (m_invoiceOldKey[0].toString() != number || m_invoiceOldKey[1].toString() != company);
+    if (moved) {
+        const QString lines = m_dm.InvoiceOneTable->sqlName();
+        ok = m_sql.DoSql(QStringLiteral("UPDATE %1 SET InvoiceNo = ?, Company = ? WHERE InvoiceNo = ? AND Company = ?").arg(lines),
+                         {number, company, m_invoiceOldKey[0], m_invoiceOldKey[1]});
+    }
+    m_invoiceOldKey.clear();
+    if (!ownUnit)
+        return;
+    if (!ok) {
+        failAfterRule(t, QStringLiteral("The invoice lines could not follow the invoice; nothing was changed."),
+                      QStringLiteral("تعذر نقل أسطر الفاتورة معها؛ لم يتغير شيء."));
+        return;
+    }
+    learnName(m_dm.NameSTable1, company);
+    if (!endUnit(t, true)) {
+        failAfterRule(t, m_failureEnglish, m_failureArabic);
+        return;
+    }
+    if (moved)
+        reread(m_dm.InvoiceOneTable);
+}
+
+void DocumentRules::InvoiceSTableBeforeDelete(Table &t)
+{
+    if (!beginUnit(t))
+        return;
+    const bool shown = m_state.Screen.TNoteVisible;
+    m_state.Screen.TNoteVisible = false;
+    const bool ok = deleteLinesOf(t, DocKind::Purchase);
+    m_state.Screen.TNoteVisible = shown;
+    if (!ok) {
+        endUnit(t, false);
+        t.abort(m_failureEnglish, m_failureArabic);
+    }
+}
+
+void DocumentRules::InvoiceSTableAfterDelete(Table &t)
+{
+    if (!endUnit(t, true)) {
+        failAfterRule(t, m_failureEnglish, m_failureArabic);
+        return;
+    }
+    reread(m_dm.InvoiceOneTable);
+}
+
+void DocumentRules::InvoiceSTableBeforeClose(Table &t) { postBeforeClose(t); }
+
+// ---------------------------------------------------------------------------
+// lines
+
+void DocumentRules::InvoiceOneTableBeforePost(Table &t)
+{
+    if (m_state.BulkLineEdit)
+        return;
+    if (!beginUnit(t))
+        return;
+    m_state.StockDirty = true;
+    if (m_state.CurrentTab != AppState::PurchasesTab)
+        return;
+    if (t.asString(Discription).isEmpty())
+        t.setValue(Discription, separatorText());
+    t.setValue(Amount1, t.asDouble(Quantity) * t.asDouble(Rate1));
+    Table *header = t.master();
+    t.setValue(Date1, header ? header->value(Date1) : QVariant());
+    if (!t.isActive())
+        return;
+    applyLineKind(t);
+    markMonth(t.asDate(Date1));
+}
+
+void DocumentRules::InvoiceOneTableAfterPost(Table &t)
+{
+    const bool ownUnit = enterAfterRule(t);
+    bool ok = true;
+    if (t.asString(ItemCode).isEmpty() && t.asString(Discription).isEmpty())
+        ok = t.deleteRecord();
+    if (ok && !m_deferTotals)
+        ok = SumBtnClick();
+    if (!ownUnit)
+        return;
+    if (!ok || !endUnit(t, true))
+        failAfterRule(t, m_failureEnglish, m_failureArabic);
+}
+
+void DocumentRules::InvoiceOneTableBeforeDelete(Table &t)
+{
+    m_state.DeletedLinePos = t.recNo();
+    beginUnit(t);
+}
+
+bool DocumentRules::renumberPurchaseLines(Table &lines)
+{
+    const bool deferred = m_deferTotals;
+    m_deferTotals = true;
+    bool ok = true;
+    for (int row = 0; ok && row < lines.rowCount(); ++row) {
+        if (lines.isPendingRow(row))
+            continue;
+        if (!lines.goToRow(row))
+            ok = false;
+        else if (lines.asInt(No) != row + 1)
+            ok = lines.edit() && lines.setValue(No, row + 1) && lines.post();
+    }
+    m_deferTotals = deferred;
+    return ok;
+}
+
+void DocumentRules::InvoiceOneTableAfterDelete(Table &t)
+{
+    const bool ownUnit = enterAfterRule(t);
+    bool ok = true;
+    if (m_state.Screen.TNoteVisible && !m_deferTotals) {
+        t.disableControls();
+        ok = renumberPurchaseLines(t) && SumBtnClick();
+        if (ok && !t.isEditing() && t.rowCount() > 0)
+            t.setRecNo(std::min(std::max(m_state.DeletedLinePos, 1), t.rowCount()));
+        t.enableControls();
+    }
+    if (!ownUnit)
+        return;
+    if (!ok || !endUnit(t, true))
+        failAfterRule(t, m_failureEnglish.isEmpty() ? t.lastError().english : m_failureEnglish,
+                      m_failureArabic.isEmpty() ? t.lastError().arabic : m_failureArabic);
+}
+
+void DocumentRules::InvoiceOneTableItemCodeChange(Table &t)
+{
+    if (!t.isEditing())
+        return;
+    // A first line still without a number becomes line 1 and is stored.
+    if (t.asInt(No) == 0) {
+        t.setValue(No, 1);
+        if (t.post())
+            t.edit();
+    }
+    if (m_state.Options.MainInputInvRG != 1 || !t.isEditing())
+        return;
+    QVariantList item;
+    const bool found = lookUpItem(t.asString(ItemCode), &item);
+    t.setValue(Discription, found ? item.value(0) : QVariant());
+    t.setValue(Kind, found ? item.value(1) : QVariant());
+    t.setValue(Size, found ? item.value(2) : QVariant());
+    t.setValue(Note, found ? item.value(3) : QVariant());
+    t.setValue(Rate1, 0.0);
+}
+
+void DocumentRules::InvoiceOneTableBeforeClose(Table &t) { postBeforeClose(t); }
+
+// ---------------------------------------------------------------------------
+// adding the chosen item
+
+bool DocumentRules::addChosenPurchaseItem(const QString &code)
+{
+    Table *lines = m_dm.InvoiceOneTable;
+    QVariantList item;
+    if (!lookUpItem(code, &item)) {
+        m_failureEnglish = QStringLiteral("The item code %1 is not in the catalogue.").arg(code);
+        m_failureArabic = QStringLiteral("رمز المادة %1 غير موجود في الترميز.").arg(code);
+        return false;
+    }
+    if (!lines->isActive() && !lines->open())
+        return false;
+    if (lines->isEditing() && !lines->isModified())
+        lines->cancel();
+    const int current = lines->currentRow() >= 0 && !lines->isEditing() ? lines->asInt(No) : 0;
+    if (!lines->append())
+        return false;
+    lines->setValue(No, current + 1);
+    lines->setValue(ItemCode, code);
+    lines->setValue(Discription, item.value(0));
+    lines->setValue(Kind, item.value(1));
+    lines->setValue(Size, item.value(2));
+    return true;
+}
