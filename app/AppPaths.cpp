@@ -1,5 +1,6 @@
 #include "app/AppPaths.h"
 
+#include "data/Paths.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -7,27 +8,20 @@
 
 namespace AppPaths {
 
-static QString withSeparator(QString path)
-{
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
-}
-
-QString exeDir() { return withSeparator(QCoreApplication::applicationDirPath()); }
+QString exeDir() { return Paths::withSeparator(QCoreApplication::applicationDirPath()); }
 
 QString configDir(const QString &given)
 {
     if (!given.isEmpty())
-        return withSeparator(QDir(given).absolutePath());
-    return withSeparator(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+        return Paths::withSeparator(QDir(given).absolutePath());
+    return Paths::withSeparator(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 }
 
 QString defaultDataPath(const QString &exe)
 {
     if (QFileInfo(exe).isWritable())
-        return withSeparator(exe + QStringLiteral("data"));
-    return withSeparator(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/data"));
+        return Paths::withSeparator(exe + QStringLiteral("data"));
+    return Paths::withSeparator(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/data"));
 }
 
 } // namespace AppPaths

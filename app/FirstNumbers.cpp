@@ -1,11 +1,11 @@
 #include "app/FirstNumbers.h"
 
 #include "data/Database.h"
+#include "data/SqlRunner.h"
 
-#include <QSqlQuery>
-
-bool firstNumberMayChange(Database &db, const QString &yearTable)
+bool firstNumberMayChange(SqlRunner &sql, const QString &yearTable)
 {
+    Database &db = sql.database();
     if (db.boundYear() == 0)
         return false;
     const TableRef ref = db.year(yearTable);
@@ -14,8 +14,7 @@ bool firstNumberMayChange(Database &db, const QString &yearTable)
     const QString name = db.sqlName(ref);
     if (name.isEmpty())
         return false;
-    QSqlQuery q(db.connection());
-    if (!q.exec(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(name)))
-        return false;
-    return !q.next();
+    bool ok = false;
+    const QVariantList rows = sql.column(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(name), {}, &ok);
+    return ok && rows.isEmpty();
 }

@@ -1,12 +1,12 @@
 #include "app/Session.h"
 
 #include "data/OptionsFile.h"
+#include "data/Paths.h"
 #include "data/TextFile.h"
 #include "data/YearStore.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlQuery>
 
 Session::Session(AppState &s) : state(s), sql(db), creator(db, sql, s)
 {
@@ -15,10 +15,7 @@ Session::Session(AppState &s) : state(s), sql(db), creator(db, sql, s)
 
 QString Session::dpathFile() const
 {
-    QString dir = state.ConfigDir;
-    if (!endsWithSeparator(dir))
-        dir += QLatin1Char('/');
-    return dir + QStringLiteral("DPath.yyy");
+    return Paths::withSeparator(state.ConfigDir) + QStringLiteral("DPath.yyy");
 }
 
 QString Session::readDPath() const
@@ -36,10 +33,7 @@ bool Session::SaveDPath() const
     return TextFile::writeLines(dpathFile(), {state.DataPath});
 }
 
-bool Session::endsWithSeparator(const QString &path)
-{
-    return path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'));
-}
+bool Session::endsWithSeparator(const QString &path) { return Paths::endsWithSeparator(path); }
 
 bool Session::looksLikeNetworkPath(const QString &path)
 {
@@ -63,7 +57,11 @@ bool Session::changeDataPath(const QString &path)
 
 void Session::FindYears()
 {
-    const auto run = YearStore::findYears(state.DataPath, state.OpenYear);
+    auto run = YearStore::findYears(state.DataPath, state.OpenYear);
+    // The asked year had no data and the open year moved to the last year
+    // found: the years listed are the run around that year.
+    if (run.openYear != state.OpenYear && YearStore::yearExists(state.DataPath, run.openYear))
+        run = YearStore::findYears(state.DataPath, run.openYear);
     state.FirstDataYear = run.first;
     state.LastDataYear = run.last;
     state.OpenYear = run.openYear;
@@ -85,8 +83,8 @@ void Session::ChangeDataDir()
     db.bindYear(state.OpenYear);
     if (bindYearObjects)
         bindYearObjects();
+    // The years were found above; nothing since has added or removed one.
     ChangePickList();
-    FindYears();
     if (!db.tableExists(Database::working(QStringLiteral("DelInvNo"))))
         creator.CorrDelInvNo();
 }
@@ -94,13 +92,13 @@ void Session::ChangeDataDir()
 QStringList Session::ChangePickList()
 {
     QStringList codes;
-    QSqlQuery q(db.connection());
     const QString table = db.sqlName(db.shared(QStringLiteral("CodeTb")));
-    if (!table.isEmpty() && q.exec(QStringLiteral("SELECT ItemCode FROM %1 ORDER BY ItemCode").arg(table)))
-        while (q.next())
-            codes << q.value(0).toString();
+    if (!table.isEmpty())
+        for (const QVariant &code : sql.column(QStringLiteral("SELECT ItemCode FROM %1 ORDER BY ItemCode").arg(table)))
+            codes << code.toString();
     QDir().mkpath(state.DataPath + QStringLiteral("temp"));
     TextFile::writeLines(state.DataPath + QStringLiteral("temp/codes.txt"), codes);
+    itemCodes = codes;
     return codes;
 }
 

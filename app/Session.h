@@ -48,8 +48,9 @@ public:
     // The binding of the data directory and the year in state.OpenYear.
     void ChangeDataDir();
     // Rewrites "temp/codes.txt" with every item code in catalogue order and
-    // returns them for the pick lists.
+    // returns them for the pick lists (also kept in itemCodes).
     QStringList ChangePickList();
+    QStringList itemCodes;   // as the last binding or ChangePickList found them
 
     QString yearDir() const { return db.yearDir(state.OpenYear); }
 

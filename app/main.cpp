@@ -2,6 +2,7 @@
 #include "app/Session.h"
 #include "app/gui/TStoreForm.h"
 #include "data/DataModule.h"
+#include "data/Paths.h"
 #include "ui/gui/InterfaceLanguage.h"
 #include "ui/gui/UiDump.h"
 
@@ -68,10 +69,7 @@ int main(int argc, char **argv)
 
     Session session(state);
     if (parser.isSet(dataOption)) {
-        QString data = QDir(parser.value(dataOption)).absolutePath();
-        if (!data.endsWith(QLatin1Char('/')))
-            data += QLatin1Char('/');
-        session.forcedDataPath = data;
+        session.forcedDataPath = Paths::withSeparator(QDir(parser.value(dataOption)).absolutePath());
     }
     TDbForm dataModule(session.db, session.sql, state);
 

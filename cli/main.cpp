@@ -1,5 +1,6 @@
 #include "app/Session.h"
 #include "cli/CliSupport.h"
+#include "data/Paths.h"
 #include "data/YearStore.h"
 
 #include <QCoreApplication>
@@ -181,9 +182,7 @@ int checkCommonOptions(CliContext &ctx, const CommandLine &line)
     if (required && ctx.dataDir.isEmpty())
         return CliSupport::usageError(ctx, QStringLiteral("no data directory given (use --data DIR)"));
     if (info.data != CliData::Unused && !ctx.dataDir.isEmpty()) {
-        ctx.dataPath = QDir::cleanPath(QDir::current().absoluteFilePath(ctx.dataDir));
-        if (!ctx.dataPath.endsWith(QLatin1Char('/')))
-            ctx.dataPath += QLatin1Char('/');
+        ctx.dataPath = Paths::withSeparator(QDir::cleanPath(QDir::current().absoluteFilePath(ctx.dataDir)));
         const QFileInfo dir(ctx.dataPath);
         const QString shown = CliSupport::shownPath(ctx.dataPath);
         if (info.data == CliData::Created) {

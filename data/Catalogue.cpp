@@ -190,7 +190,8 @@ QList<TableDef> buildCatalogue()
     t << table("PaySum", W, {ch("Bayan", 50), num("Amount", 10)});
 
     // Scratch copies used while a year's vouchers, old debts and opening
-    // stock are rebuilt by the maintenance run; same layouts as the originals.
+    // stock are rebuilt by the maintenance run; each has the layout of the
+    // table it stands in for, so rows copy across column for column.
     t << table("ptmp", W, voucherColumns(), keys({"No1", "Name"}));
     t << table("Ctmp", W, voucherColumns(), keys({"No1", "Name"}));
     t << table("otmp", W, oldDebtColumns(), keys({"No1", "Name"}));

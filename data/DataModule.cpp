@@ -12,6 +12,53 @@ namespace {
 const QString amountFormat = QStringLiteral(",0.00;;0");
 const QString unitPriceFormat = QStringLiteral("0.00;;0");
 
+// How a numeric field shows before the options are read.
+enum class Shown { Amount, UnitPrice, Plain };
+
+// Every numeric field with a display format: how it shows at first and
+// whether it follows the currency's AmountFormat once the options are read.
+struct FormattedField {
+    const char *object;
+    const char *field;
+    Shown shown;
+    bool followsAmountFormat;
+};
+
+constexpr Shown A = Shown::Amount;
+constexpr Shown U = Shown::UnitPrice;
+const FormattedField formattedFields[] = {
+    // Document headers and their statement objects.
+    {"SaleSTable", "TotalAmount", A, true}, {"ThSTB", "TotalAmount", A, true},
+    {"PriceSTable", "TotalAmount", A, true}, {"BToUsSTable", "TotalAmount", A, true},
+    {"ThTTb", "TotalAmount", A, true}, {"BFromUsSTable", "TotalAmount", A, true},
+    {"ThFTB", "TotalAmount", A, true}, {"InvoiceSTable", "TotalAmount", A, true},
+    {"ThITB", "TotalAmount", A, true},
+    // Document lines; the whole-year sales lines keep their amount format.
+    {"SaleOneTable", "Amount1", A, true}, {"SaleOneTable", "Rate1", U, true},
+    {"SaleOneTable1", "Amount1", A, false}, {"SaleOneTable1", "Rate1", U, true},
+    {"PriceOneTable", "Amount1", A, true}, {"PriceOneTable", "Rate1", U, true},
+    {"BToUsOneTable", "Amount1", A, true}, {"BToUsOneTable", "Rate1", U, true},
+    {"BFromUsOneTable", "Amount1", A, true}, {"BFromUsOneTable", "Rate1", U, true},
+    {"InvoiceOneTable", "Amount1", A, true}, {"InvoiceOneTable", "Rate1", U, true},
+    {"InvoiceOneTable1", "Amount1", A, true}, {"InvoiceOneTable1", "Rate1", U, true},
+    {"PrintTable", "Amount1", A, true}, {"PrintTable", "Rate1", U, true},
+    // Vouchers, old debts, opening stock and their statement objects.
+    {"PayTable", "Amount", A, true}, {"ThPTb", "Amount", A, true},
+    {"CreditTable", "Amount", A, true}, {"ThCTB", "Amount", A, true},
+    {"OldTable", "Amount", A, true}, {"ThOTB", "Amount", A, true},
+    {"Th1Tb", "Amount", A, true}, {"ThETB", "Amount", A, true},
+    {"FGoodTB", "Amount", A, true}, {"FGoodTB", "Rate", U, true},
+    {"PayOptTB", "TAmount", A, true},
+    // Statements, cash box, manufacturing, monthly figures, catalogue.
+    {"ThemaOneTable", "Dept", A, true}, {"ThemaOneTable", "Credit", A, true},
+    {"CashOneTable", "Dept", A, true}, {"CashOneTable", "Credit", A, true},
+    {"IndTb", "Cost", A, true}, {"IndInTb", "Rate", A, true}, {"IndInTb", "Tot", A, true},
+    {"IndOutTb", "Cont", Shown::Plain, true},
+    {"ThemaOnePrTb", "TDept", A, true}, {"ThemaOnePrTb", "TCridet", A, true},
+    {"MnthsChartTB", "Pur", A, true}, {"MnthsChartTB", "Sal", A, true}, {"MnthsChartTB", "Net", A, true},
+    {"CodeTable", "Rate", U, true}, {"Code2Table", "RateStr", U, true},
+};
+
 } // namespace
 
 const QList<TDbForm::Binding> &TDbForm::bindings()
@@ -177,7 +224,7 @@ void TDbForm::setLinks()
     for (Table *t : {PriceOneTable, BToUsOneTable, BFromUsOneTable, InvoiceOneTable})
         t->setFiltered(true);
     Code2Table->setFilterCaseInsensitive(true);
-    // Designed with this filter text, switched on by the accounts view.
+    // Filter set here, switched on by the accounts view.
     ThITB->setFilter(TableFilter::equals(QStringLiteral("Cash"), QStringLiteral("0")));
 }
 
@@ -236,67 +283,22 @@ void TDbForm::setFieldSettings()
     BToUsSTable->setSize(itemCode, 10);
     InvoiceOneTable1->setSize(discription, 40);
 
-    // Display formats as designed; the amounts follow AmountFormat once the
+    // Display formats: amounts with thousands separators, unit prices
+    // without; zero shows nothing. The amounts follow AmountFormat once the
     // options are read (applyAmountFormat).
-    const QString totalAmount = QStringLiteral("TotalAmount");
-    const QString amount = QStringLiteral("Amount");
-    for (Table *t : {SaleSTable, ThSTB, PriceSTable, BToUsSTable, ThTTb, BFromUsSTable, ThFTB, InvoiceSTable, ThITB})
-        t->setDisplayFormat(totalAmount, amountFormat);
-    for (Table *t : {SaleOneTable, SaleOneTable1, PriceOneTable, BToUsOneTable, BFromUsOneTable, InvoiceOneTable,
-                     InvoiceOneTable1, PrintTable}) {
-        t->setDisplayFormat(amount1, amountFormat);
-        t->setDisplayFormat(rate1, unitPriceFormat);
+    for (const FormattedField &f : formattedFields) {
+        if (f.shown == Shown::Plain)
+            continue;
+        table(QLatin1String(f.object))
+            ->setDisplayFormat(QLatin1String(f.field), f.shown == Shown::Amount ? amountFormat : unitPriceFormat);
     }
-    for (Table *t : {PayTable, ThPTb, CreditTable, ThCTB, OldTable, ThOTB, Th1Tb, ThETB, FGoodTB})
-        t->setDisplayFormat(amount, amountFormat);
-    PayOptTB->setDisplayFormat(QStringLiteral("TAmount"), amountFormat);
-    for (Table *t : {ThemaOneTable, CashOneTable}) {
-        t->setDisplayFormat(QStringLiteral("Dept"), amountFormat);
-        t->setDisplayFormat(QStringLiteral("Credit"), amountFormat);
-    }
-    IndTb->setDisplayFormat(QStringLiteral("Cost"), amountFormat);
-    IndInTb->setDisplayFormat(QStringLiteral("Rate"), amountFormat);
-    IndInTb->setDisplayFormat(QStringLiteral("Tot"), amountFormat);
-    ThemaOnePrTb->setDisplayFormat(QStringLiteral("TDept"), amountFormat);
-    ThemaOnePrTb->setDisplayFormat(QStringLiteral("TCridet"), amountFormat);
-    for (const char *f : {"Pur", "Sal", "Net"})
-        MnthsChartTB->setDisplayFormat(QString::fromLatin1(f), amountFormat);
-    CodeTable->setDisplayFormat(QStringLiteral("Rate"), unitPriceFormat);
-    FGoodTB->setDisplayFormat(QStringLiteral("Rate"), unitPriceFormat);
-    Code2Table->setDisplayFormat(QStringLiteral("RateStr"), unitPriceFormat);
 }
 
 void TDbForm::applyAmountFormat(const QString &format)
 {
-    const QString totalAmount = QStringLiteral("TotalAmount");
-    const QString amount = QStringLiteral("Amount");
-    for (Table *t : {SaleSTable, PriceSTable, BToUsSTable, BFromUsSTable, InvoiceSTable, ThSTB, ThITB, ThTTb, ThFTB})
-        t->setDisplayFormat(totalAmount, format);
-    for (Table *t : {SaleOneTable, PriceOneTable, BToUsOneTable, BFromUsOneTable, InvoiceOneTable, InvoiceOneTable1,
-                     PrintTable}) {
-        t->setDisplayFormat(QStringLiteral("Rate1"), format);
-        t->setDisplayFormat(QStringLiteral("Amount1"), format);
-    }
-    SaleOneTable1->setDisplayFormat(QStringLiteral("Rate1"), format);
-    CodeTable->setDisplayFormat(QStringLiteral("Rate"), format);
-    Code2Table->setDisplayFormat(QStringLiteral("RateStr"), format);
-    for (Table *t : {ThemaOneTable, CashOneTable}) {
-        t->setDisplayFormat(QStringLiteral("Dept"), format);
-        t->setDisplayFormat(QStringLiteral("Credit"), format);
-    }
-    for (Table *t : {PayTable, CreditTable, OldTable, Th1Tb, ThPTb, ThCTB, ThOTB, ThETB})
-        t->setDisplayFormat(amount, format);
-    PayOptTB->setDisplayFormat(QStringLiteral("TAmount"), format);
-    FGoodTB->setDisplayFormat(QStringLiteral("Rate"), format);
-    FGoodTB->setDisplayFormat(amount, format);
-    IndTb->setDisplayFormat(QStringLiteral("Cost"), format);
-    IndInTb->setDisplayFormat(QStringLiteral("Rate"), format);
-    IndInTb->setDisplayFormat(QStringLiteral("Tot"), format);
-    IndOutTb->setDisplayFormat(QStringLiteral("Cont"), format);
-    ThemaOnePrTb->setDisplayFormat(QStringLiteral("TDept"), format);
-    ThemaOnePrTb->setDisplayFormat(QStringLiteral("TCridet"), format);
-    for (const char *f : {"Pur", "Sal", "Net"})
-        MnthsChartTB->setDisplayFormat(QString::fromLatin1(f), format);
+    for (const FormattedField &f : formattedFields)
+        if (f.followsAmountFormat)
+            table(QLatin1String(f.object))->setDisplayFormat(QLatin1String(f.field), format);
 }
 
 void TDbForm::bindShared()

@@ -17,8 +17,8 @@ struct AppState;
 // dm.SaleSTable->addHook(Table::Event::BeforeInsert, ...)); they live as
 // methods of this class or of the rule files of each subsystem.
 //
-// Widget-free: it lives in the core library although the product calls it
-// a form.
+// Widget-free, in the core library: the CLI and the tests run every rule
+// through it without a window.
 class TDbForm : public QObject {
     Q_OBJECT
 public:
@@ -65,7 +65,7 @@ public:
     // BarTable. Failing statements go to the diagnostic log only.
     void EmptyWorkingTables();
 
-    // The objects, named letter for letter.
+    // The table objects, under the names the rules and screens use.
     Table *CodeTable = nullptr;
     Table *Code2Table = nullptr;
     Table *NameSTable = nullptr;

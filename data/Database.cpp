@@ -1,4 +1,5 @@
 #include "data/Database.h"
+#include "data/Paths.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -17,12 +18,7 @@ QString canonical(const QString &file)
     return QDir::cleanPath(QFileInfo(file).absoluteFilePath());
 }
 
-QString withSeparator(const QString &path)
-{
-    if (path.isEmpty() || path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
-        return path;
-    return path + QLatin1Char('/');
-}
+using Paths::withSeparator;
 
 QString uniqueConnectionName(const char *prefix)
 {

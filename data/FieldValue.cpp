@@ -476,7 +476,7 @@ QString formatDate(const QDate &date, const QString &format)
         return QString();
     if (format.isEmpty())
         return FieldValue::dateText(date);
-    // The designed tokens write the month as "m"; Qt reads "m" as minutes.
+    // Our format tokens write the month as "m"; Qt reads "m" as minutes.
     QString qt = format;
     qt.replace(QLatin1Char('m'), QLatin1Char('M'));
     return date.toString(qt);

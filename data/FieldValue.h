@@ -30,7 +30,7 @@ QVariant toStored(const ColumnDef &c, const QVariant &value);
 // numbers, then text (dates as their ISO text) by code point, then pictures.
 int compare(const QVariant &a, const QVariant &b);
 
-// The product's date text, "dd/mm/yyyy".
+// The date text shown and typed everywhere, "dd/mm/yyyy".
 QString dateText(const QDate &d);
 // Reads ISO "yyyy-MM-dd" (optionally followed by a time) or the date text
 // "d/m/yyyy" (one- or two-digit day and month). Invalid QDate otherwise.
@@ -38,7 +38,7 @@ QDate parseDate(const QString &text);
 
 } // namespace FieldValue
 
-// Display formats in the style the data module was designed with:
+// Display formats of the data module's fields:
 // "positive;negative;zero" sections of digit placeholders "0" and "#",
 // "," for thousands separators and "." for the decimal point, literal text
 // in quotes. A missing or empty negative section shows the positive one
@@ -49,7 +49,7 @@ QDate parseDate(const QString &text);
 namespace DisplayFormat {
 
 QString formatNumber(double value, const QString &format);
-// Date formats use the designed tokens (d, dd, m, mm, yy, yyyy); an empty
+// Date formats use the tokens d, dd, m, mm, yy, yyyy (m is the month); an empty
 // format gives the date text "dd/mm/yyyy".
 QString formatDate(const QDate &date, const QString &format);
 

@@ -142,7 +142,7 @@ struct OptionsValues {
     bool EngPurChk = false;                         // line 62
 
     // Line 63 on: the grids' column widths, one line per column, kept as
-    // read. A line that is 0 or not a number means "the designed width".
+    // read. A line that is 0 or not a number means "the grid's own width".
     QStringList ColumnWidths;
 
     std::array<qint32, ColorCount> Colors = defaultColors();

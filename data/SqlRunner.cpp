@@ -46,6 +46,23 @@ QVariant SqlRunner::scalar(const QString &sql, const QVariantList &values)
     return q.next() ? q.value(0) : QVariant();
 }
 
+QVariantList SqlRunner::column(const QString &sql, const QVariantList &values, bool *ok)
+{
+    QSqlQuery q(m_db.connection());
+    q.setForwardOnly(true);
+    const bool ran = prepareAndRun(q, sql, values);
+    if (ok)
+        *ok = ran;
+    if (!ran) {
+        fail(sql, q.lastError().text());
+        return {};
+    }
+    QVariantList out;
+    while (q.next())
+        out << q.value(0);
+    return out;
+}
+
 double SqlRunner::sum(const QString &sql, const QVariantList &values)
 {
     const QVariant v = scalar(sql, values);

@@ -22,6 +22,9 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &values = {});
     // A sum reads 0 when its query fails or finds nothing.
     double sum(const QString &sql, const QVariantList &values = {});
+    // The first column of every row; empty on failure, and *ok (when given)
+    // tells a failure from a query that found nothing.
+    QVariantList column(const QString &sql, const QVariantList &values = {}, bool *ok = nullptr);
 
     // Records a statement that could not even be attempted (its database
     // file cannot be reached), exactly as a failing one.

@@ -1,4 +1,5 @@
 #include "data/YearStore.h"
+#include "data/Paths.h"
 
 #include "data/AppState.h"
 #include "data/Database.h"
@@ -132,10 +133,7 @@ bool readMark(const QString &line)
 
 QString marksFile(const QString &yearDir)
 {
-    QString dir = yearDir;
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    return dir + QStringLiteral("Ychanged.txt");
+    return Paths::withSeparator(yearDir) + QStringLiteral("Ychanged.txt");
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 // The Arabic sentences are built by composing words from fixed tables and then
 // rewriting the composed text with ordered search-and-replace rules. The exact
 // strings, odd spellings included, are what the printed bills have always
-// shown and must stay letter for letter.
+// shown; a shop's customers know them, so they do not change.
 
 namespace {
 

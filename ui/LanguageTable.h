@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
-
 // One row of a window's language table: which object, which of its
 // properties, and the value in each language.
 //
@@ -61,10 +59,3 @@ private:
 // A date display format of the table ("yyyy/mm/dd", where mm is the month
 // and nn the minutes) in Qt's notation ("yyyy/MM/dd").
 QString qtDateFormat(const QString &tableFormat);
-
-// Applies every row of the language table named after `window` (its class
-// name, e.g. "TStoreForm", or else its object name) in the chosen language.
-// Rows whose target does not exist are skipped. Returns false when the window
-// has no table. Defined with the rest of the applier in the GUI library
-// (ui/gui/LanguageApplier.cpp); see ui/gui/LanguageApplier.h for the checks.
-bool applyLanguage(QWidget *window, bool arabic);

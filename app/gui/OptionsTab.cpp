@@ -1,4 +1,5 @@
 #include "app/gui/OptionsTab.h"
+#include "data/Paths.h"
 
 #include "ui/LanguageTable.h"
 #include "ui/gui/LanguageApplier.h"
@@ -474,7 +475,7 @@ void OptionsTab::enableFirstNumbers()
 {
     // A first number matters only while its year holds no document yet.
     for (const FirstNumber &f : FirstNumbers)
-        (this->*f.widget)->setEnabled(firstNumberMayChange(window.session.db, QLatin1String(f.table)));
+        (this->*f.widget)->setEnabled(firstNumberMayChange(window.session.sql, QLatin1String(f.table)));
 }
 
 void OptionsTab::PassEditChange()
@@ -536,10 +537,8 @@ void OptionsTab::MoneyBtnClick()
 
 void OptionsTab::SpeedButton25Click()
 {
-    QString dir = chooseDirectory ? chooseDirectory(AutoSavePathEd->text()) : QString();
+    const QString dir = chooseDirectory ? chooseDirectory(AutoSavePathEd->text()) : QString();
     if (dir.isEmpty())
         return;
-    if (!Session::endsWithSeparator(dir))
-        dir += QLatin1Char('/');
-    AutoSavePathEd->setText(dir);
+    AutoSavePathEd->setText(Paths::withSeparator(dir));
 }

@@ -1,5 +1,7 @@
 #include "app/gui/TNewYearForm.h"
 
+#include "ui/gui/LanguageApplier.h"
+
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -7,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QTextOption>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,6 +29,12 @@ TNewYearForm::TNewYearForm(QWidget *parent) : QDialog(parent)
     ArMemo->setObjectName(QStringLiteral("ArMemo"));
     ArMemo->setReadOnly(true);
     ArMemo->setLayoutDirection(Qt::RightToLeft);
+    // Arabic lines start at the right edge, whatever direction the window
+    // has and whatever blanks a line begins with.
+    QTextOption rightToLeft = ArMemo->document()->defaultTextOption();
+    rightToLeft.setTextDirection(Qt::RightToLeft);
+    rightToLeft.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    ArMemo->document()->setDefaultTextOption(rightToLeft);
     ArMemo->setPlainText(arabicMemo().join(QLatin1Char('\n')));
     EnMemo = new QPlainTextEdit(this);
     EnMemo->setObjectName(QStringLiteral("EnMemo"));
@@ -115,8 +124,7 @@ void TNewYearForm::finish(bool arabic)
 {
     OkNewBtn->setVisible(true);
     setWindowTitle(arabic ? QStringLiteral("تم بناء السنة الجديدة بنجاح") : QStringLiteral("The new year has been belt"));
-    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
-    BitBtn1->setText(arabic ? QStringLiteral("طباعة") : QStringLiteral("Print"));
+    applyLanguage(this, arabic);
     PBar->setVisible(false);
     ArMemo->setVisible(arabic);
     EnMemo->setVisible(!arabic);

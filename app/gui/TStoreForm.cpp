@@ -7,7 +7,9 @@
 #include "app/gui/TNewYearForm.h"
 #include "data/DataModule.h"
 #include "data/ManagerMode.h"
+#include "data/Paths.h"
 #include "ui/gui/Messages.h"
+#include "ui/gui/Mnemonics.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -69,6 +72,10 @@ TStoreForm::TStoreForm(AppState &s, Session &sess, TDbForm *dataModule, QWidget 
     }
     connect(&session.sql, &SqlRunner::statementFailed, SqlErrorMemo, &QPlainTextEdit::appendPlainText);
     FormCreate();
+    // The window is in its language before it is first shown: reading
+    // direction, top bar, tab order and captions all follow from the first
+    // paint, on the very first start (Arabic) too.
+    SetMyArabic(state.MyArabic);
 }
 
 TStoreForm::~TStoreForm() = default;
@@ -104,7 +111,6 @@ void TStoreForm::buildTopPanel(QWidget *parent)
     Label100->setVisible(false);
     ArEn = new QPushButton(QStringLiteral("Ar"), top);
     ArEn->setObjectName(QStringLiteral("ArEn"));
-    ArEn->setFixedWidth(40);
 
     CompPathBtn = new QPushButton(QStringLiteral("data"), top);
     CompPathBtn->setObjectName(QStringLiteral("CompPathBtn"));
@@ -136,12 +142,10 @@ void TStoreForm::buildTopPanel(QWidget *parent)
     connect(ChPathBtn, &QPushButton::clicked, this,
             [this] { DataPathED->setText(state.ExeDir + QStringLiteral("RiduData/")); });
     connect(SpeedButton26, &QToolButton::clicked, this, [this] {
-        QString dir = QFileDialog::getExistingDirectory(this, QString(), state.DataPath);
+        const QString dir = QFileDialog::getExistingDirectory(this, QString(), state.DataPath);
         if (dir.isEmpty())
             return;
-        if (!Session::endsWithSeparator(dir))
-            dir += QLatin1Char('/');
-        DataPathED->setText(dir);
+        DataPathED->setText(Paths::withSeparator(dir));
     });
 }
 
@@ -164,7 +168,8 @@ void TStoreForm::buildPages()
             panels[i] = new TabScreen(*this, {i, QStringLiteral("Panel%1").arg(i), QString::number(i)});
         panels[i]->setParent(page);
         pageLayout->addWidget(panels[i]);
-        TNote->addTab(page, panels[i]->info().caption);
+        TNote->addTab(page, QString());
+        setTabCaption(TNote->tabBar(), i, panels[i]->info().caption);
     }
     startPage = qobject_cast<StartPage *>(panels[AboutTab]);
     optionsTab = qobject_cast<::OptionsTab *>(panels[OptionsTab]);

@@ -118,13 +118,17 @@ public:
     void DataPathEDChange();
     void ChangeDataDir();
     void FindYears();
+    // YearED and YearSp show the years the last discovery found.
+    void showYears();
     void YearSpChange();
     void YearEdChange();
     void LoadYearChanged();
     void SaveYearChanged();
     void ChangePickList();
     void CreateData();
-    bool MkNewYearPrc(bool ask);
+    // Builds the year start-up needs, without questions (the Options tab's
+    // new-year button asks its questions before it builds).
+    bool MkNewYearPrc();
 
     // Tabs.
     void GoTab(int tab);

@@ -73,7 +73,7 @@ void TStoreForm::runMenuCommand(MenuCommand command, int tab)
         Exit2Click();
         break;
     case MenuCommand::Arabic:
-        // As the original: the command sets the opposite and toggles, so the
+        // The command sets the opposite language and toggles, so that the
         // customer layout switch (QestoChk) still forces English.
         state.MyArabic = false;
         ArEnClick();

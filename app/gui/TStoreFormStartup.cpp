@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,6 +31,13 @@ void TStoreForm::FormCreate()
         state.ExeDir = AppPaths::exeDir();
     const QString stored = session.readDPath();
     state.DataPath = !stored.isEmpty() ? stored : state.ExeDir + QStringLiteral("Data");
+    // The language of the last run, so that the window is built in it; the
+    // rest of the options are read at start-up.
+    if (QFileInfo::exists(optionsFilePath(state.DataPath, OptionsFileName::Options))) {
+        AppState saved;
+        loadOptionsFile(saved, state.DataPath);
+        state.MyArabic = saved.MyArabic;
+    }
 }
 
 void TStoreForm::showEvent(QShowEvent *event)
@@ -63,7 +71,7 @@ void TStoreForm::FormShow()
     if (!YearStore::yearExists(state.DataPath, state.OpenYear)) {
         // First start, or the open year's folder was removed: build the year
         // and start again on it.
-        MkNewYearPrc(false);
+        MkNewYearPrc();
         startPage->Label77->setVisible(true);
         state.NoExitPrompt = true;
         confirmYes(QStringLiteral("لقد تم بناء قاعدة بيانات جديدة ويجب إعادة تشغيل البرنامج"),
@@ -132,12 +140,12 @@ void TStoreForm::ChangeDataDir()
     if (dm)
         ChkDb(-1);   // every table closed before the files change
     session.ChangeDataDir();
-    m_pickList = session.ChangePickList();
+    m_pickList = session.itemCodes;   // rebuilt by the binding
     {
         QSignalBlocker block(YearED);
         YearED->setText(QString::number(state.OpenYear));
     }
-    FindYears();
+    showYears();   // the binding has just found them
 }
 
 void TStoreForm::FindYears()
@@ -145,6 +153,11 @@ void TStoreForm::FindYears()
     if (state.DataPath.isEmpty())
         return;
     session.FindYears();
+    showYears();
+}
+
+void TStoreForm::showYears()
+{
     if (YearED->text() != QString::number(state.OpenYear)) {
         QSignalBlocker block(YearED);
         YearED->setText(QString::number(state.OpenYear));
@@ -215,9 +228,8 @@ void TStoreForm::ChangePickList() { m_pickList = session.ChangePickList(); }
 
 void TStoreForm::CreateData() { session.CreateData(); }
 
-bool TStoreForm::MkNewYearPrc(bool ask)
+bool TStoreForm::MkNewYearPrc()
 {
-    Q_UNUSED(ask);
     if (!QDir(state.DataPath).exists() || !Session::holdsSharedTables(state.DataPath)) {
         CreateData();
         DataPathED->setText(state.DataPath);

@@ -9,6 +9,7 @@
 #include "data/ManagerMode.h"
 #include "data/Table.h"
 #include "ui/gui/Messages.h"
+#include "ui/gui/Mnemonics.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 
 bool TStoreForm::managerMode() const
@@ -181,6 +183,7 @@ void TStoreForm::enableProtectedTabs(bool on)
     const int current = TNote->currentIndex();
     for (int i = 0; i < TabCount; ++i)
         TNote->setTabEnabled(i, on || !isProtectedTab(i));
+    syncTabMnemonics(TNote->tabBar());
     if (TNote->currentIndex() != current)
         TNote->setCurrentIndex(current);
 }

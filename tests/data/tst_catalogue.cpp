@@ -4,8 +4,8 @@
 
 #include <QtTest>
 
-// The stored layout of every table must be the one the books were designed
-// with: column order, declared types, key and secondary indexes.
+// The stored layout of every table is what existing data directories hold:
+// column order, declared types, key and secondary indexes.
 class TestCatalogue : public QObject {
     Q_OBJECT
 

@@ -4,6 +4,8 @@
 
 #include "data/NewYear.h"
 #include "data/OptionsFile.h"
+#include "data/Paths.h"
+#include "ui/gui/InterfaceLanguage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,9 +16,10 @@
 
 ProgramFixture::ProgramFixture(const QString &exeDir, const QString &configDir, const QString &forcedDataPath)
 {
-    state.ExeDir = exeDir.endsWith(QLatin1Char('/')) ? exeDir : exeDir + QLatin1Char('/');
+    state.ExeDir = Paths::withSeparator(exeDir);
     state.ConfigDir = configDir;
     state.clock.setToday(testToday());
+    applyInterfaceFont();   // as the program does before it builds its windows
     QDir().mkpath(state.ExeDir);
     QDir().mkpath(configDir);
     session = std::make_unique<Session>(state);
@@ -43,7 +46,7 @@ ProgramFixture::~ProgramFixture()
 
 bool ProgramFixture::start()
 {
-    window->resize(1100, 760);
+    window->resize(startSize);
     window->show();
     // Shortcuts reach only the active window. Start-up runs as the first
     // event after showing and may close the window (a restart), so waiting

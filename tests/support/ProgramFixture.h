@@ -4,6 +4,7 @@
 #include "app/gui/TStoreForm.h"
 #include "data/DataModule.h"
 
+#include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
@@ -33,6 +34,7 @@ public:
     QStringList confirmations;    // English texts of the Yes-only boxes
     int restarts = 0;
     bool started = false;
+    QSize startSize{1100, 760};   // the window's size when start() shows it
 
     QLineEdit *passEdit() const;
     QAction *action(const char *name) const;

@@ -117,8 +117,8 @@ private slots:
         QCOMPARE(f.layoutDirection(), dir);
         QCOMPARE(QApplication::layoutDirection(), dir);
         QCOMPARE(f.ArEn->text(), arabic ? QStringLiteral("Ar") : QStringLiteral("En"));
-        QCOMPARE(f.TNote->tabText(0), arabic ? QStringLiteral("م&بيعات") : QStringLiteral("&Sale"));
-        QCOMPARE(f.TNote->tabText(14), arabic ? QStringLiteral("صندوق و&ذمم") : QStringLiteral("Cash/Dep&t"));
+        QCOMPARE(f.TNote->tabText(0), arabic ? QStringLiteral("مبيعات") : QStringLiteral("&Sale"));
+        QCOMPARE(f.TNote->tabText(14), arabic ? QStringLiteral("صندوق وذمم") : QStringLiteral("Cash/Dep&t"));
         QCOMPARE(f.ArabMenu->isVisibleTo(&f), arabic);
         QCOMPARE(f.EngMenu->isVisibleTo(&f), !arabic);
         QCOMPARE(languagePopupMenu(f.TNote), arabic ? f.APMenu : f.EPMenu);

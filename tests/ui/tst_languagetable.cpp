@@ -248,8 +248,8 @@ private slots:
         QCOMPARE(radios.at(1)->text(), pick("آجل", "Credit"));
         QCOMPARE(t.moneyGroup->items(), pick("100|1000", "Hundred|Thousand").split('|'));
         QCOMPARE(t.moneyGroup->itemIndex(), 1);
-        QCOMPARE(t.tabs->tabText(0), pick("م&بيعات", "&Sale"));
-        QCOMPARE(t.tabs->tabText(1), pick("م&شتريات", "&Purchases"));
+        QCOMPARE(t.tabs->tabText(0), pick("مبيعات", "&Sale"));
+        QCOMPARE(t.tabs->tabText(1), pick("مشتريات", "&Purchases"));
         QCOMPARE(t.panel->isVisibleTo(&t.window), arabic);
         QCOMPARE(t.dir->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
         QCOMPARE(t.printLb->palette().color(QPalette::WindowText), arabic ? QColor(Qt::black) : QColor(Qt::white));

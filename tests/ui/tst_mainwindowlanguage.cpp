@@ -28,7 +28,7 @@ namespace {
 bool arabicShown(TStoreForm &w)
 {
     return w.ArabMenu->isVisible() && !w.EngMenu->isVisible() && w.layoutDirection() == Qt::RightToLeft
-        && w.ArEn->text() == QLatin1String("Ar") && w.TNote->tabText(0) == QStringLiteral("م&بيعات");
+        && w.ArEn->text() == QLatin1String("Ar") && w.TNote->tabText(0) == QStringLiteral("مبيعات");
 }
 
 bool englishShown(TStoreForm &w)

@@ -1,5 +1,6 @@
 #include "ui/MenuTable.h"
 #include "ui/gui/MenuBuilder.h"
+#include "ui/gui/Mnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -122,7 +123,8 @@ private slots:
         QVERIFY(!m.window.findChild<QAction *>(QStringLiteral("AReports"))->isVisible());
     }
 
-    // Captions are the menus' own, letter for letter.
+    // Captions are the menu table's own, mnemonic marks included; an Arabic
+    // mark is not drawn (it would split the word) but kept.
     void captions_data()
     {
         QTest::addColumn<QString>("name");
@@ -144,7 +146,8 @@ private slots:
         MenuWindow m;
         QAction *a = m.window.findChild<QAction *>(name);
         QVERIFY(a);
-        QCOMPARE(a->text(), text);
+        QCOMPARE(markedCaption(a), text);
+        QCOMPARE(a->text(), drawnWithoutMark(text) ? captionWithoutMark(text) : text);
     }
 
     void tabPopups()

@@ -1,5 +1,7 @@
 #include "ui/gui/LanguageApplier.h"
 
+#include "ui/gui/Mnemonics.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -159,15 +161,15 @@ bool setShown(QObject *o, bool shown, bool apply)
 bool setText(QObject *t, const QString &v, bool apply)
 {
     if (auto *b = qobject_cast<QAbstractButton *>(t)) {
-        if (apply) b->setText(v);
+        if (apply) setCaption(b, v);
     } else if (auto *l = qobject_cast<QLabel *>(t)) {
         if (apply) l->setText(v);
     } else if (auto *g = qobject_cast<QGroupBox *>(t)) {
         if (apply) g->setTitle(v);
     } else if (auto *a = qobject_cast<QAction *>(t)) {
-        if (apply) a->setText(v);
+        if (apply) setCaption(a, v);
     } else if (auto *m = qobject_cast<QMenu *>(t)) {
-        if (apply) m->setTitle(v);
+        if (apply) setCaption(m->menuAction(), v);
     } else if (auto *e = qobject_cast<QLineEdit *>(t)) {
         if (apply) e->setText(v);
     } else if (auto *te = qobject_cast<QTextEdit *>(t)) {
@@ -189,9 +191,9 @@ bool setTitle(QObject *t, const QString &v, bool apply)
     if (auto *g = qobject_cast<QGroupBox *>(t)) {
         if (apply) g->setTitle(v);
     } else if (auto *m = qobject_cast<QMenu *>(t)) {
-        if (apply) m->setTitle(v);
+        if (apply) setCaption(m->menuAction(), v);
     } else if (auto *a = qobject_cast<QAction *>(t)) {
-        if (apply) a->setText(v);
+        if (apply) setCaption(a, v);
     } else if (auto *w = qobject_cast<QWidget *>(t)) {
         if (apply) w->setWindowTitle(v);
     } else if (QMetaProperty p = declared(t, "title"); p.isValid() && p.isWritable()) {
@@ -256,7 +258,7 @@ bool setItems(QObject *t, const QStringList &items, bool apply)
         });
         if (apply)
             for (int i = 0; i < items.size() && i < buttons.size(); ++i)
-                buttons.at(i)->setText(items.at(i));
+                setCaption(buttons.at(i), items.at(i));
         return !buttons.isEmpty();
     }
     if (auto *w = qobject_cast<QWidget *>(t)) {
@@ -266,7 +268,7 @@ bool setItems(QObject *t, const QStringList &items, bool apply)
             return false;
         if (apply)
             for (int i = 0; i < items.size() && i < radios.size(); ++i)
-                radios.at(i)->setText(items.at(i));
+                setCaption(radios.at(i), items.at(i));
         return true;
     }
     return false;
@@ -363,14 +365,14 @@ bool setTab(QObject *t, int index, const QString &v, bool apply)
         if (index < 0 || index >= tw->count())
             return false;
         if (apply)
-            tw->setTabText(index, v);
+            setTabCaption(tw->tabBar(), index, v);
         return true;
     }
     if (auto *tb = qobject_cast<QTabBar *>(t)) {
         if (index < 0 || index >= tb->count())
             return false;
         if (apply)
-            tb->setTabText(index, v);
+            setTabCaption(tb, index, v);
         return true;
     }
     return false;

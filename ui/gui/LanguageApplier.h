@@ -59,6 +59,12 @@ RowResult applyLanguageRow(QWidget *window, const LanguageRow &row, bool arabic)
 // does not take the property are skipped.
 void applyLanguage(QWidget *window, const LanguageTable &table, bool arabic);
 
+// Applies every row of the language table named after `window` (its class
+// name, e.g. "TStoreForm", or else its object name; see languageTableName)
+// in the chosen language. Rows whose target does not exist are skipped.
+// Returns false when the window has no table.
+bool applyLanguage(QWidget *window, bool arabic);
+
 // Applies the window's own table file to every window that has one: the
 // given windows and, when `windows` is empty, every top-level window of the
 // application. Returns how many windows had a table.

@@ -1,5 +1,7 @@
 #include "ui/gui/MenuBuilder.h"
 
+#include "ui/gui/Mnemonics.h"
+
 #include <QAction>
 #include <QHash>
 #include <QKeySequence>
@@ -19,7 +21,7 @@ void fill(QWidget *top, bool arabic, const QList<MenuEntry> &table,
         QWidget *container = parentMenu ? static_cast<QWidget *>(parentMenu) : top;
 
         if (e.command == MenuCommand::Submenu) {
-            auto *menu = new QMenu(text, container);
+            auto *menu = new QMenu(container);
             menu->setObjectName(name);
             if (arabic)
                 menu->setLayoutDirection(Qt::RightToLeft);
@@ -27,17 +29,19 @@ void fill(QWidget *top, bool arabic, const QList<MenuEntry> &table,
                 bar->addMenu(menu);
             else
                 static_cast<QMenu *>(container)->addMenu(menu);
+            setCaption(menu->menuAction(), text);   // once in its bar, for its Alt key
             menu->menuAction()->setVisible(e.visible);
             submenus.insert(e.englishName, menu);
             continue;
         }
 
-        auto *action = new QAction(text, container);
+        auto *action = new QAction(container);
         action->setObjectName(name);
         if (!e.shortcut.isEmpty())
             action->setShortcut(QKeySequence(e.shortcut));
         action->setVisible(e.visible);
         container->addAction(action);
+        setCaption(action, text);
         const MenuEntry entry = e;
         QObject::connect(action, &QAction::triggered, action, [run, entry] {
             if (run)

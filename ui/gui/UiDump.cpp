@@ -1,4 +1,5 @@
 #include "ui/gui/UiDump.h"
+#include "ui/gui/Mnemonics.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -53,13 +54,13 @@ void describeWidget(QWidget *w, QWidget *window, QJsonObject &o)
     QString text;
     bool hasText = true;
     if (auto *m = qobject_cast<QMenu *>(w)) {
-        text = m->title();
+        text = markedCaption(m);
         o[QStringLiteral("visible")] = m->menuAction()->isVisible();
         o[QStringLiteral("enabled")] = m->menuAction()->isEnabled();
     } else if (w == window || w->isWindow()) {
         text = w->windowTitle();
     } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
-        text = b->text();
+        text = markedCaption(b);
     } else if (auto *l = qobject_cast<QLabel *>(w)) {
         text = l->text();
     } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
@@ -111,7 +112,7 @@ void describeWidget(QWidget *w, QWidget *window, QJsonObject &o)
         o[QStringLiteral("columns")] = toArray(columns);
     } else if (isRadioGroup(w)) {
         for (QRadioButton *r : w->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
-            items << r->text();
+            items << markedCaption(r);
         hasItems = true;
     }
     if (hasItems)
@@ -122,7 +123,7 @@ void describeAction(QAction *a, QJsonObject &o)
 {
     o[QStringLiteral("visible")] = a->isVisible();
     o[QStringLiteral("enabled")] = a->isEnabled();
-    o[QStringLiteral("text")] = a->text();
+    o[QStringLiteral("text")] = markedCaption(a);
     o[QStringLiteral("shortcut")] = a->shortcut().toString(QKeySequence::PortableText);
     if (!a->toolTip().isEmpty() && a->toolTip() != QString(a->text()).remove(QLatin1Char('&')))
         o[QStringLiteral("tooltip")] = a->toolTip();
@@ -158,7 +159,7 @@ void walk(QObject *object, QWidget *window, QStringList &out)
                 t[QStringLiteral("visible")] = tabs->isTabVisible(i);
                 t[QStringLiteral("enabled")] = tabs->isTabEnabled(i);
                 t[QStringLiteral("rtl")] = tabs->layoutDirection() == Qt::RightToLeft;
-                t[QStringLiteral("text")] = tabs->tabText(i);
+                t[QStringLiteral("text")] = markedTabCaption(tabs->tabBar(), i);
                 out << line(t);
             }
         }
