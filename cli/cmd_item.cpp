@@ -73,7 +73,7 @@ CliRegistration reg({.name = QStringLiteral("item"),
                                                  "[--min N] [--service]"),
                      .summary = QStringLiteral("adds an item to the catalogue"),
                      .data = CliData::Books,
-                     .year = CliYear::None,
+                     .year = CliYear::Existing,
                      .takesArguments = true,
                      .handler = &runItem});
 

@@ -93,6 +93,12 @@ bool DocumentRules::beginUnit(Table &owner)
 {
     auto *u = new Unit;
     u->owner = &owner;
+    // Lines posted again inside a header's unit join it: a failing line
+    // fails the header's unit as a whole, so no savepoint of their own.
+    if (m_deferTotals && !m_units.isEmpty()) {
+        m_units.append(u);
+        return true;
+    }
     u->tx = std::make_unique<Transaction>(m_db);
     if (!u->tx->isActive()) {
         delete u;
@@ -107,7 +113,8 @@ bool DocumentRules::beginUnit(Table &owner)
 void DocumentRules::rollbackInnermost()
 {
     Unit *u = m_units.takeLast();
-    u->tx->rollback();
+    if (u->tx)
+        u->tx->rollback();
     delete u;
 }
 
@@ -117,7 +124,9 @@ bool DocumentRules::endUnit(Table &owner, bool ok, const QString &english, const
         return ok;   // the unit was already rolled back by an error on the way
     Unit *u = m_units.takeLast();
     bool committed = false;
-    if (ok)
+    if (!u->tx)
+        committed = ok;   // joined the unit around it
+    else if (ok)
         committed = u->tx->commit();
     else
         u->tx->rollback();

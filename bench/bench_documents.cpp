@@ -1,0 +1,216 @@
+// Times what a shop waits for while it enters a bill: posting one line of a
+// 20-line bill (the line rules and the five totals statements) and posting
+// the header of a 200-line bill (which posts every line again), on a year of
+// 100,000 lines and on an empty year, each against the same statements run
+// directly on SQLite in one transaction.
+#include "app/Session.h"
+#include "data/DataModule.h"
+#include "data/NewYear.h"
+#include "data/Table.h"
+#include "documents/DocumentRules.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr int BigYear = 2025;
+constexpr int EmptyYear = 2026;
+constexpr int SmallBill = 900001;   // 20 lines
+constexpr int LargeBill = 900002;   // 200 lines
+
+void addBill(Session &s, const QString &sales, const QString &lines, int no, int count, QRandomGenerator &rng, int year)
+{
+    const QString date = QDate(year, 1 + no % 12, 1 + no % 28).toString(Qt::ISODate);
+    double total = 0;
+    for (int l = 1; l <= count; ++l) {
+        const double q = 1 + rng.bounded(10);
+        const double r = 1 + rng.bounded(10000) / 100.0;
+        total += q * r;
+        s.sql.DoSql(QStringLiteral("INSERT INTO %1 (InvoiceNoOne, No, ItemCode, Discription, Quantity, Rate1, Amount1, Date1) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                        .arg(lines),
+                    {no, l, QStringLiteral("IT%1").arg(rng.bounded(5000), 5, 10, QLatin1Char('0')), QStringLiteral("صنف"), q,
+                     r, q * r, date});
+    }
+    s.sql.DoSql(QStringLiteral("INSERT INTO %1 (InvoiceNo, Company, Date1, TotalAmount, CASH, Printed) VALUES (?, ?, ?, ?, '0', 'F')")
+                    .arg(sales),
+                {no, QStringLiteral("زبون %1").arg(no % 300), date, total});
+}
+
+void fillYear(Session &s, int year, int bills)
+{
+    QRandomGenerator rng(year);
+    const QString sales = s.db.sqlName(s.db.yearOf(year, QStringLiteral("Sales")));
+    const QString lines = s.db.sqlName(s.db.yearOf(year, QStringLiteral("SaleOne")));
+    Transaction tx(s.db);
+    for (int b = 1; b <= bills; ++b)
+        addBill(s, sales, lines, b, 20, rng, year);
+    addBill(s, sales, lines, SmallBill, 20, rng, year);
+    addBill(s, sales, lines, LargeBill, 200, rng, year);
+    tx.commit();
+}
+
+struct Figures {
+    double min = 0, median = 0, max = 0;
+};
+
+Figures measure(int runs, const std::function<void()> &once)
+{
+    QList<double> ms;
+    QElapsedTimer t;
+    for (int i = 0; i < runs; ++i) {
+        t.start();
+        once();
+        ms << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms.first(), ms[ms.size() / 2], ms.last()};
+}
+
+QString show(const Figures &f)
+{
+    return QStringLiteral("min %1  median %2  max %3 ms")
+        .arg(f.min, 7, 'f', 2)
+        .arg(f.median, 7, 'f', 2)
+        .arg(f.max, 7, 'f', 2);
+}
+
+// The statements the rules run, directly: one line update and the five
+// totals, or the header update, every line's update and the five totals.
+void directPost(Session &s, const QString &sales, const QString &lines, int no, bool header, int turn)
+{
+    Transaction tx(s.db);
+    QSqlQuery q(s.db.connection());
+    if (header) {
+        q.prepare(QStringLiteral("UPDATE %1 SET Company = ?, Printed = 'F' WHERE InvoiceNo = ?").arg(sales));
+        q.addBindValue(QStringLiteral("زبون %1").arg(turn));
+        q.addBindValue(no);
+        q.exec();
+        QSqlQuery ids(s.db.connection());
+        ids.exec(QStringLiteral("SELECT rowid FROM %1 WHERE InvoiceNoOne = %2").arg(lines).arg(no));
+        QList<qint64> rows;
+        while (ids.next())
+            rows << ids.value(0).toLongLong();
+        q.prepare(QStringLiteral("UPDATE %1 SET Date1 = ?, Amount1 = Quantity * Rate1 WHERE rowid = ?").arg(lines));
+        for (qint64 r : rows) {
+            q.addBindValue(QDate(2025, 1 + turn % 12, 1).toString(Qt::ISODate));
+            q.addBindValue(r);
+            q.exec();
+        }
+    } else {
+        q.prepare(QStringLiteral("UPDATE %1 SET Quantity = ?, Amount1 = ? * Rate1 WHERE InvoiceNoOne = ? AND No = 7").arg(lines));
+        q.addBindValue(1 + turn % 9);
+        q.addBindValue(1 + turn % 9);
+        q.addBindValue(no);
+        q.exec();
+    }
+    const QString goods = QStringLiteral("InvoiceNoOne = ? AND NOT (COALESCE(ItemCode, '') LIKE '%-^%^%' ESCAPE '^') "
+                                         "AND NOT (COALESCE(ItemCode, '') LIKE '%+^%^%' ESCAPE '^')");
+    auto run = [&](const QString &sql, const QVariantList &values) {
+        q.prepare(sql);
+        for (const auto &v : values)
+            q.addBindValue(v);
+        q.exec();
+    };
+    run(QStringLiteral("UPDATE %1 SET Amount1 = Quantity * Rate1 WHERE %2").arg(lines, goods), {no});
+    run(QStringLiteral("UPDATE %1 SET TotalAmount = (SELECT sum(Amount1) FROM %2 WHERE %3) WHERE InvoiceNo = ?").arg(sales, lines, goods),
+        {no, no});
+    run(QStringLiteral("UPDATE %1 SET Amount1 = -Rate1 * ? / 100 WHERE InvoiceNoOne = ? AND (COALESCE(ItemCode, '') LIKE '%-^%^%' ESCAPE '^')").arg(lines),
+        {100.0, no});
+    run(QStringLiteral("UPDATE %1 SET Amount1 = Rate1 * ? / 100 WHERE InvoiceNoOne = ? AND (COALESCE(ItemCode, '') LIKE '%+^%^%' ESCAPE '^')").arg(lines),
+        {100.0, no});
+    run(QStringLiteral("UPDATE %1 SET TotalAmount = (SELECT sum(Amount1) FROM %2 WHERE InvoiceNoOne = ?) WHERE InvoiceNo = ?").arg(sales, lines),
+        {no, no});
+    tx.commit();
+}
+
+void benchYear(QTextStream &out, Session &s, AppState &state, TDbForm &dm, int year, const QString &label)
+{
+    state.OpenYear = year;
+    s.db.bindYear(year);
+    dm.bindYear(year);
+    state.CurrentTab = AppState::SaleTab;
+    DocumentRules &rules = *dm.documents();
+    rules.selectSaleKind(DocKind::Bill);
+    Table *h = dm.SaleSTable;
+    Table *l = dm.SaleOneTable;
+    h->open();
+    l->open();
+    const QString sales = h->sqlName();
+    const QString lines = l->sqlName();
+
+    h->locate(QStringLiteral("InvoiceNo"), SmallBill);
+    int turn = 0;
+    const Figures line = measure(50, [&] {
+        l->setRecNo(7);
+        l->edit();
+        l->setValue(QStringLiteral("Quantity"), 1 + (++turn % 9));
+        l->post();
+    });
+    const Figures lineDirect = measure(50, [&] { directPost(s, sales, lines, SmallBill, false, ++turn); });
+
+    h->locate(QStringLiteral("InvoiceNo"), LargeBill);
+    const Figures head = measure(10, [&] {
+        h->edit();
+        h->setValue(QStringLiteral("Company"), QStringLiteral("زبون %1").arg(++turn));
+        h->setValue(QStringLiteral("Date1"), QDate(year, 1 + turn % 12, 1));
+        h->post();
+    });
+    const Figures headDirect = measure(10, [&] { directPost(s, sales, lines, LargeBill, true, ++turn); });
+    if (!rules.lastFailure(false).isEmpty())
+        out << "  failure: " << rules.lastFailure(false) << "\n";
+
+    out << label << "\n";
+    out << "  line post, 20-line bill       rules  " << show(line) << "\n";
+    out << "                                direct " << show(lineDirect) << "\n";
+    out << "  header post, 200-line bill    rules  " << show(head) << "\n";
+    out << "                                direct " << show(headDirect) << "\n";
+    out << "  header post / line post (median): " << QString::number(head.median / line.median, 'f', 1) << "x\n";
+    out.flush();
+    h->close();
+    l->close();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTemporaryDir dir;
+    AppState state;
+    state.DataPath = dir.path() + QStringLiteral("/data/");
+    state.DecimalCount = 2;
+    Session s(state);
+    s.CreateData();
+    NewYear::buildFirstYear(s.db, s.sql, s.creator, BigYear);
+    NewYear::buildFirstYear(s.db, s.sql, s.creator, EmptyYear);
+    QElapsedTimer t;
+    t.start();
+    fillYear(s, BigYear, 5000);   // 5,000 bills of 20 lines: 100,000 lines
+    {
+        // The empty year holds only the two measured bills.
+        QRandomGenerator rng(EmptyYear);
+        const QString sales = s.db.sqlName(s.db.yearOf(EmptyYear, QStringLiteral("Sales")));
+        const QString lines = s.db.sqlName(s.db.yearOf(EmptyYear, QStringLiteral("SaleOne")));
+        Transaction tx(s.db);
+        addBill(s, sales, lines, SmallBill, 20, rng, EmptyYear);
+        addBill(s, sales, lines, LargeBill, 200, rng, EmptyYear);
+        tx.commit();
+    }
+    out << "generated years in " << t.elapsed() << " ms\n";
+
+    TDbForm dm(s.db, s.sql, state);
+    dm.bindShared();
+    benchYear(out, s, state, dm, BigYear, QStringLiteral("year of 100,000 lines"));
+    benchYear(out, s, state, dm, EmptyYear, QStringLiteral("year without other documents"));
+    return 0;
+}

@@ -1,0 +1,161 @@
+#include "CliRunner.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+// item add, sale, purchase, show and delete: documents from the command
+// line through the rules of the screens, with their errors.
+class TestDocumentsCli : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_data;
+
+    CliRun run(QStringList args)
+    {
+        return runCli(QStringList{QStringLiteral("--config"), m_dir.filePath(QStringLiteral("config")),
+                                  QStringLiteral("--data"), m_data, QStringLiteral("--year"), QStringLiteral("2024")}
+                      + args);
+    }
+    static QString value(const CliRun &r, const QString &field)
+    {
+        for (const QString &l : r.out)
+            if (l.startsWith(field + QLatin1Char('=')))
+                return l.mid(field.size() + 1);
+        return QStringLiteral("<none>");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!cliAvailable())
+            QSKIP("MORVANE_CLI not set");
+        m_data = m_dir.filePath(QStringLiteral("shop"));
+        QCOMPARE(runCli({"--config", m_dir.filePath("config"), "--data", m_data, "init", "--year", "2024"}).code, 0);
+        QCOMPARE(run({"item", "add", "A1", "CABLE", "--rate", "100", "--location", "SHELF-1", "--size", "2M", "--kind",
+                      "ELEC"})
+                     .code,
+                 0);
+        QCOMPARE(run({"item", "add", "B2", "LAMP", "--rate", "50"}).code, 0);
+        QCOMPARE(run({"item", "add", "D-%%", "DISCOUNT", "--rate", "10", "--service"}).code, 0);
+    }
+
+    void itemAdd()
+    {
+        const CliRun quote = run({"item", "add", "P12", "PIPE 12\""});
+        QCOMPARE(quote.code, 0);
+        QCOMPARE(quote.out, (QStringList{"ItemCode=P12", "Discription=PIPE 12 Inch"}));
+        const CliRun twice = run({"item", "add", "P12", "PIPE"});
+        QCOMPARE(twice.code, 1);
+        QCOMPARE(twice.err.count(QLatin1Char('\n')), 1);
+        QCOMPARE(run({"item", "add", "TOO-LONG-A-CODE-FOR-IT", "X"}).code, 1);
+        QCOMPARE(run({"item", "add", "P13"}).code, 2);
+        QCOMPARE(run({"item", "add", "P13", "X", "--rate", "ten"}).code, 2);
+    }
+
+    void documents_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("total");   // TotalAmount, or a text standard error holds
+        QTest::newRow("bill: rates from the catalogue, discount 10%")
+            << QStringList{"sale", "--company", "acme", "--credit", "A1:4", "B2", "D-%%"} << 0 << "405";
+        QTest::newRow("price list with typed rate") << QStringList{"sale", "--kind", "price", "A1:2:11"} << 0 << "22";
+        QTest::newRow("return to us") << QStringList{"sale", "--kind", "to-us", "B2:2"} << 0 << "100";
+        QTest::newRow("barcode: unknown code kept at its rate")
+            << QStringList{"sale", "--input", "barcode", "ZZ:1:5", "A1"} << 0 << "105";
+        QTest::newRow("keyboard: unknown code refused")
+            << QStringList{"sale", "A1", "NOPE"} << 1 << QString::fromUtf8("رمز المادة NOPE غير موجود في الترميز.");
+        QTest::newRow("bill under a chosen number") << QStringList{"sale", "--number", "900", "B2"} << 0 << "50";
+        QTest::newRow("chosen number already used")
+            << QStringList{"sale", "--number", "900", "B2"} << 1
+            << QString::fromUtf8("الرقم موجود مسبقاً أو لا يمكن ادراجه");
+        QTest::newRow("purchase: discount 2% typed")
+            << QStringList{"purchase", "--company", "supplier", "--number", "0012", "--date", "5/1/2024", "A1:10:100",
+                           "D-%%:1:2"}
+            << 0 << "980";
+        QTest::newRow("purchase: same supplier and number")
+            << QStringList{"purchase", "--company", "SUPPLIER", "--number", "0012", "--date", "6/1/2024", "A1"} << 1
+            << QString::fromUtf8("هناك فاتورة مشابهة");
+        QTest::newRow("purchase: number with a letter")
+            << QStringList{"purchase", "--company", "X", "--number", "12a", "--date", "5/1/2024", "A1"} << 1
+            << QString::fromUtf8("خطأ في الرقم أو التاريخ");
+        QTest::newRow("purchase: no such date")
+            << QStringList{"purchase", "--company", "X", "--number", "12", "--date", "31/2/2024", "A1"} << 1
+            << QString::fromUtf8("خطأ في الرقم أو التاريخ");
+        QTest::newRow("purchase without supplier") << QStringList{"purchase", "--number", "1", "--date", "5/1/2024", "A1"}
+                                                   << 2 << "usage:";
+        QTest::newRow("no line") << QStringList{"sale", "--company", "X"} << 2 << "usage:";
+        QTest::newRow("bad quantity") << QStringList{"sale", "A1:x"} << 2 << "usage:";
+        QTest::newRow("unknown kind") << QStringList{"sale", "--kind", "gift", "A1"} << 2 << "usage:";
+        QTest::newRow("number on a price list") << QStringList{"sale", "--kind", "price", "--number", "5", "A1"} << 2
+                                                << "usage:";
+    }
+
+    void documents()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, total);
+        const CliRun r = run(args);
+        QCOMPARE(r.code, code);
+        if (code == 0) {
+            QCOMPARE(value(r, QStringLiteral("TotalAmount")).toDouble(), total.toDouble());
+            QVERIFY(r.err.isEmpty());
+        } else {
+            QVERIFY2(r.err.contains(total), qPrintable(r.err));
+            QVERIFY(r.out.isEmpty());
+        }
+    }
+
+    void aFailedCommandStoresNothing()
+    {
+        // A1 is stored before NOPE is refused: nothing of that bill stays,
+        // and the next bill takes the number it would have had.
+        const CliRun first = run({"sale", "B2"});
+        QCOMPARE(first.code, 0);
+        QCOMPARE(run({"sale", "A1", "NOPE"}).code, 1);
+        const CliRun next = run({"sale", "B2"});
+        QCOMPARE(next.code, 0);
+        QCOMPARE(value(next, "InvoiceNo").toInt(), value(first, "InvoiceNo").toInt() + 1);
+    }
+
+    void showAndDelete()
+    {
+        const CliRun bill = run({"sale", "--company", "o'neil", "--date", "9/3/2024", "A1:2", "D-%%"});
+        QCOMPARE(bill.code, 0);
+        const QString no = value(bill, "InvoiceNo");
+        const CliRun shown = run({"show", "--kind", "bill", no});
+        QCOMPARE(shown.code, 0);
+        QCOMPARE(value(shown, "Company"), QStringLiteral("O'NEIL"));
+        QCOMPARE(value(shown, "Date1"), QStringLiteral("09/03/2024"));
+        QCOMPARE(value(shown, "CASH"), QStringLiteral("0"));
+        const qsizetype title = shown.out.indexOf(QStringLiteral("No\tItemCode\tDiscription\tKind\tSize\tQuantity\tRate1\tAmount1\tNote\tDate1"));
+        QVERIFY(title > 0);
+        const QStringList first = shown.out.value(title + 1).split(QLatin1Char('\t'));
+        QCOMPARE(first.size(), 10);
+        QCOMPARE(first.mid(0, 6), (QStringList{"1", "A1", "CABLE", "ELEC", "2M", "2"}));
+        QCOMPARE(first[6].toDouble(), 100.0);
+        QCOMPARE(first[7].toDouble(), 200.0);
+        QCOMPARE(first[8], QStringLiteral("SHELF-1"));
+        QCOMPARE(first[9], QStringLiteral("09/03/2024"));
+        const QStringList second = shown.out.value(title + 2).split(QLatin1Char('\t'));
+        QCOMPARE(second.value(7).toDouble(), -20.0);
+        QCOMPARE(second.value(8), QStringLiteral("-%-%-%-%-%-%-%"));
+        QCOMPARE(shown.out.size(), title + 3);
+
+        const CliRun purchase = run({"show", "--kind", "purchase", "0012"});
+        QCOMPARE(purchase.code, 0);
+        QCOMPARE(value(purchase, "Company"), QStringLiteral("SUPPLIER"));
+        QCOMPARE(value(purchase, "Date1"), QStringLiteral("05/01/2024"));
+
+        QCOMPARE(run({"delete", "--kind", "bill", no}).code, 0);
+        QCOMPARE(run({"show", "--kind", "bill", no}).code, 1);
+        QCOMPARE(run({"delete", "--kind", "bill", no}).code, 1);
+        QCOMPARE(run({"show", "--kind", "bill", "x"}).code, 2);
+        QCOMPARE(run({"show", "500"}).code, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDocumentsCli)
+#include "tst_documentscli.moc"
