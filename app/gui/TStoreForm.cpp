@@ -22,15 +22,45 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
+#include <QEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// The data directory in the top bar: a long path is shown shortened in its
+// middle (the whole path in the tool tip) instead of widening the window
+// past the screen.
+class PathLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override
+    {
+        return {fontMetrics().averageCharWidth() * 12, QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const QRect r = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, r.width());
+        if (toolTip() != text())
+            setToolTip(shown == text() ? QString() : text());
+        QPainter painter(this);
+        painter.drawText(r, int(QStyle::visualAlignment(layoutDirection(), alignment())), shown);
+    }
+};
+
+} // namespace
 
 bool TStoreForm::isProtectedTab(int tab) const
 {
@@ -99,7 +129,7 @@ void TStoreForm::buildTopPanel(QWidget *parent)
     SpeedButton26 = new QToolButton(top);
     SpeedButton26->setObjectName(QStringLiteral("SpeedButton26"));
     SpeedButton26->setText(QStringLiteral("..."));
-    DataPathLB = new QLabel(top);
+    DataPathLB = new PathLabel(top);
     DataPathLB->setObjectName(QStringLiteral("DataPathLB"));
     LanLb = new QLabel(QStringLiteral("Local"), top);
     LanLb->setObjectName(QStringLiteral("LanLb"));
@@ -179,6 +209,31 @@ void TStoreForm::buildPages()
     m_currentTab = AboutTab;
     TNote->setCurrentIndex(AboutTab);
     connect(TNote, &QTabWidget::currentChanged, this, &TStoreForm::onTabChanged);
+    TNote->installEventFilter(this);
+}
+
+bool TStoreForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == TNote && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+        fitTabBar();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TStoreForm::fitTabBar()
+{
+    QTabBar *bar = TNote->tabBar();
+    const QFont base = TNote->font();
+    const int available = TNote->width();
+    // Down to three quarters of the interface font, in small steps; a
+    // caption smaller than that would no longer be easy to read.
+    for (int step = 0; step <= 5; ++step) {
+        QFont font = base;
+        if (step > 0 && base.pointSizeF() > 0)
+            font.setPointSizeF(base.pointSizeF() * (1.0 - 0.05 * step));
+        bar->setFont(font);
+        if (bar->sizeHint().width() <= available)
+            return;
+    }
 }
 
 void TStoreForm::setScreen(TabScreen *s)

@@ -177,7 +177,14 @@ public:
 
     QStringList itemCodePickList() const { return m_pickList; }
 
+    // Fifteen captions in one row: when the tab bar needs more than the
+    // window's width (a small screen, a large desktop font), its font is
+    // made a little smaller, so that every caption stays whole and no
+    // scroll arrows appear.
+    void fitTabBar();
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

@@ -36,8 +36,10 @@ void TStoreForm::SetMyArabic(bool arabic)
     for (TabScreen *s : panels)
         s->languageChanged(arabic);
 
-    // Every tab enabled, the protected ones only in manager mode.
+    // Every tab enabled, the protected ones only in manager mode; the
+    // captions of the other language may need another width.
     enableProtectedTabs(managerMode());
+    fitTabBar();
 }
 
 void TStoreForm::ArEnClick()

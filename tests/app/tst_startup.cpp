@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QTabBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -197,10 +199,34 @@ private slots:
         ProgramFixture p(tmp.path() + QStringLiteral("/exe"), tmp.path() + QStringLiteral("/cfg"), data.dataPath());
         QVERIFY(p.start());
         p.window->resize(1100, 700);
-        QVERIFY(p.window->grab().save(testOutputDir() + QStringLiteral("/main_window_ar.png")));
+        QApplication::processEvents();
+        // What the pictures must show: in Arabic the first tab ("مبيعات",
+        // drawn joined) and the first menu at the right end, in English at
+        // the left end.
+        auto firstTabX = [&p] {
+            QTabBar *bar = p.window->TNote->tabBar();
+            return bar->mapTo(p.window.get(), bar->tabRect(0).center()).x();
+        };
+        auto firstMenuX = [&p](QMenuBar *bar) {
+            return bar->mapTo(p.window.get(), bar->actionGeometry(bar->actions().first()).center()).x();
+        };
+        const int middle = p.window->width() / 2;
+        QVERIFY(firstTabX() > middle);
+        QVERIFY(firstMenuX(p.window->ArabMenu) > middle);
+        QCOMPARE(p.window->TNote->tabText(0), QStringLiteral("مبيعات"));
+        const QImage arabic = p.window->grab().toImage();
+        QCOMPARE(arabic.size(), p.window->size());
+        QVERIFY(arabic.save(testOutputDir() + QStringLiteral("/main_window_ar.png")));
+
         p.window->SetMyArabic(false);
-        QVERIFY(p.window->grab().save(testOutputDir() + QStringLiteral("/main_window_en.png")));
+        QApplication::processEvents();
         QCOMPARE(p.window->layoutDirection(), Qt::LeftToRight);
+        QVERIFY(firstTabX() < middle);
+        QVERIFY(firstMenuX(p.window->EngMenu) < middle);
+        QCOMPARE(p.window->TNote->tabText(0), QStringLiteral("&Sale"));
+        const QImage english = p.window->grab().toImage();
+        QVERIFY(english != arabic);
+        QVERIFY(english.save(testOutputDir() + QStringLiteral("/main_window_en.png")));
     }
 };
 

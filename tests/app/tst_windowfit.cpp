@@ -118,9 +118,12 @@ private slots:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("arabic");
+        QTest::addColumn<int>("fontSize");   // the desktop's font size in points; 0: Qt's own
         for (const QSize size : {QSize(1280, 800), QSize(1366, 768)})
             for (bool arabic : {true, false})
-                QTest::addRow("%dx%d %s", size.width(), size.height(), arabic ? "Arabic" : "English") << size << arabic;
+                for (int points : {0, 11, 12})
+                    QTest::addRow("%dx%d %s %dpt", size.width(), size.height(), arabic ? "Arabic" : "English", points)
+                        << size << arabic << points;
     }
 
     // A normal start on a screen of that size: the tab bar and the top bar
@@ -129,18 +132,36 @@ private slots:
     {
         QFETCH(QSize, size);
         QFETCH(bool, arabic);
+        QFETCH(int, fontSize);
+        // The desktop's font is there before the program builds its window.
+        const QFont qtFont = QApplication::font();
+        const auto restoreFont = qScopeGuard([qtFont] { QApplication::setFont(qtFont); });
+        if (fontSize > 0) {
+            QFont desktop = qtFont;
+            desktop.setPointSize(fontSize);
+            QApplication::setFont(desktop);
+        }
         MainWindowFixture m([arabic](AppState &s) { s.MyArabic = arabic; });
         m.startSize = size;
         QVERIFY(m.start());
+        // The captions stay large enough to read.
+        QVERIFY(m.window->TNote->tabBar()->font().pointSizeF() >= QApplication::font().pointSizeF() * 0.75);
         QCOMPARE(m.window->size(), size);
         QCOMPARE(m.state.MyArabic, arabic);
         QCOMPARE(tabsRunRightToLeft(m.window->TNote->tabBar()), arabic);
         QCOMPARE(topBarRunsRightToLeft(*m.window), arabic);
 
         const QString lang = arabic ? QStringLiteral("ar") : QStringLiteral("en");
-        const QString sizeName = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        const QString sizeName = QStringLiteral("%1x%2%3").arg(size.width()).arg(size.height())
+                                     .arg(fontSize ? QStringLiteral("-%1pt").arg(fontSize) : QString());
         QVERIFY(m.window->grab().save(shot(QStringLiteral("start-%1-%2").arg(lang, sizeName))));
         QVERIFY2(fitProblems(*m.window).isEmpty(), qPrintable(fitProblems(*m.window).join(QLatin1String("; "))));
+
+        // A data directory deep in the folders does not widen the window.
+        const QString path = m.window->DataPathLB->text();
+        m.window->DataPathLB->setText(QStringLiteral("/home/shop/") + QStringLiteral("a long folder name/").repeated(20));
+        QVERIFY(m.window->minimumSizeHint().width() <= size.width());
+        m.window->DataPathLB->setText(path);
 
         m.window->GoTab(TStoreForm::OptionsTab);
         QApplication::processEvents();

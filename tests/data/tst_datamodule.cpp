@@ -6,8 +6,9 @@
 
 #include <memory>
 
-// The data module: every object by its product name, bound to the right
-// table of a fresh data directory, with its orders, links and settings.
+// The data module: every object by its name, bound to the right table of a
+// fresh data directory, showing its rows in its order, with its links and
+// settings.
 class TestDataModule : public QObject {
     Q_OBJECT
 
@@ -34,28 +35,6 @@ class TestDataModule : public QObject {
 private slots:
     void cleanupTestCase() { m_books.reset(); }
 
-    void everyObjectByItsName()
-    {
-        TableFixture f;
-        TDbForm dm(f.db, f.sql, f.state);
-        const QStringList names{
-            "CodeTable", "Code2Table", "NameSTable", "NameSTable1", "AddressTable", "PayOptTB", "SaleSTable", "ThSTB",
-            "SaleOneTable", "SaleOneTable1", "PriceSTable", "PriceOneTable", "BToUsSTable", "ThTTb", "BToUsOneTable",
-            "BFromUsSTable", "ThFTB", "BFromUsOneTable", "InvoiceSTable", "ThITB", "InvoiceOneTable", "InvoiceOneTable1",
-            "PayTable", "ThPTb", "CreditTable", "ThCTB", "OldTable", "ThOTB", "EmpSTable", "FGoodTB", "IndTb", "IndInTb",
-            "IndOutTb", "ThemaOneTable", "CashOneTable", "Th1Tb", "ThETB", "PrintTable", "BarTable", "DelNoTb",
-            "Th1TbSQL", "MnthsChartTB", "ThemaOnePrTb", "Table1", "TmbTb"};
-        QStringList owned;
-        for (const Table *t : dm.tables())
-            owned << t->objectName();
-        QCOMPARE(owned, names);
-        for (const auto &n : names)
-            QCOMPARE(dm.table(n)->objectName(), n);
-        QCOMPARE(dm.SaleSTable, dm.table(QStringLiteral("SaleSTable")));
-        QCOMPARE(dm.TmbTb, dm.table(QStringLiteral("TmbTb")));
-        QCOMPARE(dm.ThemaOnePrTb, dm.table(QStringLiteral("ThemaOnePrTb")));
-    }
-
     void objectsBindToTheirTables_data()
     {
         QTest::addColumn<QString>("object");
@@ -79,6 +58,7 @@ private slots:
         Books *books = m_books.get();
         Table *t = books->dm.table(object);
         QVERIFY(t);
+        QCOMPARE(t->objectName(), object);
         QCOMPARE(t->ref().table, table);
         if (place == QLatin1String("shared"))
             QCOMPARE(t->ref().file, books->f.db.sharedFile());
@@ -90,32 +70,66 @@ private slots:
         QVERIFY(t->close());
     }
 
-    void designedOrders_data()
+    // An object shows its table's rows in its own order (rows stored out of
+    // order); a line object shows only its header's lines.
+    void objectsShowTheirRowsInOrder_data()
     {
         QTest::addColumn<QString>("object");
-        QTest::addColumn<QString>("order");
-        QTest::newRow("SaleSTable") << "SaleSTable" << "InvoiceNo;Company";
-        QTest::newRow("SaleOneTable") << "SaleOneTable" << "InvoiceNoOne;No;ItemCode";
-        QTest::newRow("BToUsSTable primary") << "BToUsSTable" << "InvoiceNo;Company";
-        QTest::newRow("InvoiceSTable") << "InvoiceSTable" << "Date1;Company;InvoiceNo";
-        QTest::newRow("InvoiceOneTable") << "InvoiceOneTable" << "InvoiceNo;Company";
-        QTest::newRow("ThOTB") << "ThOTB" << "No1;Name";
-        QTest::newRow("OldTable primary") << "OldTable" << "No1;Name";
-        QTest::newRow("IndInTb") << "IndInTb" << "ID";
-        QTest::newRow("CashOneTable") << "CashOneTable" << "Name;Date1;Kind;BondNo";
-        QTest::newRow("Th1Tb") << "Th1Tb" << "Name";
-        QTest::newRow("ThETB") << "ThETB" << "Name";
-        QTest::newRow("Table1 key order") << "Table1" << "itemcode;dt;price";
-        QTest::newRow("BarTable row order") << "BarTable" << "";
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<QVariantList>("rows");   // each a QVariantList of the columns' values
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("expected");
+        auto rows = [](std::initializer_list<QVariantList> list) {
+            QVariantList out;
+            for (const QVariantList &r : list)
+                out << QVariant(r);
+            return out;
+        };
+        QTest::newRow("sales by number, then customer")
+            << "SaleSTable" << "InvoiceNo,Company" << rows({{2, "B"}, {1, "Z"}, {1, "A"}}) << "Company"
+            << QStringList{"A", "Z", "B"};
+        QTest::newRow("purchases by date, supplier, number")
+            << "InvoiceSTable" << "Date1,Company,InvoiceNo"
+            << rows({{"2024-02-01", "A", "1"}, {"2024-01-05", "B", "2"}, {"2024-01-05", "A", "3"}}) << "InvoiceNo"
+            << QStringList{"3", "2", "1"};
+        QTest::newRow("old debts by number, then name")
+            << "OldTable" << "No1,Name" << rows({{21, "A"}, {3, "C"}, {3, "B"}}) << "Name" << QStringList{"B", "C", "A"};
+        QTest::newRow("cash box by name, date, kind, voucher")
+            << "CashOneTable" << "Name,Date1,Kind,BondNo"
+            << rows({{"B", "2024-01-01", "1", "1"}, {"A", "2024-03-01", "1", "2"}, {"A", "2024-01-01", "2", "3"},
+                     {"A", "2024-01-01", "1", "4"}})
+            << "BondNo" << QStringList{"4", "3", "2", "1"};
+        QTest::newRow("price history by item, date, price")
+            << "Table1" << "itemcode,dt,price"
+            << rows({{"X", "2024-01-02", 5}, {"X", "2024-01-01", 7}, {"A", "2024-05-05", 1}}) << "price"
+            << QStringList{"1", "7", "5"};
+        QTest::newRow("sale lines of the first bill, by line number")
+            << "SaleOneTable" << "InvoiceNoOne,No,ItemCode"
+            << rows({{1, 2, "B"}, {2, 1, "X"}, {1, 1, "A"}}) << "ItemCode" << QStringList{"A", "B"};
     }
 
-    void designedOrders()
+    void objectsShowTheirRowsInOrder()
     {
         QFETCH(QString, object);
-        QFETCH(QString, order);
-        TableFixture f;
-        TDbForm dm(f.db, f.sql, f.state);
-        QCOMPARE(dm.table(object)->orderFields().join(QLatin1Char(';')), order);
+        QFETCH(QString, columns);
+        QFETCH(QVariantList, rows);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, expected);
+        Books b;
+        Table *t = b.dm.table(object);
+        const QStringList cols = columns.split(QLatin1Char(','));
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(QStringLiteral("%1"), cols.join(QLatin1String(", ")),
+                                        QStringList(cols.size(), QStringLiteral("?")).join(QLatin1String(", ")));
+        for (const QVariant &row : rows)
+            QVERIFY(b.f.exec(t->ref(), insert, row.toList()));
+        if (Table *master = t->master()) {
+            // The header the lines belong to: bill 1.
+            QVERIFY(b.f.exec(master->ref(), QStringLiteral("INSERT INTO %1 (InvoiceNo, Company) VALUES (1, 'A')")));
+            QVERIFY(master->open());
+        }
+        QVERIFY2(t->open(), qPrintable(t->lastError().english));
+        QCOMPARE(values(*t, shown), expected);
     }
 
     void newRowsGetTheirDefaults()

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -161,9 +162,15 @@ private slots:
             const QString file = testOutputDir() + (arabic ? QStringLiteral("/main-window-ar.png")
                                                            : QStringLiteral("/main-window-en.png"));
             QVERIFY(m.window->grab().save(file));
+            // The tab bar mirrored in Arabic: the first tab at the right end.
+            QTabBar *bar = m.window->TNote->tabBar();
+            const int firstTab = bar->mapTo(m.window.get(), bar->tabRect(0).center()).x();
+            QCOMPARE(firstTab > m.window->width() / 2, arabic);
             QMenu *view = m.window->findChild<QMenu *>(arabic ? QStringLiteral("AView") : QStringLiteral("View1"));
             view->popup(m.window->mapToGlobal(QPoint(arabic ? 900 : 10, 30)));
             QApplication::processEvents();
+            // The menu reads from its right edge in Arabic.
+            QCOMPARE(view->isRightToLeft(), arabic);
             QVERIFY(view->grab().save(testOutputDir() + (arabic ? QStringLiteral("/menu-view-ar.png")
                                                                 : QStringLiteral("/menu-view-en.png"))));
             view->hide();
