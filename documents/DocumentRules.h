@@ -202,6 +202,7 @@ private:
     AppState &m_state;
     int m_codesCount = 0;
     QString m_lastCost;
+    QString m_lastCostCode;   // the grid draws a code many times: one query per code drawn
     bool m_purchaseLinesEnabled = false;
     bool m_deferTotals = false;
     bool m_marksPending = false;

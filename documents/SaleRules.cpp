@@ -489,8 +489,9 @@ void DocumentRules::SaleOneTableItemCodeChange(Table &t)
 
 QString DocumentRules::SaleOneTableItemCodeGetText(const Table &, int, const QString &text)
 {
-    if (text.isEmpty() || !m_dm.Code2Table->isBound())
+    if (text.isEmpty() || text == m_lastCostCode || !m_dm.Code2Table->isBound())
         return text;
+    m_lastCostCode = text;
     const QString store = m_dm.Code2Table->sqlName();
     if (store.isEmpty() || !m_db.tableExists(m_dm.Code2Table->ref()))
         return text;

@@ -1,5 +1,7 @@
 #include "CliRunner.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -118,6 +120,29 @@ private slots:
         const CliRun next = run({"sale", "B2"});
         QCOMPARE(next.code, 0);
         QCOMPARE(value(next, "InvoiceNo").toInt(), value(first, "InvoiceNo").toInt() + 1);
+    }
+
+    void workstationsNumberingAtOnce()
+    {
+        // Several programs enter bills into one data directory at the same
+        // moment: each waits for the others' writes, none fails, and no
+        // number is given twice.
+        const QString cli = QProcessEnvironment::systemEnvironment().value(QStringLiteral("MORVANE_CLI"));
+        QList<QProcess *> runs;
+        for (int i = 0; i < 4; ++i) {
+            auto *p = new QProcess(this);
+            p->start(cli, {"--config", m_dir.filePath("config"), "--data", m_data, "--year", "2024", "sale", "A1", "B2"});
+            runs << p;
+        }
+        QSet<int> numbers;
+        for (QProcess *p : runs) {
+            QVERIFY(p->waitForFinished(60000));
+            QCOMPARE(p->exitCode(), 0);
+            const QStringList out = QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n'));
+            numbers << out.value(0).section(QLatin1Char('='), 1).toInt();
+            delete p;
+        }
+        QCOMPARE(numbers.size(), 4);
     }
 
     void showAndDelete()
