@@ -1,4 +1,5 @@
 #include "ProgramFixture.h"
+#include "TestSupport.h"
 #include "ui/gui/LanguageApplier.h"
 #include "ui/gui/Mnemonics.h"
 
@@ -115,6 +116,7 @@ private slots:
 
         pressLetter(m.window.get(), QChar(0x0639), Qt::AltModifier);   // ع
         QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(view));
+        QVERIFY(view->grab().save(testOutputDir() + QStringLiteral("/mnemonics-menu-ar.png")));
         pressLetter(view, QChar(0x0628), Qt::NoModifier);              // ب
         QTRY_COMPARE(m.window->TNote->currentIndex(), int(TStoreForm::SaleTab));
         QTRY_VERIFY(!view->isVisible());
@@ -143,6 +145,9 @@ private slots:
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        window.setLayoutDirection(Qt::RightToLeft);
+        QVERIFY(window.grab().save(testOutputDir() + QStringLiteral("/mnemonics-buttons-ar.png")));
 
         pressLetter(&window, QChar(0x062C), Qt::AltModifier);   // ج
         QTRY_VERIFY(check->isChecked());
