@@ -81,6 +81,7 @@ private slots:
             QVERIFY(markedTabCaption(bar, i).contains(QLatin1Char('&')));
         }
         QCOMPARE(bar->tabText(9), QStringLiteral("التصنيع"));
+        QCOMPARE(bar->tabToolTip(9), QKeySequence(QString("Alt+") + QChar(0x0639)).toString(QKeySequence::NativeText));
 
         // The tabs open without the manager password.
         for (int tab : {0, 7, 8, 12, 13, 6, 5}) {
@@ -95,6 +96,7 @@ private slots:
 
         m.window->SetMyArabic(false);
         QCOMPARE(bar->tabText(0), QStringLiteral("&Sale"));
+        QVERIFY(bar->tabToolTip(0).isEmpty());
         QTest::keyClick(m.window.get(), Qt::Key_P, Qt::AltModifier);   // "&Purchases" is protected
         QTest::keyClick(m.window.get(), Qt::Key_N, Qt::AltModifier);   // "&Names"
         QTRY_COMPARE(m.window->TNote->currentIndex(), int(TStoreForm::NamesTab));

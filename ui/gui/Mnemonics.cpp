@@ -182,6 +182,9 @@ void setTabCaption(QTabBar *bar, int index, const QString &caption)
     bar->setProperty(MarkedTabsProperty, marked);
     bar->setTabText(index, shownText(caption));
     removeShortcuts(bar, ShortcutTabProperty, index);
+    // Without its underline the tab tells its key in its tool tip.
+    bar->setTabToolTip(index, drawnWithoutMark(caption) ? mnemonicKey(caption).toString(QKeySequence::NativeText)
+                                                        : QString());
     if (!drawnWithoutMark(caption))
         return;
     QShortcut *s = addShortcut(bar, mnemonicKey(caption), ShortcutTabProperty, index);

@@ -15,7 +15,8 @@ class QTabBar;
 // letter is Arabic is therefore drawn without the mark, and its Alt+letter
 // key is registered beside it as a shortcut that does what the mnemonic
 // would (click the button, show the tab, open the menu, run the menu item).
-// Latin captions keep Qt's own mnemonics and underline.
+// Latin captions keep Qt's own mnemonics and underline. A tab drawn so
+// names its key in its tool tip.
 //
 // The caption with its mark stays readable through
 // markedCaption() (the interface dump reports it).
