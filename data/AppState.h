@@ -41,6 +41,10 @@ struct AppState : ContinuationNumbers {
     bool KeepCurrentTab = false;
     bool NoExitPrompt = false;
     int CurrentTab = 5;
+    // The party of the screen in use (the sale document's company, the
+    // selected name...), whose telephone number the telephone box shows;
+    // empty on screens without one.
+    QString CurrentParty;
 
     // Screen conditions the document rules depend on. The screens keep them
     // current (the command line sets them as the screen would); the rules

@@ -3,6 +3,7 @@
 #include "data/AppState.h"
 #include "data/Database.h"
 #include "data/SqlRunner.h"
+#include "accounts/AddressBook.h"
 #include "documents/DocumentRules.h"
 
 #include <initializer_list>
@@ -123,6 +124,7 @@ TDbForm::TDbForm(Database &db, SqlRunner &sql, AppState &state, QObject *parent)
     setFieldSettings();
     setLinks();
     m_documents = new DocumentRules(*this);
+    AddressBook::attachRules(*this);
 }
 
 void TDbForm::createObjects()

@@ -8,6 +8,7 @@
 #include "data/DataModule.h"
 #include "data/ManagerMode.h"
 #include "data/Paths.h"
+#include "ui/gui/DbEdit.h"
 #include "ui/gui/Messages.h"
 #include "ui/gui/Mnemonics.h"
 
@@ -97,6 +98,8 @@ TStoreForm::TStoreForm(AppState &s, Session &sess, TDbForm *dataModule, QWidget 
     optionsTab->start();
 
     if (dm) {
+        PhoneED->setField(dm->AddressTable, QStringLiteral("Telno1"));
+        PhoneED->onError = [this](const TableError &e) { showTableError(e); };
         session.bindSharedObjects = [this] { dm->bindShared(); };
         session.bindYearObjects = [this] { dm->bindYear(state.OpenYear); };
     }
@@ -149,7 +152,15 @@ void TStoreForm::buildTopPanel(QWidget *parent)
     ChPathBtn->setObjectName(QStringLiteral("ChPathBtn"));
     ChPathBtn->setVisible(false);
 
+    PhoneED = new DbEdit(QStringLiteral("PhoneED"), top);
+    PhoneED->setMaxLength(15);
+    PhoneED->setMaximumWidth(150);
+    PhoneED->setVisible(false);
+    // Telephone numbers are typed with Latin digits.
+    KeyboardOnFocus::attach(PhoneED, keyboard, false);
+
     row->addWidget(ArEn);
+    row->addWidget(PhoneED);
     row->addWidget(YearSp);
     row->addWidget(YearED);
     row->addWidget(LanLb);

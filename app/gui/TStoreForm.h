@@ -1,5 +1,6 @@
 #pragma once
 #include "app/Session.h"
+#include "ui/KeyboardLayout.h"
 #include "ui/MenuTable.h"
 
 #include <QMainWindow>
@@ -18,6 +19,7 @@ class QTabWidget;
 class QTextBrowser;
 class QToolButton;
 class QWidget;
+class DbEdit;
 class TDbForm;
 class TNewYearForm;
 class OptionsTab;
@@ -64,6 +66,13 @@ public:
     QLabel *Label100 = nullptr;
     QPushButton *CompPathBtn = nullptr;   // diagnostics: the data folder beside the program
     QPushButton *ChPathBtn = nullptr;     // diagnostics: the "RiduData" folder beside it
+    // The telephone box: the first telephone number of the party current on
+    // the screen in use (AddressTable's Telno1). Hidden on entering a tab;
+    // the screens that follow a party show it.
+    DbEdit *PhoneED = nullptr;
+
+    // The keyboard layout the input boxes ask for.
+    KeyboardLayout keyboard;
 
     // The page control and the screens (each the panel of its page), by
     // tab index.

@@ -8,6 +8,7 @@
 #include "data/DataModule.h"
 #include "data/ManagerMode.h"
 #include "data/Table.h"
+#include "ui/gui/DbEdit.h"
 #include "ui/gui/Messages.h"
 #include "ui/gui/Mnemonics.h"
 
@@ -75,6 +76,10 @@ void TStoreForm::TNoteChange()
         m_currentTab = OptionsTab;
     }
     state.CurrentTab = tab;
+    // The telephone box and the party it follows belong to the screens
+    // that show one.
+    PhoneED->setVisible(false);
+    state.CurrentParty.clear();
     ChkDb(tab);
 
     TabScreen *s = screen(tab);

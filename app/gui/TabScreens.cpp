@@ -7,6 +7,9 @@
 
 #include "app/gui/OptionsTab.h"
 #include "app/gui/StartPage.h"
+#include "accounts/gui/AddressTab.h"
+#include "accounts/gui/NamesTab.h"
+#include "documents/gui/CodesTab.h"
 
 TabScreenFactory placeholder(TabInfo info)
 {
@@ -30,9 +33,7 @@ const QList<TabScreenFactory> &tabScreens()
         placeholder({2, "CalcPanel", "م&جاميع", true,
                      {"PayOptTB", "CodeTable", "SaleSTable", "InvoiceSTable", "PayTable", "CreditTable"}, {},
                      " [Find Sum] لإيجاد المجاميع", "click [Find Sum] to get your money state"}),
-        placeholder({3, "CodePanel", "الترامي&ز", true, {"CodeTable"}, {"CodeTable"},
-                     " [Ins] للإضافة  , [Ctrl]+[Del]للحذف ,  [Tab] للتحرك",
-                     "Use [Ins] to add  , [Ctrl]+[Del] to Delete ,  [Tab] to move"}),
+        screen<CodesTab>(),
         placeholder({4, "StorePanel", "الم&خزن", true, {"Code2Table", "InvoiceOneTable1", "SaleOneTable1"}, {},
                      "إضغط إشارة (صح) لإعادة الحساب", "click check first"}),
         screen<StartPage>(),
@@ -45,8 +46,8 @@ const QList<TabScreenFactory> &tabScreens()
                      "أول 20 ذمة محجوزة ويدخل منها رقم 2 في الصنوق فقط",
                      "First 20th dept reserved And 2 will be In box only and other are Credit not in box"}),
         placeholder({11, "EmpPanel", "المو&ظفون", true, {"EmpSTable"}, {}, {}, {}}),
-        placeholder({12, "NamesPanel", "الأسما&ء", false, {"AddressTable", "NameSTable", "NameSTable1"}, {}, {}, {}}),
-        placeholder({13, "AddPanel", "&دفتر العناوين", false, {"AddressTable"}, {}, {}, {}}),
+        screen<NamesTab>(),
+        screen<AddressTab>(),
         placeholder({14, "ThNewPanel", "صندوق و&ذمم", true,
                      {"ThOTB", "ThSTB", "ThITB", "ThETB", "ThTTb", "ThFTB", "Th1Tb", "ThPTb", "ThCTB", "CashOneTable",
                       "AddressTable"},

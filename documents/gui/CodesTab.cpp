@@ -1,0 +1,242 @@
+#include "documents/gui/CodesTab.h"
+
+#include "app/gui/TStoreForm.h"
+#include "data/DataModule.h"
+#include "data/Table.h"
+#include "documents/DocumentRules.h"
+#include "documents/ItemCatalogue.h"
+#include "ui/KeyboardLayout.h"
+#include "ui/gui/DbEdit.h"
+#include "ui/gui/DbGrid.h"
+#include "ui/gui/DbNavigator.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+const QString Kinds[] = {QStringLiteral("ELCE"), QStringLiteral("SANY"), QStringLiteral("HAWR"), QStringLiteral("OTHR")};
+constexpr int RateWidth = 75;
+
+} // namespace
+
+CodesTab::CodesTab(TStoreForm &f)
+    : TabScreen(f, {TStoreForm::CodesTab, QStringLiteral("CodePanel"), QStringLiteral("الترامي&ز"), true,
+                    {QStringLiteral("CodeTable")}, {QStringLiteral("CodeTable")},
+                    QStringLiteral(" [Ins] للإضافة  , [Ctrl]+[Del]للحذف ,  [Tab] للتحرك"),
+                    QStringLiteral("Use [Ins] to add  , [Ctrl]+[Del] to Delete ,  [Tab] to move")})
+{
+    build();
+    bindTable();
+}
+
+QString CodesTab::languageTable() const { return QStringLiteral("TStoreForm-CodesTab"); }
+
+void CodesTab::build()
+{
+    auto *column = qobject_cast<QBoxLayout *>(layout());
+
+    // Search row.
+    auto *top = new QHBoxLayout;
+    FindCCB0 = new QCheckBox(this);
+    FindCCB0->setObjectName(QStringLiteral("FindCCB0"));
+    SearchCodeLb = new QLabel(this);
+    SearchCodeLb->setObjectName(QStringLiteral("SearchCodeLb"));
+    CodeFind0 = new QLineEdit(this);
+    CodeFind0->setObjectName(QStringLiteral("CodeFind0"));
+    CodeFind0->setMaxLength(20);
+    CodeFind0->setMaximumWidth(220);
+    CodeFind0->setStyleSheet(QStringLiteral("QLineEdit { background: yellow; color: black; }"));
+    SearchCodeLb->setBuddy(CodeFind0);
+    FindText = new QFrame(this);
+    FindText->setObjectName(QStringLiteral("FindText"));
+    FindText->setFixedSize(16, 16);
+    FindText->setStyleSheet(QStringLiteral("QFrame { background: yellow; border: 1px solid #808000; }"));
+    CodesCountLb = new QLabel(this);
+    CodesCountLb->setObjectName(QStringLiteral("CodesCountLb"));
+    CodesCount = new QLabel(QStringLiteral("0"), this);
+    CodesCount->setObjectName(QStringLiteral("CodesCount"));
+    CodesCount->setMinimumWidth(60);
+    R1Chk = new QCheckBox(this);
+    R1Chk->setObjectName(QStringLiteral("R1Chk"));
+    top->addWidget(FindCCB0);
+    top->addWidget(SearchCodeLb);
+    top->addWidget(CodeFind0);
+    top->addWidget(FindText);
+    top->addSpacing(20);
+    top->addWidget(CodesCountLb);
+    top->addWidget(CodesCount);
+    top->addStretch(1);
+    top->addWidget(R1Chk);
+    column->addLayout(top);
+
+    // Grid.
+    CodeGRD1 = new DbGrid(QStringLiteral("CodeGRD1"), this);
+    column->addWidget(CodeGRD1, 1);
+
+    // Navigator, barcode and print.
+    auto *bottom = new QHBoxLayout;
+    CodeNav1 = new DbNavigator(QStringLiteral("CodeNav1"), DbNavigator::allButtons(), this);
+    BitBtn3 = new QPushButton(QStringLiteral("Barcode"), this);
+    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    RateInBarChk = new QCheckBox(this);
+    RateInBarChk->setObjectName(QStringLiteral("RateInBarChk"));
+    DesInBarChk = new QCheckBox(this);
+    DesInBarChk->setObjectName(QStringLiteral("DesInBarChk"));
+    DBEdit3 = new DbEdit(QStringLiteral("DBEdit3"), this);
+    DBEdit3->setReadOnly(true);
+    DBEdit3->setVisible(false);
+    SpeedButton16 = new QToolButton(this);
+    SpeedButton16->setObjectName(QStringLiteral("SpeedButton16"));
+    SpeedButton16->setText(QStringLiteral("🖶"));
+    // The label designer and the list printing are not part of the program
+    // yet: the controls are there, disabled, their hints say why.
+    for (QWidget *w : {static_cast<QWidget *>(BitBtn3), static_cast<QWidget *>(RateInBarChk),
+                       static_cast<QWidget *>(DesInBarChk), static_cast<QWidget *>(SpeedButton16)})
+        w->setEnabled(false);
+    bottom->addWidget(CodeNav1, 1);
+    bottom->addWidget(DesInBarChk);
+    bottom->addWidget(RateInBarChk);
+    bottom->addWidget(BitBtn3);
+    bottom->addWidget(DBEdit3);
+    bottom->addWidget(SpeedButton16);
+    column->addLayout(bottom);
+
+    R1Chk->setChecked(false);
+    CodeFind0->setVisible(false);
+    FindText->setVisible(false);
+    SearchCodeLb->setVisible(false);
+
+    connect(FindCCB0, &QCheckBox::clicked, this, [this] { FindCCB0Click(); });
+    connect(CodeFind0, &QLineEdit::textChanged, this, [this](const QString &text) {
+        // The box turns typed letters into capitals, as the codes are kept.
+        const QString upper = ItemCatalogue::searchText(text);
+        if (upper != text) {
+            const int pos = CodeFind0->cursorPosition();
+            CodeFind0->setText(upper);   // comes back here once
+            CodeFind0->setCursorPosition(pos);
+            return;
+        }
+        FindCCB0Click();
+    });
+    connect(R1Chk, &QCheckBox::clicked, this, [this] { R1ChkClick(); });
+    connect(CodeNav1, &DbNavigator::clicked, this, [this] { CodeNav1Click(); });
+    connect(CodeGRD1, &DbGrid::columnEntered, this, [this] { CodeGRD1ColEnter(); });
+    connect(CodeGRD1, &DbGrid::columnExited, this, [this] { CodeGRD1ColExit(); });
+
+    // CodeFind0Enter: item codes are typed in Latin letters unless the
+    // options say otherwise.
+    KeyboardOnFocus::attach(CodeFind0, frame.keyboard, [this] { return !frame.state.Options.EngCodeChk; });
+
+    auto ask = [this] {
+        return frame.askYesNo(QStringLiteral("هل تريد حذف السجل؟"), QStringLiteral("Delete record?"));
+    };
+    auto report = [this](const TableError &e) { reportTableError(e); };
+    CodeGRD1->confirmDelete = ask;
+    CodeGRD1->onError = report;
+    CodeNav1->confirmDelete = ask;
+    CodeNav1->onError = report;
+}
+
+void CodesTab::bindTable()
+{
+    Table *codes = table(QStringLiteral("CodeTable"));
+    CodeGRD1->setTable(codes, ItemCatalogue::gridFields());
+    CodeNav1->setTable(codes);
+    DBEdit3->setField(codes, QStringLiteral("ItemCode"));
+    if (GridModel *m = CodeGRD1->gridModel())
+        m->setBooleanWords(QStringLiteral("IsService"), ItemCatalogue::serviceText(true),
+                           ItemCatalogue::serviceText(false));
+    CodeGRD1->setPickList(QStringLiteral("Kind"), {Kinds[0], Kinds[1], Kinds[2], Kinds[3]});
+    CodeGRD1->setPickList(QStringLiteral("IsService"),
+                          {ItemCatalogue::serviceText(true), ItemCatalogue::serviceText(false)}, true);
+    const QList<QPair<QString, int>> widths = {{QStringLiteral("ItemCode"), 20}, {QStringLiteral("Discription"), 50},
+                                               {QStringLiteral("Location"), 14}, {QStringLiteral("Kind"), 8},
+                                               {QStringLiteral("Size"), 8},      {QStringLiteral("NotLes"), 12},
+                                               {QStringLiteral("IsService"), 10}};
+    for (const auto &[field, chars] : widths)
+        CodeGRD1->setColumnChars(field, chars);
+    R1ChkClick();
+    if (codes) {
+        auto count = [this] { showCount(); };
+        connect(codes, &Table::rowsReset, this, count);
+        connect(codes, &Table::rowsInserted, this, count);
+        connect(codes, &Table::rowsRemoved, this, count);
+        connect(codes, &Table::stateChanged, this, count);
+    }
+    // The catalogue's after-post rule gives the count of the table.
+    if (frame.dm && frame.dm->documents())
+        connect(frame.dm->documents(), &DocumentRules::CodesCountChanged, this,
+                [this](int n) { CodesCount->setText(QString::number(n)); });
+}
+
+void CodesTab::showCount()
+{
+    Table *codes = table(QStringLiteral("CodeTable"));
+    CodesCount->setText(QString::number(codes && codes->isActive() ? codes->recordCount() : 0));
+}
+
+void CodesTab::enter()
+{
+    // The search starts cleared and off each time the tab is shown.
+    {
+        const QSignalBlocker block(CodeFind0);
+        CodeFind0->clear();
+    }
+    FindCCB0->setChecked(false);
+    FindCCB0Click();
+    showCount();
+    CodeGRD1->setFocus();
+}
+
+void CodesTab::FindCCB0Click()
+{
+    Table *codes = table(QStringLiteral("CodeTable"));
+    if (!codes || !codes->isActive())
+        return;
+    const bool on = FindCCB0->isChecked();
+    CodeFind0->setVisible(on);
+    FindText->setVisible(on);
+    SearchCodeLb->setVisible(on);
+    if (ItemCatalogue::search(*codes, on, CodeFind0->text()) < 0 && codes->lastError().isError())
+        reportTableError(codes->lastError());
+    if (on && frame.TNote && frame.TNote->currentWidget() && frame.TNote->currentWidget()->isAncestorOf(this))
+        CodeFind0->setFocus();
+    showCount();
+}
+
+void CodesTab::R1ChkClick()
+{
+    const int c = CodeGRD1->columnOf(QStringLiteral("Rate"));
+    if (c >= 0) {
+        CodeGRD1->setColumnHidden(c, !R1Chk->isChecked());
+        if (R1Chk->isChecked())
+            CodeGRD1->setColumnWidth(c, RateWidth);
+    }
+    if (Table *codes = table(QStringLiteral("CodeTable")); codes && codes->isActive() && !codes->isEditing())
+        codes->refresh();
+}
+
+void CodesTab::CodeNav1Click()
+{
+    // The catalogue is read again after a button, so that items another
+    // workstation changed show; a row being typed is left alone.
+    if (Table *codes = table(QStringLiteral("CodeTable")); codes && codes->isActive() && !codes->isEditing())
+        codes->refresh();
+    showCount();
+}
+
+void CodesTab::CodeGRD1ColEnter()
+{
+    frame.statusPanels[0]->setText(
+        frame.state.MyArabic ? QStringLiteral("خدمة ليس بضاعة: لا يدخل في حساب المخزن(صيانة،طباعة...)ـ")
+                             : QStringLiteral("Service not Goods: Ignore it in store (Maintennce,Typing.....)"));
+}
+
+void CodesTab::CodeGRD1ColExit() { frame.statusPanels[0]->clear(); }

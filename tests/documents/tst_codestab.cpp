@@ -1,0 +1,352 @@
+#include "GridDriver.h"
+#include "ProgramFixture.h"
+#include "data/Table.h"
+#include "documents/gui/CodesTab.h"
+#include "ui/gui/DbGrid.h"
+#include "ui/gui/DbNavigator.h"
+#include "ui/gui/UiDump.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QToolButton>
+#include <QtTest>
+
+// The Codes tab in the real main window: the catalogue edited through the
+// grid and the navigator, the prefix search with its count, the price
+// column and the status texts.
+
+namespace {
+
+struct CodesWindow : MainWindowFixture {
+    CodesWindow() : MainWindowFixture([](AppState &s) { s.Options.ManagerPassword = QStringLiteral("abc"); }) {}
+
+    bool open(const QList<QStringList> &items = {})
+    {
+        if (!start())
+            return false;
+        for (const QStringList &i : items)
+            if (!insertRow(*session, QStringLiteral("CodeTb"),
+                           {{QStringLiteral("ItemCode"), i.at(0)}, {QStringLiteral("Discription"), i.at(1)}}))
+                return false;
+        window->GoTab(TStoreForm::OptionsTab);
+        passEdit()->setText(QStringLiteral("abc"));
+        window->GoTab(TStoreForm::CodesTab);
+        tab = qobject_cast<CodesTab *>(window->screen(TStoreForm::CodesTab));
+        return tab && window->TNote->currentIndex() == TStoreForm::CodesTab;
+    }
+    Table *codes() const { return dm->CodeTable; }
+    QToolButton *nav(DbNavigator::Button b) const { return tab->CodeNav1->button(b); }
+    QVariant stored(const QString &code, const QString &column = QStringLiteral("Discription"))
+    {
+        return storedValue(*session, QStringLiteral("CodeTb"), column, QStringLiteral("ItemCode"), code);
+    }
+    CodesTab *tab = nullptr;
+};
+
+} // namespace
+
+class TestCodesTab : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A new item typed into the grid after the navigator's insert button is
+    // stored when posted; its description keeps quote characters intact as
+    // the catalogue's rules leave them (never a broken statement); an edit
+    // in the grid is stored; the delete button asks first.
+    void addEditDeleteThroughGridAndNavigator()
+    {
+        CodesWindow f;
+        QVERIFY(f.open());
+        DbGrid *grid = f.tab->CodeGRD1;
+        QCOMPARE(f.tab->CodesCount->text(), QStringLiteral("0"));
+
+        QTest::mouseClick(f.nav(DbNavigator::Insert), Qt::LeftButton);
+        QVERIFY(f.codes()->isEditing());
+        const int row = f.codes()->currentRow();
+        QVERIFY(GridDriver::typeIntoCell(grid, row, QStringLiteral("ItemCode"), QStringLiteral("P1")));
+        QVERIFY(GridDriver::typeIntoCell(grid, row, QStringLiteral("Discription"), QStringLiteral("12\" PIPE O'NEIL")));
+        QVERIFY(GridDriver::typeIntoCell(grid, row, QStringLiteral("Kind"), QStringLiteral("SANY")));
+        QVERIFY(GridDriver::typeIntoCell(grid, row, QStringLiteral("IsService"), QStringLiteral("Yes")));
+        QVERIFY(!f.stored(QStringLiteral("P1")).isValid());   // not before the post
+        QTest::mouseClick(f.nav(DbNavigator::Post), Qt::LeftButton);
+        QVERIFY(!f.codes()->isEditing());
+        const QString shown = GridDriver::cellText(grid, f.codes()->currentRow(), QStringLiteral("Discription"));
+        QVERIFY(shown.startsWith(QStringLiteral("12")) && shown.endsWith(QStringLiteral("NEIL")));
+        QCOMPARE(f.stored(QStringLiteral("P1")).toString(), shown);
+        QCOMPARE(f.stored(QStringLiteral("P1"), QStringLiteral("Kind")).toString(), QStringLiteral("SANY"));
+        QCOMPARE(f.stored(QStringLiteral("P1"), QStringLiteral("IsService")).toInt(), 1);
+        QCOMPARE(GridDriver::cellText(grid, f.codes()->currentRow(), QStringLiteral("IsService")), QStringLiteral("Yes"));
+        QCOMPARE(f.tab->CodesCount->text(), QStringLiteral("1"));
+
+        // Edit in the grid; the navigator's post stores it.
+        QVERIFY(GridDriver::typeIntoCell(grid, f.codes()->currentRow(), QStringLiteral("Discription"),
+                                         QStringLiteral("PIPE 2")));
+        QTest::mouseClick(f.nav(DbNavigator::Post), Qt::LeftButton);
+        QCOMPARE(f.stored(QStringLiteral("P1")).toString(), QStringLiteral("PIPE 2"));
+
+        // Delete: No keeps the item, Yes removes it.
+        f.answerYes = false;
+        QTest::mouseClick(f.nav(DbNavigator::Delete), Qt::LeftButton);
+        QCOMPARE(f.questions, QStringList{QStringLiteral("Delete record?")});
+        QVERIFY(f.stored(QStringLiteral("P1")).isValid());
+        f.answerYes = true;
+        QTest::mouseClick(f.nav(DbNavigator::Delete), Qt::LeftButton);
+        QCOMPARE(f.questions.size(), 2);
+        QVERIFY(!f.stored(QStringLiteral("P1")).isValid());
+        QCOMPARE(f.tab->CodesCount->text(), QStringLiteral("0"));
+    }
+
+    // The grid's own keys: Insert opens a row, Escape drops it, Ctrl+Delete
+    // deletes after the question, also an item that a bill of the open year
+    // still uses (the bill keeps its own description).
+    void gridKeys()
+    {
+        CodesWindow f;
+        QVERIFY(f.open({{"A1", "Pen"}, {"B1", "Ink"}}));
+        QVERIFY(insertRow(*f.session, QStringLiteral("SaleOne"),
+                          {{QStringLiteral("InvoiceNoOne"), 1}, {QStringLiteral("No"), 1},
+                           {QStringLiteral("ItemCode"), QStringLiteral("A1")},
+                           {QStringLiteral("Discription"), QStringLiteral("Pen")}},
+                          f.year));
+        DbGrid *grid = f.tab->CodeGRD1;
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Insert);
+        QVERIFY(f.codes()->isEditing());
+        QCOMPARE(f.codes()->rowCount(), 3);
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QVERIFY(!f.codes()->isEditing());
+        QCOMPARE(f.codes()->rowCount(), 2);
+
+        QVERIFY(f.codes()->locate(QStringLiteral("ItemCode"), QStringLiteral("A1")));
+        f.answerYes = false;
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(f.questions, QStringList{QStringLiteral("Delete record?")});
+        QVERIFY(f.stored(QStringLiteral("A1")).isValid());
+        f.answerYes = true;
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        QVERIFY(!f.stored(QStringLiteral("A1")).isValid());
+        QCOMPARE(f.tab->CodesCount->text(), QStringLiteral("1"));
+    }
+
+    // Each keystroke of the search narrows the list to the codes that begin
+    // with the text, in capitals, and the count follows; a code in small
+    // letters is not found; a code with an apostrophe is found like any
+    // other; unticking shows everything again.
+    void prefixSearchWithCount()
+    {
+        CodesWindow f;
+        QVERIFY(f.open({{"AB", "a"}, {"AB1", "b"}, {"AB2", "c"}, {"ABC", "d"}, {"AC1", "e"}, {"ab3", "f"},
+                        {"O'NEIL", "g"}, {"B1", "h"}}));
+        CodesTab *t = f.tab;
+        QCOMPARE(t->CodesCount->text(), QStringLiteral("8"));
+        QVERIFY(!t->CodeFind0->isVisible());
+        QTest::mouseClick(t->FindCCB0, Qt::LeftButton);
+        QVERIFY(t->FindCCB0->isChecked());
+        QVERIFY(t->CodeFind0->isVisible());
+        QVERIFY(t->SearchCodeLb->isVisible());
+        QVERIFY(t->FindText->isVisible());
+        QCOMPARE(t->CodesCount->text(), QStringLiteral("8"));   // empty text: no filter
+
+        const QList<QPair<QString, int>> keys = {{"a", 5}, {"b", 4}, {"c", 1}};
+        QString typed;
+        for (const auto &[key, count] : keys) {
+            ProgramFixture::typeText(t->CodeFind0, key);
+            typed += key.toUpper();
+            QCOMPARE(t->CodeFind0->text(), typed);
+            QCOMPARE(t->CodesCount->text(), QString::number(count));
+            QCOMPARE(f.codes()->recordCount(), count);
+        }
+        QCOMPARE(f.codes()->asString(QStringLiteral("ItemCode")), QStringLiteral("ABC"));
+
+        t->CodeFind0->clear();
+        ProgramFixture::typeText(t->CodeFind0, QStringLiteral("o'"));
+        QCOMPARE(t->CodesCount->text(), QStringLiteral("1"));
+        QCOMPARE(f.codes()->asString(QStringLiteral("ItemCode")), QStringLiteral("O'NEIL"));
+
+        QTest::mouseClick(t->FindCCB0, Qt::LeftButton);
+        QVERIFY(!t->CodeFind0->isVisible());
+        QVERIFY(!t->FindText->isVisible());
+        QCOMPARE(t->CodesCount->text(), QStringLiteral("8"));
+
+        // Entering the tab again starts with the search cleared and off.
+        QTest::mouseClick(t->FindCCB0, Qt::LeftButton);
+        t->CodeFind0->clear();
+        ProgramFixture::typeText(t->CodeFind0, QStringLiteral("b"));
+        QCOMPARE(t->CodesCount->text(), QStringLiteral("1"));
+        f.window->GoTab(TStoreForm::NamesTab);
+        f.window->GoTab(TStoreForm::CodesTab);
+        QVERIFY(!t->FindCCB0->isChecked());
+        QVERIFY(t->CodeFind0->text().isEmpty());
+        QCOMPARE(t->CodesCount->text(), QStringLiteral("8"));
+    }
+
+    void searchBoxKeyboard_data()
+    {
+        QTest::addColumn<bool>("englishCodes");
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("codes in English") << true << "00000409";
+        QTest::newRow("codes in Arabic") << false << "00000401";
+    }
+    // Entering the search box asks for the keyboard of the item codes.
+    void searchBoxKeyboard()
+    {
+        QFETCH(bool, englishCodes);
+        QFETCH(QString, layout);
+        CodesWindow f;
+        QVERIFY(f.open());
+        f.state.Options.EngCodeChk = englishCodes;
+        QTest::mouseClick(f.tab->FindCCB0, Qt::LeftButton);
+        f.tab->CodeGRD1->setFocus();
+        f.tab->CodeFind0->setFocus();
+        QCOMPARE(f.window->keyboard.lastRequested(), layout);
+    }
+
+    // R1Chk shows the price column 75 pixels wide, or hides it.
+    void priceColumn()
+    {
+        CodesWindow f;
+        QVERIFY(f.open({{"A1", "Pen"}}));
+        DbGrid *grid = f.tab->CodeGRD1;
+        const int rate = grid->columnOf(QStringLiteral("Rate"));
+        QVERIFY(rate >= 0);
+        if (f.tab->R1Chk->isChecked())
+            QTest::mouseClick(f.tab->R1Chk, Qt::LeftButton);
+        QVERIFY(grid->isColumnHidden(rate));
+        QCOMPARE(grid->horizontalHeader()->sectionSize(rate), 0);
+        QTest::mouseClick(f.tab->R1Chk, Qt::LeftButton);
+        QVERIFY(f.tab->R1Chk->isChecked());
+        QVERIFY(!grid->isColumnHidden(rate));
+        QCOMPARE(grid->columnWidth(rate), 75);
+    }
+
+    void columnStatusText_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Arabic") << true << QStringLiteral("خدمة ليس بضاعة: لا يدخل في حساب المخزن(صيانة،طباعة...)ـ");
+        QTest::newRow("English") << false << QStringLiteral("Service not Goods: Ignore it in store (Maintennce,Typing.....)");
+    }
+    // Entering a column of the grid shows the service hint in the first
+    // status panel; leaving the grid clears it.
+    void columnStatusText()
+    {
+        QFETCH(bool, arabic);
+        QFETCH(QString, text);
+        CodesWindow f;
+        QVERIFY(f.open({{"A1", "Pen"}}));
+        f.window->SetMyArabic(arabic);
+        f.window->GoTab(TStoreForm::CodesTab);
+        DbGrid *grid = f.tab->CodeGRD1;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, grid->columnOf(QStringLiteral("Kind"))));
+        QCOMPARE(f.window->statusPanels[0]->text(), text);
+        QTest::mouseClick(f.tab->FindCCB0, Qt::LeftButton);   // the search box takes the focus
+        QVERIFY(f.tab->CodeFind0->hasFocus());
+        QVERIFY(f.window->statusPanels[0]->text().isEmpty());
+    }
+
+    void captions_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("Arabic") << true
+                                << QStringList{"الترميز", "الوصف", "الموقع", "النوع", "الحجم", "لا يقل عن", "السعر", "خدمة"}
+                                << QStringLiteral("اظهار السعر");
+        QTest::newRow("English") << false
+                                 << QStringList{"Item Code", "Description", "Location", "Kind", "Size", "Not Les than",
+                                                "Rate", "IsService"}
+                                 << QStringLiteral("Show Price");
+    }
+    // Column titles and captions in the interface language; the barcode and
+    // print controls are there but disabled, with a hint saying why.
+    void captions()
+    {
+        QFETCH(bool, arabic);
+        QFETCH(QStringList, columns);
+        QFETCH(QString, price);
+        CodesWindow f;
+        QVERIFY(f.open());
+        f.window->SetMyArabic(arabic);
+        QStringList titles;
+        for (int i = 0; i < f.tab->CodeGRD1->model()->columnCount(); ++i)
+            titles << f.tab->CodeGRD1->model()->headerData(i, Qt::Horizontal).toString();
+        QCOMPARE(titles, columns);
+        QCOMPARE(f.tab->R1Chk->text(), price);
+        QCOMPARE(f.tab->FindCCB0->text(), QStringLiteral("&Searchبحث"));
+        QCOMPARE(f.tab->BitBtn3->text(), QStringLiteral("Barcode"));
+        QCOMPARE(f.tab->RateInBarChk->text(), arabic ? QStringLiteral("تضمين السعر") : QStringLiteral("Price In Bar"));
+        for (QWidget *w : {static_cast<QWidget *>(f.tab->BitBtn3), static_cast<QWidget *>(f.tab->RateInBarChk),
+                           static_cast<QWidget *>(f.tab->DesInBarChk), static_cast<QWidget *>(f.tab->SpeedButton16)}) {
+            QVERIFY(!w->isEnabled());
+            QVERIFY(!w->toolTip().isEmpty());
+        }
+        QCOMPARE(f.tab->CodeNav1->button(DbNavigator::Insert)->toolTip(),
+                 arabic ? QStringLiteral("إضافة") : QStringLiteral("Insert record"));
+    }
+
+    void dumpListsTheControls_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("Arabic") << true;
+        QTest::newRow("English") << false;
+    }
+    // The interface dump lists the controls of the Codes, Names and Address
+    // book tabs and the telephone box, grid column titles as "columns".
+    void dumpListsTheControls()
+    {
+        QFETCH(bool, arabic);
+        CodesWindow f;
+        QVERIFY(f.open());
+        f.window->SetMyArabic(arabic);
+        QHash<QString, QJsonObject> byName;
+        for (const QString &line : uiDumpLines({f.window.get()})) {
+            const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
+            if (o.value("class") != QLatin1String("tab"))
+                byName.insert(o.value("object").toString(), o);
+        }
+        for (const char *name :
+             {"CodePanel", "CodeGRD1", "CodeNav1", "CodeNav1Insert", "CodesCount", "R1Chk", "FindCCB0", "CodeFind0",
+              "SearchCodeLb", "FindText", "BitBtn3", "RateInBarChk", "DesInBarChk", "DBEdit3", "SpeedButton16",
+              "NamesPanel", "NameGrd", "NameGrd1", "NameNav", "NameNav1", "CrBtnN", "PyBtnN", "CrBtnN1", "PyBtnN1",
+              "AddPanel", "AddressGrd", "AddressNav", "AddressEd", "AddressSearchLb", "AddressTelED",
+              "AddressPrintBtn", "PhoneED"})
+            QVERIFY2(byName.contains(QLatin1String(name)), name);
+        const auto columns = [&](const char *grid) {
+            QStringList out;
+            for (const QJsonValue &v : byName.value(QLatin1String(grid)).value("columns").toArray())
+                out << v.toString();
+            return out;
+        };
+        QCOMPARE(columns("CodeGRD1").size(), 8);
+        QCOMPARE(columns("CodeGRD1").first(), arabic ? QStringLiteral("الترميز") : QStringLiteral("Item Code"));
+        QCOMPARE(columns("AddressGrd").size(), 5);
+        QCOMPARE(columns("NameGrd"), QStringList{QStringLiteral("Our customers زبائننا")});
+        QCOMPARE(columns("NameGrd1"), QStringList{QStringLiteral("Company شركات موردة")});
+        QCOMPARE(byName.value("PhoneED").value("tooltip").toString(), QStringLiteral("Tel No رقم الهاتف"));
+    }
+
+    // F4 (both menus) opens the tab.
+    void menuCommand()
+    {
+        CodesWindow f;
+        QVERIFY(f.open());
+        f.window->GoTab(TStoreForm::AboutTab);
+        f.action("codes1")->trigger();
+        QCOMPARE(f.window->TNote->currentIndex(), int(TStoreForm::CodesTab));
+        QCOMPARE(f.action("codes1")->shortcut(), QKeySequence(Qt::Key_F4));
+        QCOMPARE(f.action("N41")->shortcut(), QKeySequence(Qt::Key_F4));
+    }
+};
+
+QTEST_MAIN(TestCodesTab)
+#include "tst_codestab.moc"

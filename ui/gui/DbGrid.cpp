@@ -1,0 +1,263 @@
+#include "ui/gui/DbGrid.h"
+
+#include "data/Table.h"
+#include "ui/gui/LanguageApplier.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+
+// ---- GridModel ------------------------------------------------------------
+
+bool GridModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0)
+        return false;
+    m_titles.insert(section, value.toString());
+    emit headerDataChanged(Qt::Horizontal, section, section);
+    return true;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && m_titles.contains(section))
+        return m_titles.value(section);
+    return TableModel::headerData(section, orientation, role);
+}
+
+void GridModel::setBooleanWords(const QString &field, const QString &yes, const QString &no)
+{
+    m_words.insert(field.toLower(), {yes, no});
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (index.isValid() && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+        const auto it = m_words.constFind(fieldAt(index.column()).toLower());
+        if (it != m_words.constEnd() && table()) {
+            const QVariant v = table()->valueAt(index.row(), fieldAt(index.column()));
+            return v.toBool() ? it->first : it->second;
+        }
+    }
+    return TableModel::data(index, role);
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (index.isValid() && role == Qt::EditRole) {
+        const auto it = m_words.constFind(fieldAt(index.column()).toLower());
+        if (it != m_words.constEnd() && value.typeId() == QMetaType::QString)
+            return TableModel::setData(index, QVariant(value.toString() == it->first), role);
+    }
+    return TableModel::setData(index, value, role);
+}
+
+// ---- pick lists -----------------------------------------------------------
+
+namespace {
+
+class PickListDelegate : public QStyledItemDelegate {
+public:
+    explicit PickListDelegate(DbGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QString field = m_grid->gridModel() ? m_grid->gridModel()->fieldAt(index.column()) : QString();
+        const QStringList items = m_grid->pickList(field);
+        if (items.isEmpty())
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto *box = new QComboBox(parent);
+        box->setObjectName(m_grid->objectName() + QStringLiteral("PickList"));
+        box->setEditable(!m_grid->pickListFixed(field));
+        box->addItems(items);
+        return box;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *box = qobject_cast<QComboBox *>(editor)) {
+            const QString text = index.data(Qt::EditRole).toString();
+            const int i = box->findText(text);
+            if (i >= 0)
+                box->setCurrentIndex(i);
+            else if (box->isEditable())
+                box->setEditText(text);
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *box = qobject_cast<QComboBox *>(editor)) {
+            model->setData(index, box->currentText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    DbGrid *m_grid;
+};
+
+} // namespace
+
+// ---- DbGrid ---------------------------------------------------------------
+
+DbGrid::DbGrid(const QString &name, QWidget *parent) : QTableView(parent)
+{
+    setObjectName(name);
+    setItemDelegate(new PickListDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
+    setTabKeyNavigation(true);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setMinimumWidth(24);
+}
+
+void DbGrid::setTable(Table *table, const QStringList &fields)
+{
+    QItemSelectionModel *oldSelection = selectionModel();
+    GridModel *old = m_model;
+    m_model = new GridModel(table, fields, this);
+    m_model->setAutoPost(false);   // a row is saved when the grid leaves it, as typed
+    // While the table changes its rows the view moves its current cell by
+    // itself; that is not the user moving, and must not move the table. The
+    // flag is raised before the view hears of the change (connected first)
+    // and lowered after it has followed (connected after).
+    auto changing = [this] { m_modelChanging = true; };
+    auto changed = [this] {
+        m_modelChanging = false;
+        followTable();
+    };
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, changing);
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this, changing);
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeMoved, this, changing);
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, changing);
+    connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, changing);
+    setModel(m_model);
+    delete oldSelection;
+    delete old;
+    reapplyColumnTitles(this);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(m_model, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(m_model, &QAbstractItemModel::modelReset, this, changed);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(m_model, &TableModel::currentRowChanged, this, [this] { followTable(); });
+    connect(m_model, &TableModel::editFailed, this, [this] { report(); });
+    followTable();
+}
+
+void DbGrid::setPickList(const QString &field, const QStringList &items, bool fixed)
+{
+    m_pickLists.insert(field.toLower(), items);
+    if (fixed)
+        m_fixedLists.insert(field.toLower());
+    else
+        m_fixedLists.remove(field.toLower());
+}
+
+void DbGrid::setColumnChars(const QString &field, int chars)
+{
+    const int c = columnOf(field);
+    if (c >= 0)
+        setColumnWidth(c, fontMetrics().averageCharWidth() * chars + 12);
+}
+
+void DbGrid::followTable()
+{
+    Table *t = table();
+    if (!t || m_syncing || m_modelChanging)
+        return;
+    const int row = t->currentRow();
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid() && cur.row() == row)
+        return;
+    m_syncing = true;
+    setCurrentIndex(m_model->index(row, cur.isValid() ? cur.column() : 0));
+    m_syncing = false;
+}
+
+void DbGrid::report()
+{
+    if (Table *t = table(); t && onError && t->lastError().isError())
+        onError(t->lastError());
+}
+
+void DbGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    Table *t = table();
+    if (!m_syncing && !m_modelChanging && t && current.isValid() && current.row() != t->currentRow()) {
+        if (!t->goToRow(current.row())) {
+            // The pending row could not be saved: stay on it, as typed.
+            report();
+            m_syncing = true;
+            const int back = t->currentRow();
+            if (back >= 0)
+                setCurrentIndex(m_model->index(back, previous.isValid() ? previous.column() : 0));
+            m_syncing = false;
+            return;
+        }
+    }
+    QTableView::currentChanged(current, previous);
+    if (current.column() != previous.column() || !previous.isValid()) {
+        if (previous.isValid())
+            emit columnExited(previous.column());
+        if (current.isValid() && hasFocus()) {
+            m_enteredColumn = current.column();
+            emit columnEntered(current.column());
+        }
+    }
+}
+
+void DbGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    if (currentIndex().isValid() && m_enteredColumn != currentIndex().column()) {
+        m_enteredColumn = currentIndex().column();
+        emit columnEntered(m_enteredColumn);
+    }
+}
+
+void DbGrid::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    // An editor of the grid taking the focus is not leaving the column.
+    QWidget *next = QApplication::focusWidget();
+    if (event->reason() == Qt::PopupFocusReason || (next && next != this && isAncestorOf(next)))
+        return;
+    if (m_enteredColumn >= 0) {
+        emit columnExited(m_enteredColumn);
+        m_enteredColumn = -1;
+    }
+}
+
+void DbGrid::keyPressEvent(QKeyEvent *event)
+{
+    Table *t = table();
+    if (t && t->isActive() && state() != QAbstractItemView::EditingState) {
+        if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
+            if (!t->insert())
+                report();
+            followTable();
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier)) {
+            if (!t->isEmpty() && !t->isPendingRow(t->currentRow()) && (!confirmDelete || confirmDelete())
+                && !t->deleteRecord())
+                report();
+            return;
+        }
+        if (event->key() == Qt::Key_Escape && t->isEditing()) {
+            t->cancel();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
