@@ -59,8 +59,8 @@ class TestCodesTab : public QObject {
 
 private slots:
     // A new item typed into the grid after the navigator's insert button is
-    // stored when posted; its description keeps quote characters intact as
-    // the catalogue's rules leave them (never a broken statement); an edit
+    // stored when posted, the quotes typed in its description turned into
+    // words by the catalogue's rules; an edit
     // in the grid is stored; the delete button asks first.
     void addEditDeleteThroughGridAndNavigator()
     {
@@ -80,7 +80,8 @@ private slots:
         QTest::mouseClick(f.nav(DbNavigator::Post), Qt::LeftButton);
         QVERIFY(!f.codes()->isEditing());
         const QString shown = GridDriver::cellText(grid, f.codes()->currentRow(), QStringLiteral("Discription"));
-        QVERIFY(shown.startsWith(QStringLiteral("12")) && shown.endsWith(QStringLiteral("NEIL")));
+        // The catalogue keeps no quote characters: they become words.
+        QCOMPARE(shown, QStringLiteral("12 Inch PIPE O Foot NEIL"));
         QCOMPARE(f.stored(QStringLiteral("P1")).toString(), shown);
         QCOMPARE(f.stored(QStringLiteral("P1"), QStringLiteral("Kind")).toString(), QStringLiteral("SANY"));
         QCOMPARE(f.stored(QStringLiteral("P1"), QStringLiteral("IsService")).toInt(), 1);
