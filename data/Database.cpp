@@ -1,6 +1,8 @@
 #include "data/Database.h"
 #include "data/Paths.h"
 
+#include "data/Table.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
@@ -76,6 +78,9 @@ void Database::setDataPath(const QString &dataPath)
         exec(QStringLiteral("DROP TABLE temp.%1").arg(SqlDialect::quoteIdentifier(t)));
     m_dataPath = path;
     m_boundYear = 0;
+    // Attached now, so that no unit of work has to attach it mid-transaction.
+    if (!m_dataPath.isEmpty() && QFileInfo::exists(sharedFile()))
+        schemaFor(sharedFile(), false);
 }
 
 void Database::bindYear(int year)
@@ -83,6 +88,11 @@ void Database::bindYear(int year)
     if (m_boundYear > 0)
         detachFile(yearFile(m_boundYear));
     m_boundYear = year;
+    // The year's file is attached when the year is bound: SQLite cannot
+    // attach inside a transaction, and a unit of work must never find its
+    // tables unreachable.
+    if (year > 0 && !m_dataPath.isEmpty() && m_depth == 0 && QFileInfo::exists(yearFile(year)))
+        schemaFor(yearFile(year), false);
 }
 
 QString Database::sharedFile() const { return m_dataPath + sharedFileName(); }
@@ -279,12 +289,28 @@ void Database::detachAll()
         detachFile(f);
 }
 
+void Database::noteWrite()
+{
+    if (!m_wrote.isEmpty())
+        m_wrote.last() = true;
+}
+
+void Database::registerTable(Table *table)
+{
+    if (!m_tables.contains(table))
+        m_tables << table;
+}
+
+void Database::unregisterTable(Table *table) { m_tables.removeAll(table); }
+
 bool Database::begin()
 {
     const bool ok = m_depth == 0 ? exec(QStringLiteral("BEGIN IMMEDIATE"))
                                  : exec(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
-    if (ok)
+    if (ok) {
         ++m_depth;
+        m_wrote << false;
+    }
     return ok;
 }
 
@@ -294,8 +320,12 @@ bool Database::commit()
         return false;
     const bool ok = m_depth == 1 ? exec(QStringLiteral("COMMIT"))
                                  : exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_depth - 1));
-    if (ok)
+    if (ok) {
         --m_depth;
+        const bool wrote = m_wrote.takeLast();
+        if (!m_wrote.isEmpty() && wrote)
+            m_wrote.last() = true;
+    }
     return ok;
 }
 
@@ -310,17 +340,29 @@ void Database::rollback()
         exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_depth - 1));
     }
     --m_depth;
+    // The open tables may show rows that are no longer stored (or miss rows
+    // that are stored again): they re-read what is committed.
+    if (m_wrote.takeLast()) {
+        const auto tables = m_tables;
+        for (Table *t : tables)
+            if (m_tables.contains(t))
+                t->storageRolledBack(m_depth);
+    }
 }
 
-Transaction::Transaction(Database &db) : m_db(db) { m_active = m_db.begin(); }
+UnitOfWork::UnitOfWork(Database &db) : m_db(db)
+{
+    m_nested = m_db.inTransaction();
+    m_active = m_db.begin();
+}
 
-Transaction::~Transaction()
+UnitOfWork::~UnitOfWork()
 {
     if (m_active)
         m_db.rollback();
 }
 
-bool Transaction::commit()
+bool UnitOfWork::commit()
 {
     if (!m_active)
         return false;
@@ -331,7 +373,7 @@ bool Transaction::commit()
     return false;
 }
 
-void Transaction::rollback()
+void UnitOfWork::rollback()
 {
     if (!m_active)
         return;

@@ -4,6 +4,7 @@
 #include "data/TableRef.h"
 
 #include <QHash>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -15,6 +16,8 @@
 // other files attached on demand), and the working tables in the
 // connection's own TEMP schema, so that two workstations on one data
 // directory never see each other's lists.
+class Table;
+
 class Database {
 public:
     Database();
@@ -73,11 +76,20 @@ public:
     // Release an attached file (so that it can be moved or deleted).
     void detachFile(const QString &file);
 
-    // Transaction depth bookkeeping for Transaction (savepoints nest).
+    // Transaction depth bookkeeping for UnitOfWork (savepoints nest).
     bool begin();
     bool commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
+    bool inTransaction() const { return m_depth > 0; }
+    // Something was written inside the open unit: when it rolls back, the
+    // open tables re-read what is committed.
+    void noteWrite();
+
+    // Every Table on this connection registers itself, so that a rollback
+    // can bring each open one back to what is stored.
+    void registerTable(Table *table);
+    void unregisterTable(Table *table);
 
 private:
     void applyPragmas(const QString &schema);
@@ -92,23 +104,9 @@ private:
     QHash<QString, QString> m_aliases;   // canonical file path -> schema alias
     int m_nextAlias = 1;
     int m_depth = 0;
+    QList<bool> m_wrote;   // per open level: whether anything was written
+    QList<Table *> m_tables;
     QString m_lastError;
 };
 
-// A scope that commits when told to and rolls back otherwise, also when an
-// exception leaves it. Nested scopes become savepoints.
-class Transaction {
-public:
-    explicit Transaction(Database &db);
-    ~Transaction();
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
-
-    bool isActive() const { return m_active; }
-    bool commit();
-    void rollback();
-
-private:
-    Database &m_db;
-    bool m_active = false;
-};
+#include "data/UnitOfWork.h"

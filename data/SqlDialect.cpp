@@ -47,3 +47,8 @@ QString SqliteDialect::createIndex(const QString &schema, const QString &table, 
         .arg(quoteIdentifier(schema), quoteIdentifier(storedIndexName(table, index.name)),
              quoteIdentifier(table), cols.join(QLatin1Char(',')));
 }
+
+QString SqliteDialect::textAsInteger(const QString &quotedColumn) const
+{
+    return QStringLiteral("CAST(%1 AS INTEGER)").arg(quotedColumn);
+}

@@ -17,10 +17,14 @@ public:
     // year may carry the same index name, so the stored name is made unique.
     static QString storedIndexName(const QString &table, const QString &indexName);
     virtual QString createIndex(const QString &schema, const QString &table, const IndexDef &index) const = 0;
+    // A text column read as a whole number for MAX() (numbers kept in text
+    // fields, such as voucher numbers); text that is not a number reads 0.
+    virtual QString textAsInteger(const QString &quotedColumn) const = 0;
 };
 
 class SqliteDialect : public SqlDialect {
 public:
     QString columnType(const ColumnDef &c, int decimals) const override;
     QString createIndex(const QString &schema, const QString &table, const IndexDef &index) const override;
+    QString textAsInteger(const QString &quotedColumn) const override;
 };

@@ -37,10 +37,12 @@ bool Table::sameValue(const QVariant &a, const QVariant &b)
 Table::Table(Database &db, const QString &objectName, QObject *parent) : QObject(parent), m_db(db)
 {
     setObjectName(objectName);
+    m_db.registerTable(this);
 }
 
 Table::~Table()
 {
+    m_db.unregisterTable(this);
     if (m_master)
         m_master->m_details.removeAll(QPointer<Table>(this));
     for (const auto &d : std::as_const(m_details))

@@ -71,8 +71,13 @@ struct FieldSettings {
 // row changes), with a current row, the browse / edit / insert states, field
 // settings, event hooks and a master-detail link.
 //
-// Rows are identified by the storage's row id, so an edited key is updated
-// in place and a post or delete keeps the cursor on the same record.
+// Rows are written by their identity (the storage's row handle, found again
+// by the primary key after the key itself changed), so an edited key is
+// updated in place and a post or delete keeps the cursor on the same record.
+//
+// Post, delete and emptying each run as one unit of work (UnitOfWork.h)
+// together with their hooks: a hook that aborts, even after the write,
+// leaves nothing stored, and the row as typed stays in edit.
 class Table : public QObject {
     Q_OBJECT
 public:
@@ -190,6 +195,13 @@ public:
     // filled from the master. Re-reads the current row first.
     bool edit();
     bool post();
+    // Stores the row being inserted under a number no other workstation can
+    // take: inside one write transaction the highest stored value of
+    // `field` in the whole table (0 when there is none; text fields read as
+    // numbers) is handed to `number`, whose result is written into the row,
+    // and the row is posted. When the post fails the number is left in the
+    // row and nothing is stored.
+    bool postNumbered(const QString &field, const std::function<qint64(qint64 highest)> &number);
     // The next post (only) skips the required checks.
     void liftRequiredChecksOnce() { m_liftRequired = true; }
     bool postWithoutRequiredChecks();
@@ -253,6 +265,12 @@ public:
     const TableError &lastError() const { return m_error; }
     void clearError() { m_error = TableError(); }
 
+    // Called by the database after a unit of work rolled back something
+    // written, `depth` being the number of units still open: the rows are
+    // read again as committed. A row the user was editing before the unit
+    // began stays as typed; one a rule put into edit inside it is dropped.
+    void storageRolledBack(int depth);
+
 signals:
     // For views (TableModel); emitted around every change of the rows, in
     // the begin/end pairs Qt's item models need.
@@ -302,7 +320,8 @@ private:
     bool postDetails();
     bool prepareMove();
     bool runBefore(Event e);
-    void runAfter(Event e);
+    // false when a hook aborted or threw; the error is then set.
+    bool runAfter(Event e);
     void fieldChanged(int column);
 
     QString whereClause(QVariantList &binds, bool *ok);
@@ -310,6 +329,14 @@ private:
     QString selectList() const;
     bool load();
     bool requery(qint64 keepRowId, bool toFirst);
+    // Re-reads the rows and puts `pending` (a row as typed, in the state
+    // `pendingState`) back among them.
+    void relist(const Row *pending, State pendingState);
+    bool keyChanged(const QVariantList &before, const QVariantList &after) const;
+    bool findByKey(const QVariantList &values, qint64 *rowid);
+    // Whether another stored row has the same primary key, counting an
+    // unset column as equal to an unset one (the engine would let both in).
+    bool duplicateKeyWithUnset(const QVariantList &values, qint64 self, bool *clash);
     bool fetchRow(qint64 rowid, bool withWhere, QVariantList *values, bool *found);
     int positionFor(const Row &row, int exclude) const;
     int compareRows(const Row &a, const Row &b) const;
@@ -375,6 +402,8 @@ private:
     QSet<int> m_changing;   // fields whose change hooks are running
 
     bool m_abort = false;
+    bool m_givingBack = false;   // a failed post is putting its row back
+    int m_editLevel = 0;          // units open when the current edit began
     QString m_abortEnglish;
     QString m_abortArabic;
 

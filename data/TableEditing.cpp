@@ -7,6 +7,7 @@
 #include "data/FieldValue.h"
 #include "data/SqlDialect.h"
 #include "data/TableInternals.h"
+#include "data/UnitOfWork.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -91,6 +92,7 @@ bool Table::insertRow(bool atEnd)
     setCursor(pos);
     m_modified = false;
     m_oldValues.clear();
+    m_editLevel = m_db.transactionDepth();
     setState(State::Insert);
     afterCurrentChanged(false);
     runAfter(Event::AfterInsert);
@@ -129,6 +131,7 @@ bool Table::edit()
     }
     m_oldValues = m_rows[m_cur].values;
     m_modified = false;
+    m_editLevel = m_db.transactionDepth();
     setState(State::Edit);
     return true;
 }
@@ -147,10 +150,16 @@ bool Table::post()
         return true;
     const bool lift = m_liftRequired;
     m_liftRequired = false;
+
+    // The hooks, the write and the after-hooks are one unit: the rules that
+    // run in them join it.
+    UnitOfWork unit(m_db);
+    if (!unit.isActive())
+        return fail(TableError::StorageError, QString(), m_db.lastError());
     if (!runBefore(Event::BeforePost))
         return false;
     if (!isEditing())
-        return true;   // a hook already saved or dropped the row
+        return unit.commit() || fail(TableError::StorageError, QString(), m_db.lastError());   // a hook already saved or dropped the row
 
     const int n = int(m_def.columns.size());
     if (!lift) {
@@ -165,8 +174,20 @@ bool Table::post()
     if (name.isEmpty())
         return fail(TableError::NoTable, QString(), m_db.lastError());
     const bool inserting = m_state == State::Insert;
+    // What the user typed, given back if the unit fails after the write.
+    const Row typed = m_rows[m_cur];
+    const State typedState = m_state;
+    const QVariantList typedOld = m_oldValues;
+    const qint64 typedBefore = m_rowBeforeInsert;
     Row &row = m_rows[m_cur];
     qint64 rowid = row.rowid;
+
+    // A key with unset columns must be as unique as any other.
+    bool clash = false;
+    if (!duplicateKeyWithUnset(row.values, inserting ? -1 : rowid, &clash))
+        return false;
+    if (clash)
+        return fail(TableError::KeyViolation);
 
     // The declared width of a text column is enforced on every write.
     auto stored = [&](int i) {
@@ -178,6 +199,7 @@ bool Table::post()
     };
 
     QSqlQuery q(m_db.connection());
+    bool refind = false;
     if (inserting) {
         QStringList cols, marks;
         QVariantList binds;
@@ -200,6 +222,7 @@ bool Table::post()
         if (!q.exec())
             return fail(isKeyClash(q.lastError()) ? TableError::KeyViolation : TableError::StorageError, QString(),
                         q.lastError().text());
+        m_db.noteWrite();
         rowid = q.lastInsertId().toLongLong();
     } else {
         QStringList sets;
@@ -222,9 +245,24 @@ bool Table::post()
                             QString(), q.lastError().text());
             if (q.numRowsAffected() == 0)
                 return fail(TableError::RecordMissing);
+            m_db.noteWrite();
+            // The engine may tie its row handle to the key (a one-column
+            // integer key is the row id itself): find the row again by its
+            // new key.
+            refind = keyChanged(m_oldValues, row.values);
         }
     }
     q.finish();
+    if (refind) {
+        QVariantList key;
+        for (int i = 0; i < n; ++i)
+            key << stored(i);
+        qint64 moved = -1;
+        if (!findByKey(key, &moved))
+            return false;
+        if (moved >= 0)
+            rowid = moved;
+    }
 
     // Read the row back as stored (cut texts, engine-filled serials) and put
     // it where the order wants it; a row the filter or the master link no
@@ -261,8 +299,226 @@ bool Table::post()
     m_rowBeforeInsert = -1;
     setState(State::Browse);
     afterCurrentChanged(false);
-    runAfter(Event::AfterPost);
+
+    const bool hooksOk = runAfter(Event::AfterPost);
+    if (hooksOk && unit.commit())
+        return true;
+
+    // The unit did not hold: nothing of it is stored, and the row goes back
+    // to the state it was typed in.
+    const TableError why = hooksOk ? TableError() : m_error;
+    m_givingBack = true;
+    unit.rollback();
+    m_givingBack = false;
+    m_oldValues = typedOld;
+    m_rowBeforeInsert = typedBefore;
+    relist(&typed, typedState);
+    m_modified = true;
+    if (!hooksOk) {
+        m_error = why;
+        return false;
+    }
+    return fail(TableError::StorageError, QString(), m_db.lastError());
+}
+
+bool Table::postNumbered(const QString &field, const std::function<qint64(qint64 highest)> &number)
+{
+    if (!ensureActive())
+        return false;
+    if (m_state != State::Insert)
+        return fail(TableError::NotEditing);
+    const int c = fieldIndex(field);
+    if (c < 0)
+        return fail(TableError::UnknownField, field);
+    const QString name = sqlName();
+    if (name.isEmpty())
+        return fail(TableError::NoTable, QString(), m_db.lastError());
+    // The outermost unit takes the write lock before the highest number is
+    // read: a second workstation waits here until this one has stored its
+    // row, and then reads it.
+    UnitOfWork unit(m_db);
+    if (!unit.isActive())
+        return fail(TableError::StorageError, QString(), m_db.lastError());
+    const ColumnDef &col = m_def.columns[c];
+    const QString quoted = SqlDialect::quoteIdentifier(col.name);
+    const QString expr = col.isText() ? m_db.dialect().textAsInteger(quoted) : quoted;
+    QSqlQuery q(m_db.connection());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT MAX(%1) FROM %2").arg(expr, name)))
+        return fail(TableError::StorageError, QString(), q.lastError().text());
+    const qint64 highest = q.next() ? q.value(0).toLongLong() : 0;
+    q.finish();
+    const qint64 given = number(highest);
+    if (!setValue(col.name, col.isText() ? QVariant(QString::number(given)) : QVariant(given)))
+        return false;
+    if (!post())
+        return false;
+    return unit.commit() || fail(TableError::StorageError, QString(), m_db.lastError());
+}
+
+bool Table::keyChanged(const QVariantList &before, const QVariantList &after) const
+{
+    for (const auto &k : m_def.primaryKey) {
+        const int i = m_def.columnIndex(k);
+        if (i >= 0 && !sameValue(before.value(i), after.value(i)))
+            return true;
+    }
+    return false;
+}
+
+bool Table::findByKey(const QVariantList &values, qint64 *rowid)
+{
+    *rowid = -1;
+    if (m_def.primaryKey.isEmpty())
+        return true;
+    QStringList where;
+    QVariantList binds;
+    for (const auto &k : m_def.primaryKey) {
+        const int i = m_def.columnIndex(k);
+        if (i < 0)
+            return true;
+        const QString quoted = SqlDialect::quoteIdentifier(m_def.columns[i].name);
+        if (FieldValue::isNull(values.value(i))) {
+            where << quoted + QStringLiteral(" IS NULL");
+        } else {
+            where << quoted + QStringLiteral(" = ?");
+            binds << values.value(i);
+        }
+    }
+    QSqlQuery q(m_db.connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(sqlName(), where.join(QStringLiteral(" AND ")))))
+        return fail(TableError::StorageError, QString(), q.lastError().text());
+    for (const auto &b : binds)
+        q.addBindValue(b);
+    if (!q.exec())
+        return fail(TableError::StorageError, QString(), q.lastError().text());
+    if (q.next())
+        *rowid = q.value(0).toLongLong();
     return true;
+}
+
+bool Table::duplicateKeyWithUnset(const QVariantList &values, qint64 self, bool *clash)
+{
+    *clash = false;
+    if (m_def.primaryKey.isEmpty())
+        return true;
+    // With every key column set the engine's own key refuses a duplicate.
+    QStringList where;
+    QVariantList binds;
+    bool anyUnset = false;
+    for (const auto &k : m_def.primaryKey) {
+        const int i = m_def.columnIndex(k);
+        if (i < 0)
+            return true;
+        const ColumnDef &col = m_def.columns[i];
+        const QString quoted = SqlDialect::quoteIdentifier(col.name);
+        const QVariant v = values.value(i);
+        if (isEmptyValue(col, v)) {
+            anyUnset = true;
+            // An empty text and an unset one are the same blank key.
+            where << (col.isText() ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(quoted)
+                                   : quoted + QStringLiteral(" IS NULL"));
+        } else {
+            QVariant s = v;
+            if (col.isText() && col.width > 0 && s.toString().size() > col.width)
+                s = s.toString().left(col.width);
+            where << quoted + QStringLiteral(" = ?");
+            binds << FieldValue::toStored(col, s);
+        }
+    }
+    if (!anyUnset)
+        return true;
+    QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(sqlName(), where.join(QStringLiteral(" AND ")));
+    if (self >= 0) {
+        sql += QStringLiteral(" AND rowid <> ?");
+        binds << self;
+    }
+    QSqlQuery q(m_db.connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return fail(TableError::StorageError, QString(), q.lastError().text());
+    for (const auto &b : binds)
+        q.addBindValue(b);
+    if (!q.exec())
+        return fail(TableError::StorageError, QString(), q.lastError().text());
+    *clash = q.next();
+    return true;
+}
+
+void Table::storageRolledBack(int depth)
+{
+    if (!isActive() || m_givingBack)
+        return;
+    if (isEditing() && m_editLevel > depth)
+        cancel();
+    if (isEditing() && m_cur >= 0) {
+        const Row pending = m_rows[m_cur];
+        relist(&pending, m_state);
+    } else {
+        relist(nullptr, State::Browse);
+    }
+}
+
+void Table::relist(const Row *pending, State pendingState)
+{
+    const qint64 keep = pending ? pending->rowid : (m_cur >= 0 ? m_rows[m_cur].rowid : -1);
+    const int oldCur = m_cur;
+    notifyAboutToReset();
+    if (!load())
+        m_rows.clear();
+    int cur = -1;
+    State state = State::Browse;
+    bool asNew = pending && (pendingState == State::Insert || pending->pending);
+    if (pending && !asNew) {
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (m_rows[i].rowid == keep) {
+                cur = i;
+                break;
+            }
+        if (cur >= 0) {
+            m_rows[cur].values = pending->values;
+            state = State::Edit;
+        } else {
+            // The row it edited is not stored any more (it was written by
+            // the unit that failed): what was typed becomes a new row.
+            asNew = true;
+        }
+    }
+    if (asNew) {
+        int pos = int(m_rows.size());
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (m_rows[i].rowid == m_rowBeforeInsert) {
+                pos = i;
+                break;
+            }
+        Row r = *pending;
+        r.pending = true;
+        r.rowid = 0;
+        m_rows.insert(pos, r);
+        cur = pos;
+        state = State::Insert;
+        if (pendingState == State::Edit)
+            m_oldValues.clear();
+    }
+    if (!pending) {
+        for (int i = 0; i < m_rows.size() && keep >= 0; ++i)
+            if (m_rows[i].rowid == keep) {
+                cur = i;
+                break;
+            }
+        if (cur < 0 && !m_rows.isEmpty())
+            cur = std::clamp(oldCur, 0, int(m_rows.size()) - 1);
+    }
+    m_cur = cur;
+    m_bof = m_eof = m_rows.isEmpty();
+    if (!pending) {
+        m_modified = false;
+        m_oldValues.clear();
+    }
+    setState(state);
+    notifyReset();
+    afterCurrentChanged(false);
 }
 
 void Table::cancel()
@@ -314,6 +570,11 @@ bool Table::deleteRecord()
         cancel();
     if (!postDetails())
         return false;
+    // The hooks (a header's delete takes its lines with it) and the delete
+    // are one unit.
+    UnitOfWork unit(m_db);
+    if (!unit.isActive())
+        return fail(TableError::StorageError, QString(), m_db.lastError());
     if (!runBefore(Event::BeforeDelete))
         return false;
     if (!ensureActive())
@@ -333,6 +594,7 @@ bool Table::deleteRecord()
     if (!q.exec())
         return fail(TableError::StorageError, QString(), q.lastError().text());
     q.finish();
+    m_db.noteWrite();
 
     const int pos = m_cur;
     notifyAboutToRemove(pos);
@@ -341,7 +603,16 @@ bool Table::deleteRecord()
     m_cur = m_rows.isEmpty() ? -1 : std::min(pos, int(m_rows.size()) - 1);
     m_bof = m_eof = m_rows.isEmpty();
     afterCurrentChanged(false);
-    runAfter(Event::AfterDelete);
+    if (!runAfter(Event::AfterDelete)) {
+        // Rolling back brings the row (and whatever the hooks removed)
+        // back into every open table.
+        const TableError why = m_error;
+        unit.rollback();
+        m_error = why;
+        return false;
+    }
+    if (!unit.commit())
+        return fail(TableError::StorageError, QString(), m_db.lastError());
     runAfter(Event::AfterScroll);
     return true;
 }
@@ -359,6 +630,7 @@ bool Table::emptyTable()
     if (!q.exec(QStringLiteral("DELETE FROM %1").arg(name)))
         return fail(TableError::StorageError, QString(), q.lastError().text());
     q.finish();
+    m_db.noteWrite();
     if (isActive())
         return reapply(true);
     return true;

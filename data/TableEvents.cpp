@@ -76,18 +76,32 @@ bool Table::runBefore(Event e)
     return false;
 }
 
-void Table::runAfter(Event e)
+bool Table::runAfter(Event e)
 {
+    m_abort = false;
+    m_abortEnglish.clear();
+    m_abortArabic.clear();
+    bool ok = true;
     const auto hooks = m_hooks.value(int(e));
     for (const auto &h : hooks) {
         try {
             h.hook(*this);
         } catch (const std::exception &ex) {
-            fail(TableError::StorageError, QString(), QString::fromLocal8Bit(ex.what()));
+            abort(QString::fromLocal8Bit(ex.what()));
         } catch (...) {
-            fail(TableError::StorageError);
+            abort();
+        }
+        if (m_abort) {
+            // The remaining hooks would build on what failed.
+            m_abort = false;
+            fail(TableError::Aborted);
+            ok = false;
+            break;
         }
     }
+    m_abortEnglish.clear();
+    m_abortArabic.clear();
+    return ok;
 }
 
 // ---------------------------------------------------------------------------
