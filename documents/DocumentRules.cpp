@@ -18,7 +18,7 @@ const QString Discription = QStringLiteral("Discription");
 
 struct DocumentRules::Unit {
     Table *owner = nullptr;
-    std::unique_ptr<Transaction> tx;
+    std::unique_ptr<UnitOfWork> tx;
     bool inAfter = false;
 };
 
@@ -99,7 +99,7 @@ bool DocumentRules::beginUnit(Table &owner)
         m_units.append(u);
         return true;
     }
-    u->tx = std::make_unique<Transaction>(m_db);
+    u->tx = std::make_unique<UnitOfWork>(m_db);
     if (!u->tx->isActive()) {
         delete u;
         owner.abort(QStringLiteral("The books are in use on another workstation; try again."),

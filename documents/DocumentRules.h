@@ -11,7 +11,7 @@ class Database;
 class SqlRunner;
 class TDbForm;
 class Table;
-class Transaction;
+class UnitOfWork;
 struct AppState;
 
 // The five document kinds. The first four share one layout and the Sale

@@ -448,7 +448,10 @@ private slots:
         QCOMPARE(b.stored("SaleOne", QStringLiteral("ItemCode")), QVariantList{QStringLiteral("A1")});
         QVERIFY(!b.rules.lastFailure(false).isEmpty());
         QVERIFY(!b.rules.lastFailure(true).isEmpty());
-        QCOMPARE(b.lines()->rowCount(), 1);
+        // One stored line; the refused one stays as typed, not stored.
+        QCOMPARE(b.lines()->recordCount(), 1);
+        QCOMPARE(b.lines()->state(), Table::State::Insert);
+        QCOMPARE(b.lines()->asString(QStringLiteral("ItemCode")), QStringLiteral("B2"));
         QCOMPARE(b.total("Sales"), 10.0);
     }
 
