@@ -2,7 +2,8 @@
 // 20-line bill (the line rules and the five totals statements) and posting
 // the header of a 200-line bill (which posts every line again), on a year of
 // 100,000 lines and on an empty year, each against the same statements run
-// directly on SQLite in one transaction.
+// directly on SQLite in one transaction. Figures in milliseconds, the time
+// of the whole user action including its commit.
 #include "app/Session.h"
 #include "data/DataModule.h"
 #include "data/NewYear.h"
@@ -83,52 +84,92 @@ QString show(const Figures &f)
         .arg(f.max, 7, 'f', 2);
 }
 
-// The statements the rules run, directly: one line update and the five
-// totals, or the header update, every line's update and the five totals.
-void directPost(Session &s, const QString &sales, const QString &lines, int no, bool header, int turn)
+// The statements the rules run, directly on SQLite in one transaction, each
+// prepared once: for a line post, the line's read, update and read-back,
+// then the totals (line count, five statements, the subtotal read, the
+// header and lines read again); for a header post, the number check, the
+// header's update and read-back, every line's read, update and read-back,
+// then the same totals.
+struct Direct {
+    QSqlQuery readLine, updateLine, readBack, count, s1, s2, sub, s3, s4, s5, readHeader, readLines, clash,
+        updateHeader, lineIds;
+    explicit Direct(QSqlDatabase db, const QString &sales, const QString &lines)
+        : readLine(db), updateLine(db), readBack(db), count(db), s1(db), s2(db), sub(db), s3(db), s4(db), s5(db),
+          readHeader(db), readLines(db), clash(db), updateHeader(db), lineIds(db)
+    {
+        const QString cols = QStringLiteral("InvoiceNoOne, No, ItemCode, Discription, Kind, Size, Quantity, Rate1, Amount1, Note, Date1");
+        const QString goods = QStringLiteral("InvoiceNoOne = ? AND NOT (COALESCE(ItemCode, '') LIKE '%-^%^%' ESCAPE '^') "
+                                             "AND NOT (COALESCE(ItemCode, '') LIKE '%+^%^%' ESCAPE '^')");
+        readLine.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols, lines));
+        updateLine.prepare(QStringLiteral("UPDATE %1 SET Quantity = ?, Date1 = ?, Amount1 = ? WHERE rowid = ?").arg(lines));
+        readBack.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ? AND InvoiceNoOne = ?").arg(cols, lines));
+        count.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE InvoiceNoOne = ?").arg(lines));
+        s1.prepare(QStringLiteral("UPDATE %1 SET Amount1 = Quantity * Rate1 WHERE %2").arg(lines, goods));
+        s2.prepare(QStringLiteral("UPDATE %1 SET TotalAmount = (SELECT sum(Amount1) FROM %2 WHERE %3) WHERE InvoiceNo = ?").arg(sales, lines, goods));
+        sub.prepare(QStringLiteral("SELECT TotalAmount FROM %1 WHERE InvoiceNo = ?").arg(sales));
+        s3.prepare(QStringLiteral("UPDATE %1 SET Amount1 = -Rate1 * ? / 100 WHERE InvoiceNoOne = ? AND (COALESCE(ItemCode, '') LIKE '%-^%^%' ESCAPE '^')").arg(lines));
+        s4.prepare(QStringLiteral("UPDATE %1 SET Amount1 = Rate1 * ? / 100 WHERE InvoiceNoOne = ? AND (COALESCE(ItemCode, '') LIKE '%+^%^%' ESCAPE '^')").arg(lines));
+        s5.prepare(QStringLiteral("UPDATE %1 SET TotalAmount = (SELECT sum(Amount1) FROM %2 WHERE InvoiceNoOne = ?) WHERE InvoiceNo = ?").arg(sales, lines));
+        readHeader.prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(sales));
+        readLines.prepare(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE InvoiceNoOne = ? ORDER BY InvoiceNoOne, No, ItemCode").arg(cols, lines));
+        clash.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE InvoiceNo = ? AND rowid <> ?").arg(sales));
+        updateHeader.prepare(QStringLiteral("UPDATE %1 SET Company = ?, Date1 = ?, Printed = 'F' WHERE rowid = ?").arg(sales));
+        lineIds.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE InvoiceNoOne = ? ORDER BY InvoiceNoOne, No, ItemCode").arg(lines));
+    }
+    static void run(QSqlQuery &q, const QVariantList &values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i]);
+        q.exec();
+        while (q.next()) {
+        }
+    }
+    void line(qint64 rowid, int no, double qty, const QString &date)
+    {
+        run(readLine, {rowid});
+        run(updateLine, {qty, date, qty, rowid});
+        run(readBack, {rowid, no});
+    }
+    void totals(int no, qint64 headerRow)
+    {
+        run(count, {no});
+        run(s1, {no});
+        run(s2, {no, no});
+        run(sub, {no});
+        run(s3, {100.0, no});
+        run(s4, {100.0, no});
+        run(s5, {no, no});
+        run(readHeader, {headerRow});
+        run(readLines, {no});
+    }
+};
+
+qint64 rowidOf(Session &s, const QString &sql, const QVariantList &values)
+{
+    return s.sql.scalar(sql, values).toLongLong();
+}
+
+void directPost(Session &s, Direct &d, const QString &sales, const QString &lines, int no, bool header, int turn)
 {
     Transaction tx(s.db);
-    QSqlQuery q(s.db.connection());
+    const qint64 headerRow = rowidOf(s, QStringLiteral("SELECT rowid FROM %1 WHERE InvoiceNo = ?").arg(sales), {no});
+    const QString date = QDate(2025, 1 + turn % 12, 1).toString(Qt::ISODate);
     if (header) {
-        q.prepare(QStringLiteral("UPDATE %1 SET Company = ?, Printed = 'F' WHERE InvoiceNo = ?").arg(sales));
-        q.addBindValue(QStringLiteral("زبون %1").arg(turn));
-        q.addBindValue(no);
-        q.exec();
-        QSqlQuery ids(s.db.connection());
-        ids.exec(QStringLiteral("SELECT rowid FROM %1 WHERE InvoiceNoOne = %2").arg(lines).arg(no));
+        Direct::run(d.clash, {no, headerRow});
+        Direct::run(d.updateHeader, {QStringLiteral("زبون %1").arg(turn), date, headerRow});
+        Direct::run(d.readHeader, {headerRow});
+        d.lineIds.bindValue(0, no);
+        d.lineIds.exec();
         QList<qint64> rows;
-        while (ids.next())
-            rows << ids.value(0).toLongLong();
-        q.prepare(QStringLiteral("UPDATE %1 SET Date1 = ?, Amount1 = Quantity * Rate1 WHERE rowid = ?").arg(lines));
-        for (qint64 r : rows) {
-            q.addBindValue(QDate(2025, 1 + turn % 12, 1).toString(Qt::ISODate));
-            q.addBindValue(r);
-            q.exec();
-        }
+        while (d.lineIds.next())
+            rows << d.lineIds.value(0).toLongLong();
+        for (qint64 r : rows)
+            d.line(r, no, 1 + turn % 9, date);
     } else {
-        q.prepare(QStringLiteral("UPDATE %1 SET Quantity = ?, Amount1 = ? * Rate1 WHERE InvoiceNoOne = ? AND No = 7").arg(lines));
-        q.addBindValue(1 + turn % 9);
-        q.addBindValue(1 + turn % 9);
-        q.addBindValue(no);
-        q.exec();
+        const qint64 r = rowidOf(s, QStringLiteral("SELECT rowid FROM %1 WHERE InvoiceNoOne = ? AND No = 7").arg(lines), {no});
+        d.line(r, no, 1 + turn % 9, date);
     }
-    const QString goods = QStringLiteral("InvoiceNoOne = ? AND NOT (COALESCE(ItemCode, '') LIKE '%-^%^%' ESCAPE '^') "
-                                         "AND NOT (COALESCE(ItemCode, '') LIKE '%+^%^%' ESCAPE '^')");
-    auto run = [&](const QString &sql, const QVariantList &values) {
-        q.prepare(sql);
-        for (const auto &v : values)
-            q.addBindValue(v);
-        q.exec();
-    };
-    run(QStringLiteral("UPDATE %1 SET Amount1 = Quantity * Rate1 WHERE %2").arg(lines, goods), {no});
-    run(QStringLiteral("UPDATE %1 SET TotalAmount = (SELECT sum(Amount1) FROM %2 WHERE %3) WHERE InvoiceNo = ?").arg(sales, lines, goods),
-        {no, no});
-    run(QStringLiteral("UPDATE %1 SET Amount1 = -Rate1 * ? / 100 WHERE InvoiceNoOne = ? AND (COALESCE(ItemCode, '') LIKE '%-^%^%' ESCAPE '^')").arg(lines),
-        {100.0, no});
-    run(QStringLiteral("UPDATE %1 SET Amount1 = Rate1 * ? / 100 WHERE InvoiceNoOne = ? AND (COALESCE(ItemCode, '') LIKE '%+^%^%' ESCAPE '^')").arg(lines),
-        {100.0, no});
-    run(QStringLiteral("UPDATE %1 SET TotalAmount = (SELECT sum(Amount1) FROM %2 WHERE InvoiceNoOne = ?) WHERE InvoiceNo = ?").arg(sales, lines),
-        {no, no});
+    d.totals(no, headerRow);
     tx.commit();
 }
 
@@ -155,7 +196,8 @@ void benchYear(QTextStream &out, Session &s, AppState &state, TDbForm &dm, int y
         l->setValue(QStringLiteral("Quantity"), 1 + (++turn % 9));
         l->post();
     });
-    const Figures lineDirect = measure(50, [&] { directPost(s, sales, lines, SmallBill, false, ++turn); });
+    Direct direct(s.db.connection(), sales, lines);
+    const Figures lineDirect = measure(50, [&] { directPost(s, direct, sales, lines, SmallBill, false, ++turn); });
 
     h->locate(QStringLiteral("InvoiceNo"), LargeBill);
     const Figures head = measure(10, [&] {
@@ -164,7 +206,7 @@ void benchYear(QTextStream &out, Session &s, AppState &state, TDbForm &dm, int y
         h->setValue(QStringLiteral("Date1"), QDate(year, 1 + turn % 12, 1));
         h->post();
     });
-    const Figures headDirect = measure(10, [&] { directPost(s, sales, lines, LargeBill, true, ++turn); });
+    const Figures headDirect = measure(10, [&] { directPost(s, direct, sales, lines, LargeBill, true, ++turn); });
     if (!rules.lastFailure(false).isEmpty())
         out << "  failure: " << rules.lastFailure(false) << "\n";
 

@@ -136,8 +136,6 @@ bool DocumentRules::endUnit(Table &owner, bool ok, const QString &english, const
                                              : english;
         m_failureArabic = arabic.isEmpty() ? QStringLiteral("تعذر حفظ المستند؛ لم يُحفظ منه شيء.") : arabic;
     }
-    if (m_units.isEmpty() && m_marksPending)
-        SaveYearChanged();
     return committed;
 }
 
@@ -162,8 +160,6 @@ void DocumentRules::onTableError(Table &t)
     m_failureEnglish = e.english;
     m_failureArabic = e.arabic;
     rollbackInnermost();
-    if (m_units.isEmpty() && m_marksPending)
-        SaveYearChanged();
 }
 
 void DocumentRules::failAfterRule(Table &t, const QString &english, const QString &arabic)
@@ -206,6 +202,14 @@ void DocumentRules::clearFailure()
 // ---------------------------------------------------------------------------
 // change marks
 
+DocumentRules::RuleScope::RuleScope(DocumentRules &rules) : m_rules(rules) { ++m_rules.m_ruleDepth; }
+
+DocumentRules::RuleScope::~RuleScope()
+{
+    if (--m_rules.m_ruleDepth == 0 && m_rules.m_marksPending)
+        m_rules.SaveYearChanged();
+}
+
 void DocumentRules::markMonth(const QDate &date)
 {
     if (date.isValid())
@@ -216,7 +220,9 @@ void DocumentRules::markMonth(const QDate &date)
 
 void DocumentRules::SaveYearChanged()
 {
-    if (inUnit()) {
+    // Rules that post further rows (a header's lines) write the marks once,
+    // when the outermost rule is done.
+    if (m_ruleDepth > 0) {
         m_marksPending = true;
         return;
     }

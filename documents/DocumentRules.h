@@ -178,7 +178,14 @@ private:
     bool enterAfterRule(Table &owner);
     void onTableError(Table &t);
     void rollbackInnermost();
-    bool inUnit() const { return !m_units.isEmpty(); }
+    // Counts the rules running, one inside another.
+    class RuleScope {
+    public:
+        explicit RuleScope(DocumentRules &rules);
+        ~RuleScope();
+    private:
+        DocumentRules &m_rules;
+    };
     void failAfterRule(Table &t, const QString &english, const QString &arabic);
     // Shows again what is stored after a roll-back.
     void reread(Table *t);
@@ -206,6 +213,7 @@ private:
     bool m_purchaseLinesEnabled = false;
     bool m_deferTotals = false;
     bool m_marksPending = false;
+    int m_ruleDepth = 0;
     QList<Unit *> m_units;
     QString m_failureEnglish;
     QString m_failureArabic;

@@ -46,22 +46,22 @@ void DocumentRules::attachSales()
     using E = Table::Event;
     for (int k = 0; k <= int(DocKind::FromUs); ++k) {
         Table *h = headerTable(DocKind(k));
-        h->addHook(E::BeforeInsert, [this](Table &t) { SaleSTableBeforeInsert(t); });
-        h->addHook(E::AfterInsert, [this](Table &t) { SaleSTableAfterInsert(t); });
-        h->addHook(E::BeforePost, [this](Table &t) { SaleSTableBeforePost(t); });
-        h->addHook(E::AfterPost, [this](Table &t) { SaleSTableAfterPost(t); });
-        h->addHook(E::BeforeDelete, [this](Table &t) { SaleSTableBeforeDelete(t); });
-        h->addHook(E::AfterDelete, [this](Table &t) { SaleSTableAfterDelete(t); });
-        h->addHook(E::BeforeClose, [this](Table &t) { SaleSTableBeforeClose(t); });
+        h->addHook(E::BeforeInsert, [this](Table &t) { RuleScope scope(*this); SaleSTableBeforeInsert(t); });
+        h->addHook(E::AfterInsert, [this](Table &t) { RuleScope scope(*this); SaleSTableAfterInsert(t); });
+        h->addHook(E::BeforePost, [this](Table &t) { RuleScope scope(*this); SaleSTableBeforePost(t); });
+        h->addHook(E::AfterPost, [this](Table &t) { RuleScope scope(*this); SaleSTableAfterPost(t); });
+        h->addHook(E::BeforeDelete, [this](Table &t) { RuleScope scope(*this); SaleSTableBeforeDelete(t); });
+        h->addHook(E::AfterDelete, [this](Table &t) { RuleScope scope(*this); SaleSTableAfterDelete(t); });
+        h->addHook(E::BeforeClose, [this](Table &t) { RuleScope scope(*this); SaleSTableBeforeClose(t); });
         connect(h, &Table::errorOccurred, this, [this, h] { onTableError(*h); });
 
         Table *l = lineTable(DocKind(k));
-        l->addHook(E::BeforePost, [this](Table &t) { SaleOneBPOST(t); });
-        l->addHook(E::AfterPost, [this](Table &t) { SaleOneTableAfterPost(t); });
-        l->addHook(E::BeforeDelete, [this](Table &t) { SaleOneTableBeforeDelete(t); });
-        l->addHook(E::AfterDelete, [this](Table &t) { SaleOneTableAfterDelete(t); });
-        l->addHook(E::BeforeClose, [this](Table &t) { SaleOneTableBeforeClose(t); });
-        l->onFieldChange(ItemCode, [this](Table &t, const QString &) { SaleOneTableItemCodeChange(t); });
+        l->addHook(E::BeforePost, [this](Table &t) { RuleScope scope(*this); SaleOneBPOST(t); });
+        l->addHook(E::AfterPost, [this](Table &t) { RuleScope scope(*this); SaleOneTableAfterPost(t); });
+        l->addHook(E::BeforeDelete, [this](Table &t) { RuleScope scope(*this); SaleOneTableBeforeDelete(t); });
+        l->addHook(E::AfterDelete, [this](Table &t) { RuleScope scope(*this); SaleOneTableAfterDelete(t); });
+        l->addHook(E::BeforeClose, [this](Table &t) { RuleScope scope(*this); SaleOneTableBeforeClose(t); });
+        l->onFieldChange(ItemCode, [this](Table &t, const QString &) { RuleScope scope(*this); SaleOneTableItemCodeChange(t); });
         l->onFieldText(ItemCode, [this](const Table &t, int row, const QString &text) {
             return SaleOneTableItemCodeGetText(t, row, text);
         });
@@ -129,8 +129,6 @@ void DocumentRules::SaleSTableAfterInsert(Table &t)
         reread(&t);
         throw std::runtime_error(m_failureEnglish.toStdString());
     }
-    if (m_units.isEmpty() && m_marksPending)
-        SaveYearChanged();
     emit newDocumentReady(k);
 }
 
@@ -147,8 +145,6 @@ bool DocumentRules::NewBill(int number)
         reread(t);
         return false;
     }
-    if (m_units.isEmpty() && m_marksPending)
-        SaveYearChanged();
     emit newDocumentReady(int(DocKind::Bill));
     return true;
 }
