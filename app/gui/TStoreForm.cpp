@@ -56,8 +56,11 @@ protected:
         const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, r.width());
         if (toolTip() != text())
             setToolTip(shown == text() ? QString() : text());
+        // A path reads left to right in either interface; its place in the
+        // bar follows the window's direction.
         QPainter painter(this);
-        painter.drawText(r, int(QStyle::visualAlignment(layoutDirection(), alignment())), shown);
+        painter.setLayoutDirection(Qt::LeftToRight);
+        painter.drawText(r, int(QStyle::visualAlignment(layoutDirection(), alignment()) | Qt::AlignAbsolute), shown);
     }
 };
 

@@ -144,6 +144,7 @@ private slots:
         MainWindowFixture m([arabic](AppState &s) { s.MyArabic = arabic; });
         m.startSize = size;
         QVERIFY(m.start());
+        QApplication::processEvents();   // layouts settle as they do before the first paint
         // The captions stay large enough to read.
         QVERIFY(m.window->TNote->tabBar()->font().pointSizeF() >= QApplication::font().pointSizeF() * 0.75);
         QCOMPARE(m.window->size(), size);
