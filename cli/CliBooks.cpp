@@ -79,3 +79,47 @@ std::optional<DocKind> parseDocKind(const QString &word, bool purchaseAllowed)
         return DocKind::Purchase;
     return std::nullopt;
 }
+
+bool showDocument(CliBooks &books, DocKind kind, const QString &number, const std::optional<QString> &company,
+                  QString *why)
+{
+    DocumentRules &rules = books.rules();
+    if (kind == DocKind::Purchase) {
+        books.state.CurrentTab = AppState::PurchasesTab;
+    } else {
+        books.state.CurrentTab = AppState::SaleTab;
+        rules.selectSaleKind(kind);
+    }
+    Table *header = rules.headerTable(kind);
+    Table *lines = rules.lineTable(kind);
+    if (!header->open() || !lines->open()) {
+        *why = books.failureText(header);
+        return false;
+    }
+    const QVariant key = kind == DocKind::Purchase ? QVariant(number) : QVariant(number.toInt());
+    QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE InvoiceNo = ?").arg(header->sqlName());
+    QVariantList values{key};
+    if (company) {
+        sql += QStringLiteral(" AND Company = ?");
+        values << *company;
+    }
+    const int count = books.session.sql.scalar(sql, values).toInt();
+    const QString shown = CliSupport::printable(number);
+    if (count == 0) {
+        *why = books.text(QStringLiteral("no such document: %1").arg(shown), QStringLiteral("لا يوجد مستند بالرقم %1").arg(shown));
+        return false;
+    }
+    if (count > 1) {
+        *why = books.text(QStringLiteral("%1 documents carry number %2; give --company").arg(count).arg(shown),
+                          QStringLiteral("%1 مستندات تحمل الرقم %2؛ حدد --company").arg(count).arg(shown));
+        return false;
+    }
+    QStringList fields{QStringLiteral("InvoiceNo")};
+    if (company)
+        fields << QStringLiteral("Company");
+    if (!header->locate(fields, values)) {
+        *why = books.failureText(header);
+        return false;
+    }
+    return true;
+}

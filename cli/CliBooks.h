@@ -38,3 +38,10 @@ std::optional<CliLine> parseCliLine(const QString &text);
 
 // --kind of the document commands; nullopt for an unknown word.
 std::optional<DocKind> parseDocKind(const QString &word, bool purchaseAllowed);
+
+// Opens the tables of the kind as its tab does (the tab made current, the
+// Sale tab's kind chosen) and moves the header table to the document with
+// the number (and supplier or customer). false with the message in the
+// interface language in *why.
+bool showDocument(CliBooks &books, DocKind kind, const QString &number, const std::optional<QString> &company,
+                  QString *why);
