@@ -10,6 +10,7 @@
 
 Session::Session(AppState &s) : state(s), sql(db), creator(db, sql, s)
 {
+    db.setDiagnostics(&diagnostics);
     creator.writeMissingOptionsFiles = [this] { writeMissingOptionsFiles(state, db.dataPath()); };
 }
 

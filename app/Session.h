@@ -1,6 +1,7 @@
 #pragma once
 #include "data/AppState.h"
 #include "data/Database.h"
+#include "data/Diagnostics.h"
 #include "data/SqlRunner.h"
 #include "data/TableCreator.h"
 
@@ -16,6 +17,9 @@ public:
     explicit Session(AppState &state);
 
     AppState &state;
+    // Every failing statement and table error of these books, for the
+    // window's SqlErrorMemo and the command line's standard error.
+    Diagnostics diagnostics;
     Database db;
     SqlRunner sql;
     TableCreator creator;

@@ -16,6 +16,7 @@
 // other files attached on demand), and the working tables in the
 // connection's own TEMP schema, so that two workstations on one data
 // directory never see each other's lists.
+class Diagnostics;
 class Table;
 
 class Database {
@@ -30,6 +31,9 @@ public:
     static QString yearFileName() { return QStringLiteral("Year.db"); }
 
     bool isOpen() const;
+    // Where failing statements and table errors are reported; may be null.
+    void setDiagnostics(Diagnostics *d) { m_diagnostics = d; }
+    Diagnostics *diagnostics() const { return m_diagnostics; }
     QSqlDatabase connection() const { return m_db; }
     const SqlDialect &dialect() const { return *m_dialect; }
     QString lastError() const { return m_lastError; }
@@ -106,6 +110,7 @@ private:
     int m_depth = 0;
     QList<bool> m_wrote;   // per open level: whether anything was written
     QList<Table *> m_tables;
+    Diagnostics *m_diagnostics = nullptr;
     QString m_lastError;
 };
 

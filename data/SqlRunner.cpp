@@ -1,6 +1,7 @@
 #include "data/SqlRunner.h"
 
 #include "data/Database.h"
+#include "data/Diagnostics.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,6 +13,8 @@ void SqlRunner::fail(const QString &sql, const QString &error)
     QString line = sql.simplified();
     m_lastError = error;
     m_log << line;
+    if (Diagnostics *d = m_db.diagnostics())
+        d->report({Diagnostic::Kind::Statement, QString(), line, line, error});
     emit statementFailed(line);
 }
 

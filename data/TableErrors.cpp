@@ -3,6 +3,9 @@
 
 #include "data/Table.h"
 
+#include "data/Database.h"
+#include "data/Diagnostics.h"
+
 // ---------------------------------------------------------------------------
 // errors
 
@@ -80,6 +83,9 @@ bool Table::fail(TableError::Code code, const QString &field, const QString &det
         break;
     }
     m_error = e;
+    if (Diagnostics *d = m_db.diagnostics())
+        d->report({code == TableError::Aborted ? Diagnostic::Kind::Hook : Diagnostic::Kind::Table, e.table, e.english,
+                   e.arabic, e.detail});
     emit errorOccurred(e.english, e.arabic);
     return false;
 }

@@ -106,7 +106,10 @@ TStoreForm::TStoreForm(AppState &s, Session &sess, TDbForm *dataModule, QWidget 
         session.bindSharedObjects = [this] { dm->bindShared(); };
         session.bindYearObjects = [this] { dm->bindYear(state.OpenYear); };
     }
-    connect(&session.sql, &SqlRunner::statementFailed, SqlErrorMemo, &QPlainTextEdit::appendPlainText);
+    // Everything the books report (failing statements, refused posts,
+    // tables that could not be opened, errors inside rules) is logged here.
+    connect(&session.diagnostics, &Diagnostics::reported, SqlErrorMemo,
+            [this](const Diagnostic &d) { SqlErrorMemo->appendPlainText(d.logLine()); });
     FormCreate();
     // The window is in its language before it is first shown: reading
     // direction, top bar, tab order and captions all follow from the first

@@ -99,11 +99,9 @@ void TStoreForm::ChkDb(int tab)
         return;
     TableSwitch::rebuildPayCopies(session);
     TableSwitch::removeStatementPlaceholders(session, *dm);
-    // A table that cannot be opened stays closed; the diagnostic memo says
-    // which and why.
-    for (const QString &object : TableSwitch::open(*dm, screen(tab)->tableObjects()))
-        if (Table *t = dm->table(object))
-            SqlErrorMemo->appendPlainText(t->lastError().english);
+    // A table that cannot be opened stays closed; it has reported which and
+    // why to the diagnostics, which the memo logs.
+    TableSwitch::open(*dm, screen(tab)->tableObjects());
 }
 
 bool TStoreForm::PostAll()
@@ -133,7 +131,6 @@ void TStoreForm::RefAll()
 
 void TStoreForm::showTableError(const TableError &error)
 {
-    SqlErrorMemo->appendPlainText(error.detail.isEmpty() ? error.english : error.english + QStringLiteral(": ") + error.detail);
     const QString arabic = error.arabic.isEmpty() ? error.english : error.arabic;
     Messages::warn(this, state.MyArabic, arabic, error.english);
 }
