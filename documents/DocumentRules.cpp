@@ -16,12 +16,6 @@ const QString Discription = QStringLiteral("Discription");
 
 } // namespace
 
-struct DocumentRules::Unit {
-    Table *owner = nullptr;
-    std::unique_ptr<UnitOfWork> tx;
-    bool inAfter = false;
-};
-
 DocumentRules::DocumentRules(TDbForm &dm)
     : QObject(&dm), m_dm(dm), m_db(dm.database()), m_sql(dm.sqlRunner()), m_state(dm.appState())
 {
@@ -31,11 +25,7 @@ DocumentRules::DocumentRules(TDbForm &dm)
     attachPurchases();
 }
 
-DocumentRules::~DocumentRules()
-{
-    while (!m_units.isEmpty())
-        rollbackInnermost();
-}
+DocumentRules::~DocumentRules() = default;
 
 // ---------------------------------------------------------------------------
 // kinds
@@ -87,92 +77,16 @@ DocKind DocumentRules::saleKind() const
 }
 
 // ---------------------------------------------------------------------------
-// units of work
+// failures
 
-bool DocumentRules::beginUnit(Table &owner)
+void DocumentRules::refuse(Table &t, const QString &english, const QString &arabic)
 {
-    auto *u = new Unit;
-    u->owner = &owner;
-    // Lines posted again inside a header's unit join it: a failing line
-    // fails the header's unit as a whole, so no savepoint of their own.
-    if (m_deferTotals && !m_units.isEmpty()) {
-        m_units.append(u);
-        return true;
-    }
-    u->tx = std::make_unique<UnitOfWork>(m_db);
-    if (!u->tx->isActive()) {
-        delete u;
-        owner.abort(QStringLiteral("The books are in use on another workstation; try again."),
-                    QStringLiteral("الدفاتر مستخدمة على جهاز آخر؛ حاول مرة أخرى."));
-        return false;
-    }
-    m_units.append(u);
-    return true;
-}
-
-void DocumentRules::rollbackInnermost()
-{
-    Unit *u = m_units.takeLast();
-    if (u->tx)
-        u->tx->rollback();
-    delete u;
-}
-
-bool DocumentRules::endUnit(Table &owner, bool ok, const QString &english, const QString &arabic)
-{
-    if (m_units.isEmpty() || m_units.last()->owner != &owner)
-        return ok;   // the unit was already rolled back by an error on the way
-    Unit *u = m_units.takeLast();
-    bool committed = false;
-    if (!u->tx)
-        committed = ok;   // joined the unit around it
-    else if (ok)
-        committed = u->tx->commit();
-    else
-        u->tx->rollback();
-    delete u;
-    if (!committed) {
-        m_failureEnglish = english.isEmpty() ? QStringLiteral("The document could not be stored; nothing of it was kept.")
-                                             : english;
-        m_failureArabic = arabic.isEmpty() ? QStringLiteral("تعذر حفظ المستند؛ لم يُحفظ منه شيء.") : arabic;
-    }
-    return committed;
-}
-
-bool DocumentRules::enterAfterRule(Table &owner)
-{
-    if (m_units.isEmpty() || m_units.last()->owner != &owner)
-        return false;
-    m_units.last()->inAfter = true;
-    return true;
-}
-
-void DocumentRules::onTableError(Table &t)
-{
-    // An operation of `t` failed after its before-rule opened a unit: what
-    // the unit wrote so far goes, and the table shows what is stored.
-    if (m_units.isEmpty())
-        return;
-    Unit *u = m_units.last();
-    if (u->owner != &t || u->inAfter)
-        return;
-    const TableError e = t.lastError();
-    m_failureEnglish = e.english;
-    m_failureArabic = e.arabic;
-    rollbackInnermost();
-}
-
-void DocumentRules::failAfterRule(Table &t, const QString &english, const QString &arabic)
-{
-    endUnit(t, false, english, arabic);
-    reread(&t);
-    if (Table *m = t.master())
-        rereadCurrentRow(m);
-    for (int k = 0; k <= int(DocKind::Purchase); ++k)
-        if (headerTable(DocKind(k)) == &t)
-            reread(lineTable(DocKind(k)));
-    // The operation's caller learns of it through the table's error.
-    throw std::runtime_error(m_failureEnglish.toStdString());
+    // The operation that raised the rule fails as a whole: its unit of work
+    // rolls back and the tables show again what is stored.
+    m_failureEnglish = english.isEmpty() ? QStringLiteral("The document could not be stored; nothing of it was kept.")
+                                         : english;
+    m_failureArabic = arabic.isEmpty() ? QStringLiteral("تعذر حفظ المستند؛ لم يُحفظ منه شيء.") : arabic;
+    t.abort(m_failureEnglish, m_failureArabic);
 }
 
 void DocumentRules::reread(Table *t)

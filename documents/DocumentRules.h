@@ -26,12 +26,12 @@ enum class DocKind { Bill = 0, PriceList = 1, ToUs = 2, FromUs = 3, Purchase = 4
 // conditions that depend on the screen come from AppState::Screen, the
 // current tab and the input modes of the options.
 //
-// What one user action writes is one unit: a header post with its line
-// re-posts and totals, a line post with its totals, a delete with what it
-// takes along, the numbering of a new document with its insert. A unit
-// begins in the before-rule of the operation and ends in its after-rule;
-// if anything in between fails, nothing of it stays on disk, the tables
-// show again what is stored, and the failure is reported (lastFailure()).
+// What one user action writes is one unit of work (UnitOfWork.h): a header
+// post with its line re-posts and totals, a line post with its totals, a
+// delete with what it takes along, the numbering of a new document with its
+// insert. A rule that cannot finish refuses the operation that raised it;
+// nothing of the action then stays on disk, the tables show again what is
+// stored, and lastFailure() says why.
 class DocumentRules : public QObject {
     Q_OBJECT
 public:
@@ -161,24 +161,16 @@ signals:
     void saleLineDeleted();
 
 private:
-    struct Unit;
-
     void attachCatalogue();
     void attachSales();
     void attachPurchases();
     static void postBeforeClose(Table &t);
 
-    // Units of work.
-    bool beginUnit(Table &owner);
-    // Commits (ok) or rolls back the innermost unit of `owner`. Returns
-    // whether it committed.
-    bool endUnit(Table &owner, bool ok, const QString &english = QString(), const QString &arabic = QString());
-    // Whether the innermost unit is `owner`'s; it is then in its after-rule,
-    // where errors of the owner no longer roll it back on their own.
-    bool enterAfterRule(Table &owner);
-    void onTableError(Table &t);
-    void rollbackInnermost();
-    // Counts the rules running, one inside another.
+    // A rule that cannot finish: the operation that raised it fails, its
+    // unit of work rolls back, lastFailure() says why.
+    void refuse(Table &t, const QString &english, const QString &arabic);
+    // Counts the rules running, one inside another: the change marks are
+    // written once, when the outermost rule is done.
     class RuleScope {
     public:
         explicit RuleScope(DocumentRules &rules);
@@ -186,7 +178,6 @@ private:
     private:
         DocumentRules &m_rules;
     };
-    void failAfterRule(Table &t, const QString &english, const QString &arabic);
     // Shows again what is stored after a roll-back.
     void reread(Table *t);
     // Re-reads the current row of a table from storage without posting it.
@@ -214,7 +205,6 @@ private:
     bool m_deferTotals = false;
     bool m_marksPending = false;
     int m_ruleDepth = 0;
-    QList<Unit *> m_units;
     QString m_failureEnglish;
     QString m_failureArabic;
     // The stored key of a purchase header while it is posted, so that its

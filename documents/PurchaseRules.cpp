@@ -43,7 +43,6 @@ void DocumentRules::attachPurchases()
     h->addHook(E::BeforeDelete, [this](Table &t) { RuleScope scope(*this); InvoiceSTableBeforeDelete(t); });
     h->addHook(E::AfterDelete, [this](Table &t) { RuleScope scope(*this); InvoiceSTableAfterDelete(t); });
     h->addHook(E::BeforeClose, [this](Table &t) { RuleScope scope(*this); InvoiceSTableBeforeClose(t); });
-    connect(h, &Table::errorOccurred, this, [this, h] { onTableError(*h); });
 
     Table *l = m_dm.InvoiceOneTable;
     l->addHook(E::BeforePost, [this](Table &t) { RuleScope scope(*this); InvoiceOneTableBeforePost(t); });
@@ -52,7 +51,6 @@ void DocumentRules::attachPurchases()
     l->addHook(E::AfterDelete, [this](Table &t) { RuleScope scope(*this); InvoiceOneTableAfterDelete(t); });
     l->addHook(E::BeforeClose, [this](Table &t) { RuleScope scope(*this); InvoiceOneTableBeforeClose(t); });
     l->onFieldChange(ItemCode, [this](Table &t, const QString &) { RuleScope scope(*this); InvoiceOneTableItemCodeChange(t); });
-    connect(l, &Table::errorOccurred, this, [this, l] { onTableError(*l); });
 }
 
 // ---------------------------------------------------------------------------
@@ -111,14 +109,11 @@ void DocumentRules::InvoiceSTableBeforePost(Table &t)
                 m_invoiceOldKey = {q.value(0).toString(), q.value(1).toString()};
         }
     }
-    if (!beginUnit(t))
-        return;
     m_purchaseLinesEnabled = number != QLatin1String("0") && !t.isNull(Date1) && !company.isEmpty();
 }
 
 void DocumentRules::InvoiceSTableAfterPost(Table &t)
 {
-    const bool ownUnit = enterAfterRule(t);
     bool ok = true;
     const QString number = t.asString(InvoiceNo);
     const QString company = t.asString(Company);
@@ -130,42 +125,28 @@ void DocumentRules::InvoiceSTableAfterPost(Table &t)
                          {number, company, m_invoiceOldKey[0], m_invoiceOldKey[1]});
     }
     m_invoiceOldKey.clear();
-    if (!ownUnit)
-        return;
     if (!ok) {
-        failAfterRule(t, QStringLiteral("The invoice lines could not follow the invoice; nothing was changed."),
-                      QStringLiteral("تعذر نقل أسطر الفاتورة معها؛ لم يتغير شيء."));
+        refuse(t, QStringLiteral("The invoice lines could not follow the invoice; nothing was changed."),
+               QStringLiteral("تعذر نقل أسطر الفاتورة معها؛ لم يتغير شيء."));
         return;
     }
     learnName(m_dm.NameSTable1, company);
-    if (!endUnit(t, true)) {
-        failAfterRule(t, m_failureEnglish, m_failureArabic);
-        return;
-    }
     if (moved)
         reread(m_dm.InvoiceOneTable);
 }
 
 void DocumentRules::InvoiceSTableBeforeDelete(Table &t)
 {
-    if (!beginUnit(t))
-        return;
     const bool shown = m_state.Screen.TNoteVisible;
     m_state.Screen.TNoteVisible = false;
     const bool ok = deleteLinesOf(t, DocKind::Purchase);
     m_state.Screen.TNoteVisible = shown;
-    if (!ok) {
-        endUnit(t, false);
-        t.abort(m_failureEnglish, m_failureArabic);
-    }
+    if (!ok)
+        refuse(t, m_failureEnglish, m_failureArabic);
 }
 
-void DocumentRules::InvoiceSTableAfterDelete(Table &t)
+void DocumentRules::InvoiceSTableAfterDelete(Table &)
 {
-    if (!endUnit(t, true)) {
-        failAfterRule(t, m_failureEnglish, m_failureArabic);
-        return;
-    }
     reread(m_dm.InvoiceOneTable);
 }
 
@@ -177,8 +158,6 @@ void DocumentRules::InvoiceSTableBeforeClose(Table &t) { postBeforeClose(t); }
 void DocumentRules::InvoiceOneTableBeforePost(Table &t)
 {
     if (m_state.BulkLineEdit)
-        return;
-    if (!beginUnit(t))
         return;
     m_state.StockDirty = true;
     if (m_state.CurrentTab != AppState::PurchasesTab)
@@ -196,22 +175,17 @@ void DocumentRules::InvoiceOneTableBeforePost(Table &t)
 
 void DocumentRules::InvoiceOneTableAfterPost(Table &t)
 {
-    const bool ownUnit = enterAfterRule(t);
-    bool ok = true;
-    if (t.asString(ItemCode).isEmpty() && t.asString(Discription).isEmpty())
-        ok = t.deleteRecord();
-    if (ok && !m_deferTotals)
-        ok = SumBtnClick();
-    if (!ownUnit)
+    if (t.asString(ItemCode).isEmpty() && t.asString(Discription).isEmpty() && !t.deleteRecord()) {
+        refuse(t, t.lastError().english, t.lastError().arabic);
         return;
-    if (!ok || !endUnit(t, true))
-        failAfterRule(t, m_failureEnglish, m_failureArabic);
+    }
+    if (!m_deferTotals && !SumBtnClick())
+        refuse(t, m_failureEnglish, m_failureArabic);
 }
 
 void DocumentRules::InvoiceOneTableBeforeDelete(Table &t)
 {
     m_state.DeletedLinePos = t.recNo();
-    beginUnit(t);
 }
 
 bool DocumentRules::renumberPurchaseLines(Table &lines)
@@ -233,20 +207,25 @@ bool DocumentRules::renumberPurchaseLines(Table &lines)
 
 void DocumentRules::InvoiceOneTableAfterDelete(Table &t)
 {
-    const bool ownUnit = enterAfterRule(t);
     bool ok = true;
+    QString english, arabic;
     if (m_state.Screen.TNoteVisible && !m_deferTotals) {
         t.disableControls();
-        ok = renumberPurchaseLines(t) && SumBtnClick();
+        if (!renumberPurchaseLines(t)) {
+            ok = false;
+            english = t.lastError().english;
+            arabic = t.lastError().arabic;
+        } else if (!SumBtnClick()) {
+            ok = false;
+            english = m_failureEnglish;
+            arabic = m_failureArabic;
+        }
         if (ok && !t.isEditing() && t.rowCount() > 0)
             t.setRecNo(std::min(std::max(m_state.DeletedLinePos, 1), t.rowCount()));
         t.enableControls();
     }
-    if (!ownUnit)
-        return;
-    if (!ok || !endUnit(t, true))
-        failAfterRule(t, m_failureEnglish.isEmpty() ? t.lastError().english : m_failureEnglish,
-                      m_failureArabic.isEmpty() ? t.lastError().arabic : m_failureArabic);
+    if (!ok)
+        refuse(t, english, arabic);
 }
 
 void DocumentRules::InvoiceOneTableItemCodeChange(Table &t)

@@ -53,7 +53,6 @@ void DocumentRules::attachSales()
         h->addHook(E::BeforeDelete, [this](Table &t) { RuleScope scope(*this); SaleSTableBeforeDelete(t); });
         h->addHook(E::AfterDelete, [this](Table &t) { RuleScope scope(*this); SaleSTableAfterDelete(t); });
         h->addHook(E::BeforeClose, [this](Table &t) { RuleScope scope(*this); SaleSTableBeforeClose(t); });
-        connect(h, &Table::errorOccurred, this, [this, h] { onTableError(*h); });
 
         Table *l = lineTable(DocKind(k));
         l->addHook(E::BeforePost, [this](Table &t) { RuleScope scope(*this); SaleOneBPOST(t); });
@@ -65,7 +64,6 @@ void DocumentRules::attachSales()
         l->onFieldText(ItemCode, [this](const Table &t, int row, const QString &text) {
             return SaleOneTableItemCodeGetText(t, row, text);
         });
-        connect(l, &Table::errorOccurred, this, [this, l] { onTableError(*l); });
     }
 }
 
@@ -116,7 +114,7 @@ void DocumentRules::SaleSTableAfterInsert(Table &t)
         return;   // the new-bill dialog gives the number through NewBill
     // Numbering and storing happen in one write transaction: two
     // workstations inserting at the same moment never get the same number.
-    Transaction tx(m_db);
+    UnitOfWork tx(m_db);
     if (!tx.isActive()) {
         m_failureEnglish = QStringLiteral("The books are in use on another workstation; try again.");
         m_failureArabic = QStringLiteral("الدفاتر مستخدمة على جهاز آخر؛ حاول مرة أخرى.");
@@ -137,7 +135,7 @@ bool DocumentRules::NewBill(int number)
     Table *t = m_dm.SaleSTable;
     if (t->state() != Table::State::Insert)
         return false;
-    Transaction tx(m_db);
+    UnitOfWork tx(m_db);
     if (!tx.isActive())
         return false;
     if (!initNewDocument(*t, DocKind::Bill, number) || !tx.commit()) {
@@ -186,7 +184,7 @@ DocumentRules::NewBillResult DocumentRules::NewBillNumbered(const QString &typed
     {
         // The check and the insert in one write transaction: nobody takes
         // the number in between.
-        Transaction tx(m_db);
+        UnitOfWork tx(m_db);
         if (tx.isActive()) {
             if (numberUsed(DocKind::Bill, n)) {
                 result = NewBillResult::NumberUsed;
@@ -228,8 +226,6 @@ void DocumentRules::SaleSTableBeforePost(Table &t)
         t.abort(usedNumberEnglish(), usedNumberArabic());
         return;
     }
-    if (!beginUnit(t))
-        return;
     if (m_state.ResetPrinted)
         t.setValue(Printed, QStringLiteral("F"));
     if (DocKind(k) != DocKind::PriceList) {
@@ -243,8 +239,8 @@ void DocumentRules::SaleSTableAfterPost(Table &t)
     const int k = kindOf(t);
     if (k < 0)
         return;
-    enterAfterRule(t);
     bool ok = true;
+    QString english, arabic;
     // Every line of the document is posted again so that the line rules run
     // for each (a changed header date reaches every line); the totals run
     // once at the end instead of after each line.
@@ -261,6 +257,8 @@ void DocumentRules::SaleSTableAfterPost(Table &t)
             }
             const int before = lines->rowCount();
             if (!lines->goToRow(row) || !lines->edit() || !lines->post()) {
+                english = lines->lastError().english;
+                arabic = lines->lastError().arabic;
                 ok = false;
                 break;
             }
@@ -268,23 +266,20 @@ void DocumentRules::SaleSTableAfterPost(Table &t)
                 ++row;
         }
         m_deferTotals = deferred;
-        if (ok && !m_deferTotals)
-            ok = runTotals(DocKind(k), &t, lines);
+        if (ok && !m_deferTotals && !(ok = runTotals(DocKind(k), &t, lines))) {
+            english = m_failureEnglish;
+            arabic = m_failureArabic;
+        }
         if (ok && lines->rowCount() > 0 && !lines->isEditing())
             lines->first();
         lines->enableControls();
     }
     if (!ok) {
-        const TableError e = lines->lastError();
-        failAfterRule(t, e.english.isEmpty() ? QString() : e.english, e.arabic);
+        refuse(t, english, arabic);
         return;
     }
     // The customer's name joins the name list; a failure here is ignored.
     learnName(m_dm.NameSTable, t.asString(Company));
-    if (!endUnit(t, true)) {
-        failAfterRule(t, m_failureEnglish, m_failureArabic);
-        return;
-    }
     emit unprintedListChanged();
 }
 
@@ -306,7 +301,7 @@ void DocumentRules::learnName(Table *names, const QString &name)
 void DocumentRules::SaleSTableBeforeDelete(Table &t)
 {
     const int k = kindOf(t);
-    if (k < 0 || !beginUnit(t))
+    if (k < 0)
         return;
     // The page control is hidden meanwhile, which stops the per-line
     // after-delete rules.
@@ -314,10 +309,8 @@ void DocumentRules::SaleSTableBeforeDelete(Table &t)
     m_state.Screen.TNoteVisible = false;
     const bool ok = deleteLinesOf(t, DocKind(k));
     m_state.Screen.TNoteVisible = shown;
-    if (!ok) {
-        endUnit(t, false);
-        t.abort(m_failureEnglish, m_failureArabic);
-    }
+    if (!ok)
+        refuse(t, m_failureEnglish, m_failureArabic);
 }
 
 bool DocumentRules::deleteLinesOf(Table &header, DocKind kind)
@@ -342,10 +335,6 @@ void DocumentRules::SaleSTableAfterDelete(Table &t)
     const int k = kindOf(t);
     if (k < 0)
         return;
-    if (!endUnit(t, true)) {
-        failAfterRule(t, m_failureEnglish, m_failureArabic);
-        return;
-    }
     reread(lineTable(DocKind(k)));
     if (DocKind(k) == DocKind::Bill)
         emit unprintedListChanged();
@@ -379,8 +368,6 @@ void DocumentRules::SaleOneBPOST(Table &t)
     const int k = kindOf(t);
     if (k < 0 || m_state.CurrentTab != AppState::SaleTab || !t.isActive())
         return;
-    if (!beginUnit(t))
-        return;
     if (t.asString(Discription).isEmpty())
         t.setValue(Discription, separatorText());
     applyLineKind(t);
@@ -400,28 +387,18 @@ void DocumentRules::SaleOneTableAfterPost(Table &t)
     const int k = kindOf(t);
     if (k < 0)
         return;
-    const bool ownUnit = enterAfterRule(t);
-    bool ok = true;
     // With keyboard input every stored line has an item code.
-    if (m_state.Options.MainInputSaleRG == 0 && t.asString(ItemCode).isEmpty())
-        ok = t.deleteRecord();
-    if (ok && !m_deferTotals)
-        ok = FindSumBtnSaleClick();
-    if (!ownUnit)
-        return;
-    if (!ok) {
-        failAfterRule(t, m_failureEnglish.isEmpty() ? t.lastError().english : m_failureEnglish,
-                      m_failureArabic.isEmpty() ? t.lastError().arabic : m_failureArabic);
+    if (m_state.Options.MainInputSaleRG == 0 && t.asString(ItemCode).isEmpty() && !t.deleteRecord()) {
+        refuse(t, t.lastError().english, t.lastError().arabic);
         return;
     }
-    if (!endUnit(t, true))
-        failAfterRule(t, m_failureEnglish, m_failureArabic);
+    if (!m_deferTotals && !FindSumBtnSaleClick())
+        refuse(t, m_failureEnglish, m_failureArabic);
 }
 
 void DocumentRules::SaleOneTableBeforeDelete(Table &t)
 {
     m_state.DeletedLinePos = t.recNo();
-    beginUnit(t);
 }
 
 void DocumentRules::SaleOneTableAfterDelete(Table &t)
@@ -429,7 +406,6 @@ void DocumentRules::SaleOneTableAfterDelete(Table &t)
     const int k = kindOf(t);
     if (k < 0)
         return;
-    const bool ownUnit = enterAfterRule(t);
     bool ok = true;
     if (m_state.Screen.TNoteVisible && !m_deferTotals) {
         ok = FindSumBtnSaleClick();
@@ -440,10 +416,8 @@ void DocumentRules::SaleOneTableAfterDelete(Table &t)
         }
         emit saleLineDeleted();
     }
-    if (!ownUnit)
-        return;
-    if (!ok || !endUnit(t, true))
-        failAfterRule(t, m_failureEnglish, m_failureArabic);
+    if (!ok)
+        refuse(t, m_failureEnglish, m_failureArabic);
 }
 
 bool DocumentRules::lookUpItem(const QString &code, QVariantList *values)
