@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 Session::Session(AppState &s) : state(s), sql(db), creator(db, sql, s)
 {
@@ -19,19 +20,40 @@ QString Session::dpathFile() const
     return Paths::withSeparator(state.ConfigDir) + QStringLiteral("DPath.yyy");
 }
 
-QString Session::readDPath() const
+bool Session::dpathFileExists() const { return QFileInfo(dpathFile()).isFile(); }
+
+QString Session::decodeDPath(const QByteArray &bytes)
 {
-    if (!forcedDataPath.isEmpty())
-        return forcedDataPath;
-    QStringList lines;
-    TextFile::readLines(dpathFile(), lines);
-    return lines.value(0).trimmed();
+    QByteArray b = bytes;
+    if (b.startsWith("\xEF\xBB\xBF"))
+        b.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(b);
+    if (utf8.hasError())
+        text = TextFile::decode(b).value(0);   // an older file in code page 1256
+    return text.section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r')).trimmed();
 }
 
-bool Session::SaveDPath() const
+QString Session::readDPath() const
+{
+    QString path = forcedDataPath;
+    if (path.isEmpty()) {
+        QFile f(dpathFile());
+        if (f.open(QIODevice::ReadOnly))
+            path = decodeDPath(f.readAll());
+    }
+    // A path written without its final separator names the same folder.
+    if (!path.isEmpty() && !endsWithSeparator(path))
+        path += QLatin1Char('/');
+    return path;
+}
+
+bool Session::SaveDPath(QString *error) const
 {
     QDir().mkpath(QFileInfo(dpathFile()).absolutePath());
-    return TextFile::writeLines(dpathFile(), {state.DataPath});
+    if (TextFile::writeBytes(dpathFile(), state.DataPath.toUtf8() + "\r\n", error))
+        return true;
+    return false;
 }
 
 bool Session::endsWithSeparator(const QString &path) { return Paths::endsWithSeparator(path); }
@@ -81,13 +103,38 @@ void Session::ChangeDataDir()
                                                         state.Options);
     static_cast<ContinuationNumbers &>(state) = numbers;
 
-    db.bindYear(state.OpenYear);
+    // Only a year that exists is bound; with none, the year objects are
+    // bound to nothing rather than to a year that is not there.
+    bindingNotice = {};
+    if (YearStore::yearExists(state.DataPath, state.OpenYear)) {
+        db.bindYear(state.OpenYear);
+        repairMissingYearTables();
+    } else {
+        db.bindYear(0);
+    }
     if (bindYearObjects)
         bindYearObjects();
     // The years were found above; nothing since has added or removed one.
     ChangePickList();
     if (!db.tableExists(Database::working(QStringLiteral("DelInvNo"))))
         creator.CorrDelInvNo();
+}
+
+void Session::repairMissingYearTables()
+{
+    const QStringList missing = YearStore::missingYearTables(db, state.OpenYear);
+    if (missing.isEmpty())
+        return;
+    const QString file = db.yearFile(state.OpenYear);
+    for (const QString &name : missing)
+        creator.createYearTable(file, name);
+    const QString shown = QDir::toNativeSeparators(file);
+    const QString names = missing.join(QStringLiteral(", "));
+    bindingNotice = {QStringLiteral("الملف %1 كان ينقصه الجدول %2، فأعيد إنشاؤه فارغاً ولم تُمس الجداول الأخرى. "
+                                    "إن كانت فيه بيانات فاسترجعها من نسخة احتياطية.").arg(shown, names),
+                     QStringLiteral("The file %1 lacked the table %2; it has been created again, empty, and the "
+                                    "other tables were not touched. If it held data, restore it from a backup.")
+                         .arg(shown, names)};
 }
 
 QStringList Session::ChangePickList()

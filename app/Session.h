@@ -4,6 +4,7 @@
 #include "data/Diagnostics.h"
 #include "data/SqlRunner.h"
 #include "data/TableCreator.h"
+#include "data/YearStore.h"
 
 #include <QString>
 #include <functional>
@@ -32,10 +33,15 @@ public:
     // A data directory given on the command line wins over "DPath.yyy".
     QString forcedDataPath;
 
-    // "DPath.yyy" in the per-user configuration folder: one line, DataPath.
+    // "DPath.yyy" in the per-user configuration folder: one line, DataPath,
+    // in UTF-8 so that any folder name reads back as written (a file of an
+    // older version, in the Windows Arabic code page, is still read). The
+    // path read always ends with a separator.
     QString dpathFile() const;
+    bool dpathFileExists() const;
     QString readDPath() const;
-    bool SaveDPath() const;
+    bool SaveDPath(QString *error = nullptr) const;
+    static QString decodeDPath(const QByteArray &bytes);
 
     static bool endsWithSeparator(const QString &path);
     static bool looksLikeNetworkPath(const QString &path);
@@ -58,9 +64,16 @@ public:
 
     QString yearDir() const { return db.yearDir(state.OpenYear); }
 
+    // What the last binding found wrong and mended (a year lacking some of
+    // its tables, which were created again empty); empty when nothing.
+    YearStore::Notice bindingNotice;
+
     // Reads the options files of a data directory into the state.
     void loadOptions(const QString &dataPath);
 
     // The shared data: the folder, its tables and the missing options files.
     void CreateData();
+
+private:
+    void repairMissingYearTables();
 };

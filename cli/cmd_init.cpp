@@ -6,31 +6,58 @@
 #include <QDir>
 
 // init: a data directory with its shared tables and a year (by default the
-// current calendar year), built as the program's first start builds it.
+// current calendar year), built as the program's first start builds it. A
+// year database that is there is never built over: a usable one is kept
+// (lacking tables are created again, and said), an unusable one is reported.
 static int runInit(CliContext &ctx)
 {
     const QString dataPath = ctx.dataPath;
     const QString shown = CliSupport::shownPath(dataPath);
-    if (!QDir().mkpath(dataPath))
-        return CliSupport::failure(ctx, QStringLiteral("cannot create %1").arg(shown));
+    QString reason;
+    bool full = false;
+    if (!NewYear::makeFolder(dataPath, &reason, &full))
+        return CliSupport::failure(ctx, NewYear::folderNotCreated(dataPath, reason, full).english);
 
     AppState state;
     state.ConfigDir = ctx.configDir;
     state.DataPath = dataPath;
     Session session(state);
+    const DbFileCheck shared = YearStore::checkShared(dataPath);
+    if (shared.unusable())
+        return CliSupport::failure(ctx, YearStore::fileProblem(shared).english);
     session.CreateData();
     if (!Session::holdsSharedTables(dataPath))
-        return CliSupport::failure(ctx, QStringLiteral("cannot create the shared tables in %1: %2")
-                                            .arg(shown, CliSupport::printable(session.sql.lastError())));
+        return CliSupport::failure(ctx, YearStore::sharedTablesNotCreated(dataPath, session.sql.lastError()).english);
     ctx.out << "data directory: " << shown << "\n";
 
-    if (YearStore::yearExists(dataPath, ctx.year)) {
+    const DbFileCheck year = YearStore::checkYear(dataPath, ctx.year);
+    if (year.unusable())
+        return CliSupport::failure(ctx, YearStore::fileProblem(year).english);
+    if (year.ok()) {
+        state.OpenYear = ctx.year;
+        session.db.setDataPath(dataPath);
+        session.db.bindYear(ctx.year);
+        const QStringList missing = YearStore::missingYearTables(session.db, ctx.year);
+        for (const QString &name : missing)
+            session.creator.createYearTable(session.db.yearFile(ctx.year), name);
+        if (!missing.isEmpty())
+            return CliSupport::failure(
+                ctx, QStringLiteral("year %1: %2 lacked the table %3; created again, empty (restore it from a backup "
+                                    "if it held data)")
+                         .arg(ctx.year)
+                         .arg(CliSupport::shownPath(session.db.yearFile(ctx.year)), missing.join(QStringLiteral(", "))));
         ctx.out << "year " << ctx.year << ": already there\n";
         return 0;
     }
-    QString error;
-    if (!NewYear::buildFirstYear(session.db, session.sql, session.creator, ctx.year, &error))
-        return CliSupport::failure(ctx, QStringLiteral("year %1: %2").arg(ctx.year).arg(CliSupport::printable(error)));
+    if (YearStore::yearExists(dataPath, ctx.year - 1))
+        return CliSupport::failure(ctx, YearStore::carryOverNotice(ctx.year, ctx.year - 1, false).english);
+    const NewYear::BuildResult built = NewYear::buildFirstYear(session.db, session.sql, session.creator, ctx.year);
+    if (!built.ok)
+        return CliSupport::failure(ctx, built.error.english);
+    if (built.alreadyThere) {
+        ctx.out << "year " << ctx.year << ": already there\n";
+        return 0;
+    }
     ctx.out << "year " << ctx.year << ": " << CliSupport::shownPath(session.db.yearDir(ctx.year)) << "\n";
     return 0;
 }

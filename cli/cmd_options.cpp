@@ -17,12 +17,17 @@
 
 namespace {
 
-// The state start-up ends with, as far as the options go.
-AppState loadedState(const QString &dir)
+// The state start-up ends with, as far as the options go. What the files
+// say (damage, a number line that is not a number) goes to standard error.
+AppState loadedState(CliContext &ctx, const QString &dir, OptionsLoadResult *result = nullptr)
 {
     AppState state;
     state.DataPath = dir;
-    loadOptionsFiles(state, dir);
+    const OptionsLoadResult r = loadOptionsFiles(state, dir);
+    for (const Notice &n : r.notices)
+        ctx.err << "morvane-cli " << ctx.command->name << ": " << CliSupport::printable(n.english) << "\n";
+    if (result)
+        *result = r;
     return state;
 }
 
@@ -50,7 +55,7 @@ const char *yesNo(bool b)
 
 int runOptions(CliContext &ctx)
 {
-    const AppState s = loadedState(ctx.dataPath);
+    const AppState s = loadedState(ctx, ctx.dataPath);
     const OptionsValues &o = s.Options;
     QTextStream &out = ctx.out;
     out << "Language=" << (s.MyArabic ? "Ar" : "En") << "\n"
@@ -87,18 +92,25 @@ int runSetPassword(CliContext &ctx)
     const auto typed = readStdinLine();
     if (!typed)
         return CliSupport::usageError(ctx, QStringLiteral("no new password on standard input"));
-    AppState s = loadedState(dir);
-    if (changeManagerPassword(s.Options, *typed, *typed) != PasswordChange::Changed)
+    AppState s = loadedState(ctx, dir);
+    switch (changeManagerPassword(s.Options, *typed, *typed)) {
+    case PasswordChange::Changed:
+        break;
+    case PasswordChange::Refused:
+        return CliSupport::failure(ctx, QStringLiteral("a password may not contain the NUL character; nothing was changed"));
+    default:
         return CliSupport::failure(ctx, QStringLiteral("the password could not be hashed; nothing was changed"));
-    if (!saveOptionsFiles(s, dir))
-        return CliSupport::failure(ctx, QStringLiteral("the options files in %1 could not all be written")
-                                            .arg(CliSupport::shownPath(dir)));
+    }
+    QString error;
+    if (!saveOptionsFiles(s, dir, &error))
+        return CliSupport::failure(ctx, QStringLiteral("the options files in %1 could not all be written (%2)")
+                                            .arg(CliSupport::shownPath(dir), CliSupport::printable(error)));
     return 0;
 }
 
 int runCheckPassword(CliContext &ctx)
 {
-    const AppState s = loadedState(ctx.dataPath);
+    const AppState s = loadedState(ctx, ctx.dataPath);
     // No input is an empty PassEdit.
     const QString typed = readStdinLine().value_or(QString());
     if (!opensManagerMode(s.Options, typed))

@@ -1,5 +1,7 @@
 #include "app/Session.h"
 #include "cli/CliSupport.h"
+#include "data/OptionsFile.h"
+#include "data/YearStore.h"
 
 
 // years and numbers: the year discovery and binding of the program's
@@ -12,10 +14,28 @@ bool bindLikeStartup(CliContext &ctx, Session &session, int year)
 {
     session.state.ConfigDir = ctx.configDir;
     session.state.OpenYear = year;
-    session.loadOptions(ctx.dataPath);
-    if (session.changeDataPath(ctx.dataPath))
+    for (const Notice &n : loadOptionsFiles(session.state, ctx.dataPath).notices)
+        ctx.err << "morvane-cli " << ctx.command->name << ": " << CliSupport::printable(n.english) << "\n";
+    const DbFileCheck shared = YearStore::checkShared(ctx.dataPath);
+    if (shared.unusable()) {
+        CliSupport::failure(ctx, YearStore::fileProblem(shared).english);
+        return false;
+    }
+    // A year that is there but cannot be read is reported, not passed over.
+    const DbFileCheck asked = YearStore::checkYear(ctx.dataPath, year);
+    if (asked.unusable()) {
+        CliSupport::failure(ctx, YearStore::fileProblem(asked).english);
+        return false;
+    }
+    if (!session.changeDataPath(ctx.dataPath)) {
+        CliSupport::failure(ctx, QStringLiteral("cannot bind %1").arg(CliSupport::shownPath(ctx.dataPath)));
+        return false;
+    }
+    if (!session.bindingNotice.isEmpty())
+        ctx.err << "morvane-cli " << ctx.command->name << ": " << session.bindingNotice.english << "\n";
+    if (session.db.boundYear() > 0)
         return true;
-    CliSupport::failure(ctx, QStringLiteral("cannot bind %1").arg(CliSupport::shownPath(ctx.dataPath)));
+    CliSupport::failure(ctx, QStringLiteral("no usable year in %1").arg(CliSupport::shownPath(ctx.dataPath)));
     return false;
 }
 
@@ -28,8 +48,7 @@ int runYears(CliContext &ctx)
     QStringList listed;
     for (int y = state.FirstDataYear; y <= state.LastDataYear; ++y)
         listed << QString::number(y);
-    ctx.out << "open: " << (state.LastDataYear >= state.FirstDataYear ? QString::number(state.OpenYear) : QString())
-            << "\n";
+    ctx.out << "open: " << session.db.boundYear() << "\n";
     ctx.out << "listed:" << (listed.isEmpty() ? QString() : QLatin1Char(' ') + listed.join(QLatin1Char(' '))) << "\n";
     return 0;
 }

@@ -193,6 +193,10 @@ int checkCommonOptions(CliContext &ctx, const CommandLine &line)
         } else if (!dir.isReadable() || !dir.isExecutable()) {
             return CliSupport::failure(ctx, QStringLiteral("the data directory %1 cannot be read").arg(shown));
         } else if (info.data == CliData::Books && !Session::holdsSharedTables(ctx.dataPath)) {
+            // A shared file that is there but unusable is named as such.
+            const DbFileCheck shared = YearStore::checkShared(ctx.dataPath);
+            if (shared.unusable())
+                return CliSupport::failure(ctx, YearStore::fileProblem(shared).english);
             return CliSupport::failure(ctx, QStringLiteral("not a Morvane data directory: %1").arg(shown));
         }
     }
@@ -203,11 +207,17 @@ int checkCommonOptions(CliContext &ctx, const CommandLine &line)
     if (info.year == CliYear::Existing) {
         const QString shown = CliSupport::shownPath(ctx.dataPath);
         if (ctx.yearGiven) {
+            const DbFileCheck check = YearStore::checkYear(ctx.dataPath, ctx.year);
+            if (check.unusable())
+                return CliSupport::failure(ctx, YearStore::fileProblem(check).english);
             if (!YearStore::yearExists(ctx.dataPath, ctx.year))
                 return CliSupport::failure(ctx, QStringLiteral("the year %1 does not exist in %2").arg(ctx.year).arg(shown));
         } else {
             // The year the program itself would open: this year, or the
             // year before it when this one is not built yet.
+            const DbFileCheck current = YearStore::checkYear(ctx.dataPath, thisYear);
+            if (current.unusable())
+                return CliSupport::failure(ctx, YearStore::fileProblem(current).english);
             ctx.year = YearStore::findYears(ctx.dataPath, thisYear).openYear;
             if (!YearStore::yearExists(ctx.dataPath, ctx.year))
                 return CliSupport::failure(ctx, QStringLiteral("neither %1 nor %2 exists in %3 (create a year with init)")

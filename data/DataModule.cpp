@@ -316,9 +316,15 @@ void TDbForm::bindShared()
 
 void TDbForm::bindYear(int year)
 {
+    // Year 0: no year is bound, and no object may reach a year's file.
     for (const auto &b : bindings())
-        if (b.place == Place::Year)
-            table(b.object)->bind(m_db.yearOf(year, b.table));
+        if (b.place == Place::Year) {
+            Table *t = table(b.object);
+            if (year > 0)
+                t->bind(m_db.yearOf(year, b.table));
+            else if (t->isBound())
+                t->bind(TableRef{}, t->definition());
+        }
 }
 
 bool TDbForm::closeAll()

@@ -22,12 +22,18 @@ QString canonical(const QString &file)
 
 using Paths::withSeparator;
 
+int g_busyTimeoutSeconds = Database::BusyTimeoutSeconds;
+
 QString uniqueConnectionName(const char *prefix)
 {
     return QString::fromLatin1(prefix) + QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 } // namespace
+
+int Database::busyTimeoutSeconds() { return g_busyTimeoutSeconds; }
+
+void Database::setBusyTimeoutSeconds(int seconds) { g_busyTimeoutSeconds = seconds; }
 
 Database::Database()
     : m_connectionName(uniqueConnectionName("morvane-")), m_dialect(std::make_unique<SqliteDialect>())
@@ -37,7 +43,7 @@ Database::Database()
     // data directory can change without losing the working tables' connection.
     m_db.setDatabaseName(QStringLiteral(":memory:"));
     m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1")
-                               .arg(BusyTimeoutSeconds * 1000));
+                               .arg(g_busyTimeoutSeconds * 1000));
     if (!m_db.open())
         m_lastError = m_db.lastError().text();
 }
@@ -195,7 +201,7 @@ bool Database::fileHoldsTable(const QString &file, const QString &table)
         QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         probe.setDatabaseName(file);
         probe.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
-                                    .arg(BusyTimeoutSeconds * 1000));
+                                    .arg(g_busyTimeoutSeconds * 1000));
         if (probe.open()) {
             QSqlQuery q(probe);
             q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"));
@@ -206,6 +212,82 @@ bool Database::fileHoldsTable(const QString &file, const QString &table)
     }
     QSqlDatabase::removeDatabase(name);
     return found;
+}
+
+namespace {
+
+// SQLite's primary result codes that tell the cases apart.
+enum : int { SqlitePerm = 3, SqliteBusy = 5, SqliteLocked = 6, SqliteReadOnly = 8, SqliteCorrupt = 11,
+             SqliteCantOpen = 14, SqliteAuth = 23, SqliteNotADb = 26 };
+
+DbFileState stateOfError(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
+    if (!ok)
+        return DbFileState::Damaged;
+    switch (code) {
+    case SqliteBusy:
+    case SqliteLocked: return DbFileState::Locked;
+    case SqlitePerm:
+    case SqliteCantOpen:
+    case SqliteAuth:
+    case SqliteReadOnly: return DbFileState::NotPermitted;
+    default: return DbFileState::Damaged;
+    }
+}
+
+} // namespace
+
+DbFileCheck Database::checkFile(const QString &file, const QString &table)
+{
+    DbFileCheck check;
+    check.file = file;
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink()) {
+        check.state = DbFileState::Missing;
+        return check;
+    }
+    if (!info.isFile()) {
+        check.state = DbFileState::NotPermitted;
+        check.detail = QStringLiteral("not a file");
+        return check;
+    }
+    if (!info.isReadable()) {
+        check.state = DbFileState::NotPermitted;
+        check.detail = QStringLiteral("permission denied");
+        return check;
+    }
+    const QString name = uniqueConnectionName("morvane-check-");
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        probe.setDatabaseName(file);
+        probe.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
+                                    .arg(g_busyTimeoutSeconds * 1000));
+        if (!probe.open()) {
+            check.state = stateOfError(probe.lastError());
+            check.detail = probe.lastError().databaseText();
+        } else {
+            QSqlQuery q(probe);
+            // Reading the schema reads the file's header and first pages:
+            // a locked, foreign or corrupt file fails here.
+            if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"))) {
+                check.state = stateOfError(q.lastError());
+                check.detail = q.lastError().databaseText();
+            } else {
+                bool found = table.isEmpty();
+                while (q.next())
+                    if (!found && q.value(0).toString().compare(table, Qt::CaseInsensitive) == 0)
+                        found = true;
+                check.state = found ? DbFileState::Ok : DbFileState::Damaged;
+                if (!found)
+                    check.detail = QStringLiteral("no table %1").arg(table);
+            }
+        }
+        probe.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return check;
 }
 
 QList<QPair<QString, QString>> Database::storedColumns(const TableRef &ref)

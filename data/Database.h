@@ -10,6 +10,27 @@
 
 #include <memory>
 
+// What opening a database file of the books finds. Only a file that does
+// not exist is Missing; a file that exists but cannot be read for whatever
+// reason is never taken for a missing one, so that nothing is built over it.
+enum class DbFileState {
+    Missing,        // no such file
+    Ok,             // opened and read
+    Locked,         // another workstation holds it longer than the busy time-out
+    NotPermitted,   // the file may not be opened (permissions, not a file)
+    Damaged,        // not a database, corrupt, or lacking the table asked for
+};
+
+struct DbFileCheck {
+    DbFileState state = DbFileState::Missing;
+    QString file;
+    QString detail;   // the engine's words, or the table that is missing
+    bool ok() const { return state == DbFileState::Ok; }
+    bool missing() const { return state == DbFileState::Missing; }
+    // Neither missing nor usable: to be reported, never rebuilt.
+    bool unusable() const { return !ok() && !missing(); }
+};
+
 // One connection per running program. The shared tables of the data
 // directory live in "<DataPath>Morvane.db" (attached as "shared"), a year's
 // tables in "<DataPath><yyyy>/Year.db" (the bound year attached as "year",
@@ -27,6 +48,10 @@ public:
     Database &operator=(const Database &) = delete;
 
     static constexpr int BusyTimeoutSeconds = 15;
+    // The busy time-out in force for new connections and probes; tests
+    // shorten it so that a held lock is found without waiting 15 s.
+    static int busyTimeoutSeconds();
+    static void setBusyTimeoutSeconds(int seconds);
     static QString sharedFileName() { return QStringLiteral("Morvane.db"); }
     static QString yearFileName() { return QStringLiteral("Year.db"); }
 
@@ -71,6 +96,10 @@ public:
     bool tableExists(const TableRef &ref);
     // Whether a database file holds a table, without attaching it.
     static bool fileHoldsTable(const QString &file, const QString &table);
+    // Opens `file` on its own, read-only, and tells whether it is missing,
+    // usable, locked, not permitted or damaged. With `table` given, a file
+    // that opens but lacks that table is Damaged.
+    static DbFileCheck checkFile(const QString &file, const QString &table = QString());
     // The declared type of every column of a stored table, in order.
     QList<QPair<QString, QString>> storedColumns(const TableRef &ref);
     QStringList storedIndexes(const TableRef &ref);   // stored index names

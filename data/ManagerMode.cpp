@@ -20,6 +20,8 @@ PasswordChange changeManagerPassword(OptionsValues &options, const QString &firs
 {
     if (first != second)
         return PasswordChange::Mismatch;
+    if (first.contains(QChar(u'\0')))
+        return PasswordChange::Refused;
     if (first.isEmpty()) {
         options.ManagerPassword.clear();
         return PasswordChange::Changed;

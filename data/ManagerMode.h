@@ -34,6 +34,7 @@ enum class PasswordChange {
     Changed,
     Mismatch,   // show "Wrong Password" / "كلمة السر غير صحيحة ", clear both edits
     Failed,     // hashing failed; the old password is kept
+    Refused,    // the password holds a NUL character, which no file line can keep
 };
 PasswordChange changeManagerPassword(OptionsValues &options, const QString &first,
                                      const QString &second);

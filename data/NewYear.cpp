@@ -3,14 +3,83 @@
 #include "data/Database.h"
 #include "data/SqlRunner.h"
 #include "data/TableCreator.h"
-#include "data/YearStore.h"
 
+#include <QCoreApplication>
 #include <QDate>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <filesystem>
+#include <system_error>
 
 namespace NewYear {
+
+namespace {
+
+int g_scratchPageLimit = 0;
+
+std::filesystem::path fsPath(const QString &path)
+{
+    return std::filesystem::path(QDir::cleanPath(path).toStdU16String());
+}
+
+bool isDiskFull(const std::error_code &ec)
+{
+    return ec == std::errc::no_space_on_device || ec == std::errc::file_too_large;
+}
+
+bool isDiskFull(const QString &engineText)
+{
+    return engineText.contains(QLatin1String("disk is full"), Qt::CaseInsensitive)
+           || engineText.contains(QLatin1String("No space left"), Qt::CaseInsensitive);
+}
+
+QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+
+BuildResult failure(YearStore::Notice notice, bool diskFull = false)
+{
+    BuildResult r;
+    r.error = std::move(notice);
+    r.diskFull = diskFull;
+    return r;
+}
+
+YearStore::Notice diskFullNotice(int year, const QString &where)
+{
+    return {QStringLiteral("القرص ممتلئ: لم يمكن بناء السنة %1 في %2. أفرغ بعض المساحة ثم أعد المحاولة. لم يتغير شيء.")
+                .arg(year).arg(native(where)),
+            QStringLiteral("The disk is full: the year %1 could not be built in %2. Free some space and try again. "
+                           "Nothing was changed.").arg(year).arg(native(where))};
+}
+
+YearStore::Notice notBuiltNotice(int year, const QString &where, const QString &reason)
+{
+    return {QStringLiteral("لم يمكن بناء السنة %1 في %2: %3. لم يتغير شيء.").arg(year).arg(native(where), reason),
+            QStringLiteral("The year %1 could not be built in %2: %3. Nothing was changed.")
+                .arg(year).arg(native(where), reason)};
+}
+
+void removeFolder(const QString &path)
+{
+    QDir(path).removeRecursively();
+}
+
+// The year already in place: used when usable, reported otherwise.
+BuildResult existingYear(const QString &dataPath, int year)
+{
+    const DbFileCheck c = YearStore::checkYear(dataPath, year);
+    if (c.ok()) {
+        BuildResult r;
+        r.ok = true;
+        r.alreadyThere = true;
+        return r;
+    }
+    return failure(YearStore::fileProblem(c));
+}
+
+} // namespace
 
 int yearToBuild(const QString &dataPath, int openYear, int currentYear)
 {
@@ -22,27 +91,84 @@ int yearToBuild(const QString &dataPath, int openYear, int currentYear)
     return n;
 }
 
-namespace {
+void setScratchPageLimitForTests(int pages) { g_scratchPageLimit = pages; }
 
-bool fail(QString *error, const QString &message)
+bool makeFolder(const QString &path, QString *reason, bool *diskFull)
 {
-    if (error)
-        *error = message;
+    std::error_code ec;
+    const auto p = fsPath(path);
+    if (std::filesystem::is_directory(p, ec))
+        return true;
+    std::filesystem::create_directories(p, ec);
+    if (!ec && std::filesystem::is_directory(p, ec))
+        return true;
+    if (reason)
+        *reason = ec ? QString::fromLocal8Bit(ec.message().c_str()) : QStringLiteral("not a folder");
+    if (diskFull)
+        *diskFull = isDiskFull(ec);
     return false;
 }
 
-} // namespace
+YearStore::Notice folderNotCreated(const QString &folder, const QString &reason, bool diskFull)
+{
+    if (diskFull)
+        return {QStringLiteral("القرص ممتلئ: لم يمكن إنشاء المجلد %1. أفرغ بعض المساحة ثم أعد المحاولة.").arg(native(folder)),
+                QStringLiteral("The disk is full: the folder %1 could not be created. Free some space and try again.")
+                    .arg(native(folder))};
+    return {QStringLiteral("لم يمكن إنشاء المجلد %1: %2.").arg(native(folder), reason),
+            QStringLiteral("The folder %1 could not be created: %2.").arg(native(folder), reason)};
+}
 
-bool buildFirstYear(Database &db, SqlRunner &sql, TableCreator &creator, int year, QString *error)
+BuildResult buildFirstYear(Database &db, SqlRunner &sql, TableCreator &creator, int year)
 {
     const QString dataPath = db.dataPath();
-    const QString scratchDir = dataPath + QStringLiteral(".building-%1").arg(year);
-    QDir(scratchDir).removeRecursively();
-    if (!QDir().mkpath(scratchDir))
-        return fail(error, QStringLiteral("cannot create %1").arg(scratchDir));
+    // Only a missing year is built.
+    const DbFileCheck target = YearStore::checkYear(dataPath, year);
+    if (!target.missing())
+        return existingYear(dataPath, year);
+
+    QString reason;
+    bool full = false;
+    if (!makeFolder(dataPath, &reason, &full))
+        return failure(folderNotCreated(dataPath, reason, full), full);
+
+    // A scratch folder of this build alone: another workstation building the
+    // same year at the same moment has its own.
+    const QString scratchDir = dataPath + QStringLiteral(".building-%1-%2-%3")
+                                              .arg(year)
+                                              .arg(QCoreApplication::applicationPid())
+                                              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    if (!makeFolder(scratchDir, &reason, &full))
+        return failure(folderNotCreated(scratchDir, reason, full), full);
+    const QString scratchFile = Database::yearFileIn(scratchDir);
+
+    // The first statement that fails says why the build failed; the
+    // employees' copy may fail harmlessly when no year is bound.
+    QString firstError;
+    const QMetaObject::Connection watch = QObject::connect(&sql, &SqlRunner::statementFailed, &sql,
+        [&](const QString &line) {
+            if (firstError.isEmpty() && !(line.startsWith(QLatin1String("INSERT INTO"), Qt::CaseInsensitive)
+                                          && line.contains(QLatin1String("EmpS"), Qt::CaseInsensitive)
+                                          && line.contains(QLatin1String("SELECT"), Qt::CaseInsensitive)))
+                firstError = sql.lastError().isEmpty() ? line : sql.lastError();
+        });
+    struct Unwatch {
+        QMetaObject::Connection c;
+        ~Unwatch() { QObject::disconnect(c); }
+    } unwatch{watch};
+
+    const QString schema = db.schemaFor(scratchFile, true);
+    if (schema.isEmpty()) {
+        const QString why = db.lastError();
+        removeFolder(scratchDir);
+        return isDiskFull(why) ? failure(diskFullNotice(year, dataPath), true)
+                               : failure(notBuiltNotice(year, dataPath, why));
+    }
+    if (g_scratchPageLimit > 0)
+        sql.DoSql(QStringLiteral("PRAGMA %1.max_page_count = %2").arg(SqlDialect::quoteIdentifier(schema))
+                      .arg(g_scratchPageLimit));
 
     creator.CreatAllNewTables(scratchDir);
-    const QString scratchFile = Database::yearFileIn(scratchDir);
 
     // The business's own reserved entries, Arabic whatever the interface.
     const QDate jan1(year, 1, 1);
@@ -57,7 +183,7 @@ bool buildFirstYear(Database &db, SqlRunner &sql, TableCreator &creator, int yea
                              {2, "الصندوق", "صندوق آخر المدة"},
                              {3, "المصاريف التأسيسية", "آخر المدة"}};
     bool ok = true;
-    {
+    if (firstError.isEmpty()) {
         Transaction tx(db);
         const QString insert = QStringLiteral("INSERT INTO %1 (No1, Name, About, Amount, Date1) VALUES (?, ?, ?, 0, ?)")
                                    .arg(db.sqlName(olddept));
@@ -65,41 +191,73 @@ bool buildFirstYear(Database &db, SqlRunner &sql, TableCreator &creator, int yea
             ok = sql.DoSql(insert, {r.no, QString::fromUtf8(r.name), QString::fromUtf8(r.about),
                                     jan1.toString(Qt::ISODate)}) && ok;
         ok = ok && tx.commit();
+        if (!ok && firstError.isEmpty())
+            firstError = db.lastError();
     }
     db.detachFile(scratchFile);
-    // The year's own tables must all be there; the employees' copy may fail
-    // harmlessly when no year was bound.
-    for (const auto &name : Catalogue::yearTableOrder())
-        if (!Database::fileHoldsTable(scratchFile, name))
-            ok = false;
-    if (!ok) {
-        QDir(scratchDir).removeRecursively();
-        return fail(error, QStringLiteral("the year %1 could not be built: %2").arg(year).arg(sql.lastError()));
+    if (firstError.isEmpty())
+        for (const auto &name : Catalogue::yearTableOrder())
+            if (!Database::fileHoldsTable(scratchFile, name)) {
+                firstError = QStringLiteral("the table %1 was not created").arg(name);
+                break;
+            }
+    if (!firstError.isEmpty()) {
+        removeFolder(scratchDir);
+        if (isDiskFull(firstError))
+            return failure(diskFullNotice(year, dataPath), true);
+        return failure(notBuiltNotice(year, dataPath, firstError));
     }
 
-    // Move into place. A folder without a usable year database may already
-    // be there: keep its old file aside rather than lose it.
+    // Into place in one step: the whole folder when the year has none yet,
+    // else the file alone, never over an existing one.
     const QString targetDir = db.yearDir(year);
     const QString targetFile = Database::yearFileIn(targetDir);
     db.detachFile(targetFile);
-    if (!QDir().mkpath(targetDir)) {
-        QDir(scratchDir).removeRecursively();
-        return fail(error, QStringLiteral("cannot create %1").arg(targetDir));
-    }
-    if (QFile::exists(targetFile)) {
-        const QString aside = targetFile + QStringLiteral(".old-")
-                              + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
-        if (!QFile::rename(targetFile, aside)) {
-            QDir(scratchDir).removeRecursively();
-            return fail(error, QStringLiteral("cannot move aside %1").arg(targetFile));
+    std::error_code ec;
+    if (!QFileInfo::exists(targetDir)) {
+        std::filesystem::rename(fsPath(scratchDir), fsPath(targetDir), ec);
+        if (!ec) {
+            BuildResult r;
+            r.ok = true;
+            return r;
         }
     }
-    if (!QFile::rename(scratchFile, targetFile)) {
-        QDir(scratchDir).removeRecursively();
-        return fail(error, QStringLiteral("cannot move the new year into %1").arg(targetDir));
+    if (!makeFolder(targetDir, &reason, &full)) {
+        removeFolder(scratchDir);
+        return failure(folderNotCreated(targetDir, reason, full), full);
     }
-    QDir(scratchDir).removeRecursively();
-    return true;
+    ec.clear();
+    // A hard link is made only when no file of that name exists: the one
+    // step that cannot replace another workstation's year.
+    std::filesystem::create_hard_link(fsPath(scratchFile), fsPath(targetFile), ec);
+    bool placed = !ec;
+    if (ec && ec != std::errc::file_exists && !QFileInfo::exists(targetFile)) {
+        // A file system without hard links: a plain rename, after a last
+        // look that nothing is there.
+        ec.clear();
+        std::filesystem::rename(fsPath(scratchFile), fsPath(targetFile), ec);
+        if (ec) {
+            removeFolder(scratchDir);
+            return failure(notBuiltNotice(year, dataPath, QString::fromLocal8Bit(ec.message().c_str())),
+                           isDiskFull(ec));
+        }
+        placed = true;
+    }
+    removeFolder(scratchDir);
+    if (placed) {
+        BuildResult r;
+        r.ok = true;
+        return r;
+    }
+    return existingYear(dataPath, year);
+}
+
+bool buildFirstYear(Database &db, SqlRunner &sql, TableCreator &creator, int year, QString *error)
+{
+    const BuildResult r = buildFirstYear(db, sql, creator, year);
+    if (!r.ok && error)
+        *error = r.error.english;
+    return r.ok;
 }
 
 } // namespace NewYear

@@ -1,4 +1,6 @@
 #pragma once
+#include "data/YearStore.h"
+
 #include <QString>
 
 class Database;
@@ -13,11 +15,33 @@ namespace NewYear {
 // current calendar year.
 int yearToBuild(const QString &dataPath, int openYear, int currentYear);
 
-// Builds the very first year of a data directory: the eighteen tables and the
-// four reserved old-debt rows dated 1 January. The year is built in a
-// scratch folder and moved into place only when complete, so a failure never
-// leaves a half-built year that counts as existing. Returns false with a
-// message on failure.
-bool buildFirstYear(Database &db, SqlRunner &sql, TableCreator &creator, int year, QString *error = nullptr);
+struct BuildResult {
+    bool ok = false;
+    bool alreadyThere = false;   // another workstation built it first: it is used as it is
+    bool diskFull = false;
+    YearStore::Notice error;     // what went wrong, in both languages, naming the place
+};
+
+// Builds the very first year of a data directory: the eighteen tables and
+// the four reserved old-debt rows dated 1 January. Only a year whose
+// database does not exist is built; an existing one is never moved,
+// renamed or written over (a usable one is reported as already there, an
+// unusable one as the problem it has). Each build works in a scratch folder
+// of its own and moves the finished year into place in one step, so two
+// workstations building the same year at once end with one whole year and
+// a failure never leaves a half-built year behind.
+BuildResult buildFirstYear(Database &db, SqlRunner &sql, TableCreator &creator, int year);
+// The same, with the English error text only (fixtures and scripts).
+bool buildFirstYear(Database &db, SqlRunner &sql, TableCreator &creator, int year, QString *error);
+
+// Creates a folder and its parents; false with the system's reason.
+bool makeFolder(const QString &path, QString *reason, bool *diskFull = nullptr);
+
+// The message of a folder that could not be created.
+YearStore::Notice folderNotCreated(const QString &folder, const QString &reason, bool diskFull);
+
+// Tests: limits the size of the scratch year database to `pages` pages, as
+// a full disk does (0: no limit).
+void setScratchPageLimitForTests(int pages);
 
 } // namespace NewYear

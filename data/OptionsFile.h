@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/Notice.h"
+
 struct AppState;
 struct OptionsValues;
 
@@ -29,6 +31,14 @@ struct OptionsLoadResult {
     bool firstIndNoChanged = false;  // line 40 changed FirstIndNo: rebind the year
     int fontsRead = 0;               // fonts taken from "fonts.yyy" (0 to 24)
     int colorsRead = 0;              // colours taken from "colors.yyy" (0 to 17)
+    // Files found damaged: each was copied aside as "<name>.damaged-<date-time>"
+    // and the settings a new data directory starts with were used instead.
+    QStringList damagedFiles;
+    QStringList keptCopies;
+    bool passwordUnreadable = false; // manager mode stays closed until a new password is set
+    // What the user must be told: damaged files, and number lines that
+    // could not be read (which change what the options give).
+    QList<Notice> notices;
 };
 
 // Path of the file `name` in `dataPath`: the existing file whatever its case,
@@ -50,22 +60,31 @@ OptionsLoadResult loadOptionsFiles(AppState &state, const QString &dataPath);
 // order, whole. A file is replaced only once its new content is complete,
 // so a failure leaves the old file. A plain password from an older file is
 // written as its hash. False when any file could not be written.
-bool saveOptionsFiles(const AppState &state, const QString &dataPath);
+bool saveOptionsFiles(const AppState &state, const QString &dataPath, QString *error = nullptr);
+
+// The message of options that could not be saved.
+Notice optionsNotSaved(const QString &dataPath, const QString &error);
+
+// Why the bytes of an options file are not a file of the expected shape
+// (empty, binary bytes, cut short, a cut-off password); empty when they are.
+QString optionsTextDamage(const QByteArray &bytes, bool optionsTxt);
+QString colorsDamage(const QByteArray &bytes);
 
 // The single readers and writers. `spelling` is the name used when the file
 // does not exist yet.
-void loadSumFile(OptionsValues &options, const QString &dataPath);
-int loadFontsFile(OptionsValues &options, const QString &dataPath);
-int loadColorsFile(OptionsValues &options, const QString &dataPath);
+// A damaged file is recorded in `report` when given.
+void loadSumFile(OptionsValues &options, const QString &dataPath, OptionsLoadResult *report = nullptr);
+int loadFontsFile(OptionsValues &options, const QString &dataPath, OptionsLoadResult *report = nullptr);
+int loadColorsFile(OptionsValues &options, const QString &dataPath, OptionsLoadResult *report = nullptr);
 OptionsLoadResult loadOptionsFile(AppState &state, const QString &dataPath);
 bool saveSumFile(const OptionsValues &options, const QString &dataPath,
-                 const QString &spelling = OptionsFileName::Sum);
+                 const QString &spelling = OptionsFileName::Sum, QString *error = nullptr);
 bool saveFontsFile(const OptionsValues &options, const QString &dataPath,
-                   const QString &spelling = OptionsFileName::Fonts);
+                   const QString &spelling = OptionsFileName::Fonts, QString *error = nullptr);
 bool saveColorsFile(const OptionsValues &options, const QString &dataPath,
-                    const QString &spelling = OptionsFileName::Colors);
+                    const QString &spelling = OptionsFileName::Colors, QString *error = nullptr);
 bool saveOptionsFile(const AppState &state, const QString &dataPath,
-                     const QString &spelling = OptionsFileName::Options);
+                     const QString &spelling = OptionsFileName::Options, QString *error = nullptr);
 
 // Line 49: the currency's division (2: 100 parts, otherwise 1000 parts) sets
 // MoneySpec::PartDigits, DecimalCount and AmountFormat together.

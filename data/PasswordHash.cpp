@@ -1,5 +1,8 @@
 #include "data/PasswordHash.h"
 
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
 #include <sodium.h>
 
 #include <QByteArray>
@@ -62,4 +65,23 @@ std::optional<QString> passwordLineForSaving(const QString &storedLine7)
     if (storedLine7.isEmpty() || isPasswordHash(storedLine7))
         return storedLine7;
     return hashPassword(storedLine7);
+}
+
+bool isWellFormedPasswordHash(const QString &storedLine7)
+{
+    static const QRegularExpression whole(QStringLiteral(
+        "^\\$argon2id?\\$v=19\\$m=\\d+,t=\\d+,p=\\d+\\$[A-Za-z0-9+/]{22}\\$[A-Za-z0-9+/]{43}$"));
+    return whole.match(storedLine7).hasMatch();
+}
+
+QString unmatchablePasswordLine()
+{
+    // The hash of a secret nobody knows; a bare "$argon2" marker as a last
+    // resort, which no text matches either.
+    QByteArray secret(32, '\0');
+    for (char &c : secret)
+        c = char(QRandomGenerator::system()->bounded(33, 127));
+    if (const auto h = hashPassword(QString::fromLatin1(secret)))
+        return *h;
+    return QStringLiteral("$argon2id$unreadable");
 }

@@ -34,3 +34,11 @@ bool passwordMatches(const QString &storedLine7, const QString &typed);
 // itself when it is empty or already a hash, otherwise its hash.
 // std::nullopt when hashing fails: the caller must not write the file then.
 std::optional<QString> passwordLineForSaving(const QString &storedLine7);
+
+// True when the stored line is a whole hash as this program writes it (not
+// one cut short by a damaged file).
+bool isWellFormedPasswordHash(const QString &storedLine7);
+
+// A line 7 that no typed text matches: what a password line that could not
+// be read becomes, so that a damaged file never opens manager mode.
+QString unmatchablePasswordLine();

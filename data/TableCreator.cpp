@@ -76,6 +76,31 @@ void TableCreator::CreateTemp()
         createWorkingIfMissing(QString::fromLatin1(name));
 }
 
+void TableCreator::createYearTable(const QString &yearFile, const QString &name)
+{
+    const TableRef ref{yearFile, name};
+    struct Header {
+        const char *table;
+        const char *index;
+    };
+    for (const Header &h : {Header{"Sales", "SaleS"}, Header{"Plists", "PListS"}, Header{"BFromUsS", "FN"},
+                            Header{"BToUsS", "TN"}})
+        if (name.compare(QLatin1String(h.table), Qt::CaseInsensitive) == 0)
+            return CreateSales(ref, QString::fromLatin1(h.index));
+    for (const char *lines : {"SaleOne", "PlistOne", "BFrUsOne", "BToUsOne"})
+        if (name.compare(QLatin1String(lines), Qt::CaseInsensitive) == 0)
+            return CreateSaleOne(ref, QStringLiteral("SaleOneL"));
+    if (name.compare(QLatin1String("FGood"), Qt::CaseInsensitive) == 0)
+        return CreateFGOOD(ref);
+    if (name.compare(QLatin1String("IndTb"), Qt::CaseInsensitive) == 0)
+        return CreateIndS(ref);
+    if (name.compare(QLatin1String("IndInTb"), Qt::CaseInsensitive) == 0)
+        return CreateIndIn(ref);
+    if (name.compare(QLatin1String("IndOutTb"), Qt::CaseInsensitive) == 0)
+        return CreateIndOut(ref);
+    createWithLayout(ref, name, TableScope::Year);
+}
+
 void TableCreator::CreatAllNewTables(const QString &yearDir)
 {
     const QString file = Database::yearFileIn(yearDir);

@@ -30,6 +30,11 @@ public:
     // added when missing). Existing tables are not tested for.
     void CreatAllNewTables(const QString &yearDir);
 
+    // One year table by catalogue name in a year database file, with the
+    // indexes CreatAllNewTables gives it (a damaged year lacking it gets it
+    // back without the others being touched).
+    void createYearTable(const QString &yearFile, const QString &name);
+
     void CreateSales(const TableRef &ref, const QString &indexName);
     void CreateSaleOne(const TableRef &ref, const QString &indexName);
     void CreateFGOOD(const TableRef &ref);

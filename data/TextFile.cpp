@@ -78,19 +78,46 @@ bool readLines(const QString &path, QStringList &lines)
 
 bool writeLines(const QString &path, const QStringList &lines) { return writeBytes(path, encode(lines)); }
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
+namespace {
+std::function<QString(const QString &)> g_writeFailure;
+}
+
+void setWriteFailureForTests(std::function<QString(const QString &path)> failure)
 {
+    g_writeFailure = std::move(failure);
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
+    if (g_writeFailure) {
+        const QString reason = g_writeFailure(path);
+        if (!reason.isEmpty()) {
+            if (error)
+                *error = reason;
+            return false;
+        }
+    }
     QSaveFile f(path);
     // A folder the user may write files in but not create files in (some
     // shared folders) still gets its file written, if less safely.
     f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = f.errorString();
         return false;
+    }
     if (f.write(bytes) != bytes.size()) {
+        if (error)
+            *error = f.errorString();
         f.cancelWriting();
         return false;
     }
-    return f.commit();
+    if (!f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
 }
 
 QString findCaseInsensitive(const QString &folder, const QString &preferredName)

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The program's own text files: Windows Arabic code page, CR LF line ends,
 // read tolerantly (a missing file reads as no lines). Writes go to a
 // temporary file first and replace the old one only when complete, so a
@@ -14,8 +16,13 @@ bool readLines(const QString &path, QStringList &lines);
 // never moves the lines after it.
 bool writeLines(const QString &path, const QStringList &lines);
 
-// Replaces the file whole; the old content stays if writing fails.
-bool writeBytes(const QString &path, const QByteArray &bytes);
+// Replaces the file whole; the old content stays if writing fails, and
+// `error` gets the system's reason.
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// Tests: every write whose path the function answers with a reason fails
+// with that reason, as on a full disk (an empty function: none).
+void setWriteFailureForTests(std::function<QString(const QString &path)> failure);
 
 // The code page and line ends alone. Decoding splits at LF and drops a CR
 // before it; a last line without an end is kept.

@@ -6,11 +6,123 @@
 #include "data/SqlRunner.h"
 #include "data/TextFile.h"
 
+#include <QDir>
+
 namespace YearStore {
 
 bool yearExists(const QString &dataPath, int year)
 {
     return Database::fileHoldsTable(Database::yearFileIn(dataPath + QString::number(year)), QStringLiteral("Sales"));
+}
+
+DbFileCheck checkYear(const QString &dataPath, int year)
+{
+    return Database::checkFile(Database::yearFileIn(dataPath + QString::number(year)), QStringLiteral("Sales"));
+}
+
+DbFileCheck checkShared(const QString &dataPath)
+{
+    QString path = dataPath;
+    if (!path.endsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('\\')))
+        path += QLatin1Char('/');
+    return Database::checkFile(path + Database::sharedFileName());
+}
+
+Notice sharedTablesNotCreated(const QString &dataPath, const QString &reason)
+{
+    const QString where = QDir::toNativeSeparators(dataPath);
+    if (reason.contains(QLatin1String("disk is full"), Qt::CaseInsensitive))
+        return {QStringLiteral("القرص ممتلئ: لم يمكن إنشاء الجداول المشتركة في %1.").arg(where),
+                QStringLiteral("The disk is full: the shared tables could not be created in %1.").arg(where)};
+    return {QStringLiteral("لم يمكن إنشاء الجداول المشتركة في %1 (%2).").arg(where, reason),
+            QStringLiteral("The shared tables could not be created in %1 (%2).").arg(where, reason)};
+}
+
+Notice fileProblem(const DbFileCheck &check)
+{
+    const QString file = QDir::toNativeSeparators(check.file);
+    const QString detail = check.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(check.detail);
+    switch (check.state) {
+    case DbFileState::Locked:
+        return {QStringLiteral("الملف %1 مشغول من جهاز آخر ولم يمكن فتحه. لم يتغير شيء؛ حاول مرة أخرى بعد قليل.").arg(file),
+                QStringLiteral("The file %1 is in use by another workstation and could not be opened. "
+                               "Nothing was changed; try again in a moment.").arg(file)};
+    case DbFileState::NotPermitted:
+        return {QStringLiteral("لا يمكن فتح الملف %1: لا توجد صلاحية لقراءته%2. لم يتغير شيء.").arg(file, detail),
+                QStringLiteral("The file %1 cannot be opened: access is denied%2. Nothing was changed.").arg(file, detail)};
+    case DbFileState::Damaged:
+        return {QStringLiteral("الملف %1 تالف%2. لم يتغير شيء؛ استرجعه من نسخة احتياطية.").arg(file, detail),
+                QStringLiteral("The file %1 is damaged%2. Nothing was changed; restore it from a backup.").arg(file, detail)};
+    case DbFileState::Missing:
+        return {QStringLiteral("الملف %1 غير موجود.").arg(file), QStringLiteral("The file %1 does not exist.").arg(file)};
+    case DbFileState::Ok:
+        break;
+    }
+    return {};
+}
+
+StartupYear startupYear(const QString &dataPath, int currentYear)
+{
+    StartupYear s;
+    // A current year that is there but unusable is reported, not passed over
+    // for an older one.
+    const DbFileCheck current = checkYear(dataPath, currentYear);
+    if (current.unusable()) {
+        s.action = StartupYear::Problem;
+        s.problem = current;
+        return s;
+    }
+    const YearRun run = findYears(dataPath, currentYear);
+    if (yearExists(dataPath, run.openYear)) {
+        s.action = StartupYear::Open;
+        s.open = run.openYear;
+        return s;
+    }
+    // The open year is missing: the year to build and the one before it.
+    int n = run.openYear;
+    while (yearExists(dataPath, n))
+        ++n;
+    if (!yearExists(dataPath, n - 1))
+        n = currentYear;
+    for (int y : {n, n - 1}) {
+        const DbFileCheck c = checkYear(dataPath, y);
+        if (c.unusable()) {
+            s.action = StartupYear::Problem;
+            s.problem = c;
+            return s;
+        }
+    }
+    s.build = n;
+    if (yearExists(dataPath, n - 1)) {
+        s.action = StartupYear::NeedsCarryOver;
+        s.previous = n - 1;
+        s.open = n - 1;
+    } else {
+        s.action = StartupYear::BuildFirst;
+    }
+    return s;
+}
+
+Notice carryOverNotice(int year, int previous, bool opened)
+{
+    Notice n{QStringLiteral("السنة %1 غير موجودة، ويجب بناؤها من السنة السابقة %2 بنقل الذمم والصندوق والمخزون منها، "
+                            "وهذا البناء غير متوفر بعد.").arg(year).arg(previous),
+             QStringLiteral("The year %1 does not exist. It must be built from the previous year %2, carrying over "
+                            "its balances, cash and stock, and that build is not available yet.").arg(year).arg(previous)};
+    if (opened) {
+        n.arabic += QStringLiteral(" تم فتح السنة %1.").arg(previous);
+        n.english += QStringLiteral(" The year %1 has been opened.").arg(previous);
+    }
+    return n;
+}
+
+QStringList missingYearTables(Database &db, int year)
+{
+    QStringList missing;
+    for (const QString &name : Catalogue::yearTableOrder())
+        if (!db.tableExists(db.yearOf(year, name)))
+            missing << name;
+    return missing;
 }
 
 YearRun findYears(const QString &dataPath, int openYear)

@@ -1,11 +1,13 @@
 #pragma once
 #include "data/ContinuationNumbers.h"
+#include "data/Database.h"
+#include "data/Notice.h"
 
 #include <QString>
 #include <array>
 
-class Database;
 class SqlRunner;
+class TableCreator;
 struct AppState;
 struct OptionsValues;
 
@@ -14,8 +16,46 @@ struct OptionsValues;
 // both go through here.
 namespace YearStore {
 
+using Notice = ::Notice;
+
 // A year exists when its database holds the sales headers.
 bool yearExists(const QString &dataPath, int year);
+// What the year's database file is: missing, usable (holding the sales
+// headers), locked, not permitted or damaged.
+DbFileCheck checkYear(const QString &dataPath, int year);
+// The shared tables' file of a data directory: missing, usable, locked, not
+// permitted or damaged (a usable one may still lack tables, which the
+// creation of the shared data adds).
+DbFileCheck checkShared(const QString &dataPath);
+Notice sharedTablesNotCreated(const QString &dataPath, const QString &reason);
+
+// What is wrong with a file that exists but cannot be used, naming it.
+Notice fileProblem(const DbFileCheck &check);
+
+// The year start-up opens or builds: the year discovery from the current
+// calendar year, then the choice of the year to build (N) and of the year
+// it carries over from (P) when the year to open does not exist.
+struct StartupYear {
+    enum Action {
+        Open,            // `open` exists: bind it
+        BuildFirst,      // no previous year: build `build` as a first year
+        NeedsCarryOver,  // `build` must be built from `previous`; open `open` (= previous)
+        Problem,         // a year's file exists but cannot be used: report, build nothing
+    };
+    Action action = Open;
+    int open = 0;
+    int build = 0;
+    int previous = 0;
+    DbFileCheck problem;
+};
+StartupYear startupYear(const QString &dataPath, int currentYear);
+
+// The message shown when a year must be built from the previous one.
+// `opened`: the previous year has been opened in its place.
+Notice carryOverNotice(int year, int previous, bool opened = true);
+
+// The year tables a usable year database lacks, in creation order.
+QStringList missingYearTables(Database &db, int year);
 
 struct YearRun {
     int openYear = 0;    // the year to open, moved into the run when outside it

@@ -121,7 +121,7 @@ OptionsTab::OptionsTab(TStoreForm &w)
 
     m_changePassForm = new TChangePassForm(window.state, &window);
     m_changePassForm->putIntoPassEdit = [this](const QString &typed) { PassEdit->setText(typed); };
-    m_changePassForm->saveOptions = [this] { window.SaveOptions(); };
+    m_changePassForm->saveOptions = [this](QString *error) { return window.SaveOptions(error); };
     m_changePassForm->allowed = [this] { return m_managerMode; };
 
     govern(MaintDataBtn, ManagerEffect::Show);

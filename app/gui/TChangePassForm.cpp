@@ -98,6 +98,7 @@ void TChangePassForm::BitBtn1Click()
         return;
     }
     const QString typed = ed1->text();
+    const QString before = m_state.Options.ManagerPassword;
     switch (changeManagerPassword(m_state.Options, typed, ed2->text())) {
     case PasswordChange::Mismatch:
         ed1->clear();
@@ -111,15 +112,29 @@ void TChangePassForm::BitBtn1Click()
         showMessage(QStringLiteral("تعذر حفظ كلمة السر، وبقيت كلمة السر القديمة"),
                     QStringLiteral("The password could not be stored; the old password is kept"));
         return;
+    case PasswordChange::Refused:
+        ed1->clear();
+        ed2->clear();
+        showMessage(QStringLiteral("لا يجوز أن تحتوي كلمة السر على المحرف NUL، وبقيت كلمة السر القديمة"),
+                    QStringLiteral("A password may not contain the NUL character; the old password is kept"));
+        return;
     case PasswordChange::Changed:
         break;
+    }
+    // A password that is not on disk would work only until the program
+    // ends: the old one stays until the new one is saved, and the dialog
+    // stays open to try again.
+    QString error;
+    if (saveOptions && !saveOptions(&error)) {
+        m_state.Options.ManagerPassword = before;
+        showMessage(QStringLiteral("تعذر حفظ كلمة السر الجديدة (%1)، وبقيت كلمة السر القديمة").arg(error),
+                    QStringLiteral("The new password could not be saved (%1); the old password is kept").arg(error));
+        return;
     }
     ed1->clear();
     ed2->clear();
     if (putIntoPassEdit)
         putIntoPassEdit(typed);
-    if (saveOptions)
-        saveOptions();
     close();
 }
 

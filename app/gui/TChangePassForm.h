@@ -20,7 +20,8 @@ public:
     // Where a changed password goes (the caller wires them to the main
     // window): the typed text into PassEdit, then every options file saved.
     std::function<void(const QString &typed)> putIntoPassEdit;
-    std::function<void()> saveOptions;
+    // Saves every options file; false with the reason when it could not.
+    std::function<bool(QString *error)> saveOptions;
     // May the password be changed now? Only in manager mode.
     std::function<bool()> allowed;
     // Shows a message in the interface language (tests replace it).

@@ -42,6 +42,10 @@ TNewYearForm::TNewYearForm(QWidget *parent) : QDialog(parent)
     EnMemo->setLayoutDirection(Qt::LeftToRight);
     EnMemo->setPlainText(englishMemo().join(QLatin1Char('\n')));
 
+    ErrMemo = new QPlainTextEdit(this);
+    ErrMemo->setObjectName(QStringLiteral("ErrMemo"));
+    ErrMemo->setReadOnly(true);
+
     auto *buttons = new QHBoxLayout;
     OkNewBtn = new QPushButton(QStringLiteral("Ok"), this);
     OkNewBtn->setObjectName(QStringLiteral("OkNewBtn"));
@@ -55,6 +59,7 @@ TNewYearForm::TNewYearForm(QWidget *parent) : QDialog(parent)
     layout->addWidget(PBar);
     layout->addWidget(ArMemo, 1);
     layout->addWidget(EnMemo, 1);
+    layout->addWidget(ErrMemo, 1);
     layout->addLayout(buttons);
     connect(OkNewBtn, &QPushButton::clicked, this, [this] { OkNewBtnClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
@@ -110,6 +115,7 @@ void TNewYearForm::begin()
     PBar->setVisible(true);
     ArMemo->setVisible(false);
     EnMemo->setVisible(false);
+    ErrMemo->setVisible(false);
     OkNewBtn->setVisible(false);
 }
 
@@ -128,6 +134,20 @@ void TNewYearForm::finish(bool arabic)
     PBar->setVisible(false);
     ArMemo->setVisible(arabic);
     EnMemo->setVisible(!arabic);
+    ErrMemo->setVisible(false);
+}
+
+void TNewYearForm::failed(bool arabic, const QString &cause)
+{
+    OkNewBtn->setVisible(true);
+    setWindowTitle(arabic ? QStringLiteral("لم يتم بناء السنة الجديدة") : QStringLiteral("The new year has not been built"));
+    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    BitBtn1->setText(arabic ? QStringLiteral("طباعة") : QStringLiteral("Print"));
+    PBar->setVisible(false);
+    ArMemo->setVisible(false);
+    EnMemo->setVisible(false);
+    ErrMemo->setPlainText(cause);
+    ErrMemo->setVisible(true);
 }
 
 void TNewYearForm::OkNewBtnClick()

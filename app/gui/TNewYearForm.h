@@ -16,6 +16,7 @@ public:
     QProgressBar *PBar = nullptr;
     QPlainTextEdit *ArMemo = nullptr;
     QPlainTextEdit *EnMemo = nullptr;
+    QPlainTextEdit *ErrMemo = nullptr;   // why a build failed
     QPushButton *OkNewBtn = nullptr;
     QPushButton *BitBtn1 = nullptr;
 
@@ -28,6 +29,8 @@ public:
     void step();
     // The build has ended: Ok, the caption and the memo of the language.
     void finish(bool arabic);
+    // The build has failed: Ok, a caption that says so and the cause.
+    void failed(bool arabic, const QString &cause);
 
     void OkNewBtnClick();
     void BitBtn1Click();

@@ -85,6 +85,7 @@ TStoreForm::TStoreForm(AppState &s, Session &sess, TDbForm *dataModule, QWidget 
     confirmYes = [this](const QString &ar, const QString &en) {
         Messages::confirmYesOnly(this, state.MyArabic, ar, en);
     };
+    warnUser = [this](const QString &ar, const QString &en) { Messages::warn(this, state.MyArabic, ar, en); };
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("MainPanel"));
@@ -104,7 +105,7 @@ TStoreForm::TStoreForm(AppState &s, Session &sess, TDbForm *dataModule, QWidget 
         PhoneED->setField(dm->AddressTable, QStringLiteral("Telno1"));
         PhoneED->onError = [this](const TableError &e) { showTableError(e); };
         session.bindSharedObjects = [this] { dm->bindShared(); };
-        session.bindYearObjects = [this] { dm->bindYear(state.OpenYear); };
+        session.bindYearObjects = [this] { dm->bindYear(session.db.boundYear()); };
     }
     // Everything the books report (failing statements, refused posts,
     // tables that could not be opened, errors inside rules) is logged here.

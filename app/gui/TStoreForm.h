@@ -1,5 +1,6 @@
 #pragma once
 #include "app/Session.h"
+#include "data/Notice.h"
 #include "ui/KeyboardLayout.h"
 #include "ui/MenuTable.h"
 
@@ -113,6 +114,8 @@ public:
     std::function<void()> restartProgram;
     std::function<bool(const QString &arabic, const QString &english)> askYesNo;
     std::function<void(const QString &arabic, const QString &english)> confirmYes;
+    // An error or refusal with OK.
+    std::function<void(const QString &arabic, const QString &english)> warnUser;
 
     // Called when the start-up sequence has run (tests and diagnostics).
     std::function<void()> startupFinished;
@@ -121,7 +124,9 @@ public:
     void FormCreate();
     void FormShow();
     void LoadOptions();
-    void SaveOptions();
+    // "DPath.yyy" and the four options files; false with the reason when
+    // any of them could not be written.
+    bool SaveOptions(QString *error = nullptr);
 
     // Data directory and years.
     void DataPathEDChange();
@@ -138,6 +143,8 @@ public:
     // Builds the year start-up needs, without questions (the Options tab's
     // new-year button asks its questions before it builds).
     bool MkNewYearPrc();
+    // The year start-up opens, builds or reports (after the options).
+    void openStartupYear(bool dpathExisted);
 
     // Tabs.
     void GoTab(int tab);
@@ -208,10 +215,14 @@ private:
     void restart();
     void emptyWorkingTablesAtExit();
     void setStatusText(const QString &arabic, const QString &english);
+    void warn(const YearStore::Notice &notice);
+    // Binds `year` unless it is the year bound already.
+    void bindYearShown(int year);
 
     int m_currentTab = AboutTab;
     bool m_shownOnce = false;
     bool m_inTabChange = false;
     bool m_closing = false;
     QStringList m_pickList;
+    Notice m_optionsNotice;
 };

@@ -11,6 +11,7 @@
 #include "data/OptionsFile.h"
 #include "data/TextFile.h"
 #include "data/YearStore.h"
+#include "data/Database.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -56,6 +57,9 @@ void TStoreForm::FormShow()
     QestoChk->setChecked(false);
     state.Options.QestoChk = false;
     state.OpenYear = state.clock.currentYear();
+    // Whether this is the very first start: LoadOptions writes "DPath.yyy"
+    // when there is none.
+    const bool dpathExisted = session.dpathFileExists();
     LoadOptions();
     if (optionsTab)
         optionsTab->showOptions();
@@ -66,24 +70,105 @@ void TStoreForm::FormShow()
     statusPanels[2]->setText(state.clock.today().toString(QStringLiteral("dd/MM/yyyy")));
     startPage->showStartPage(state.ExeDir);
 
-    if (!QDir(state.DataPath).exists())
+    // What the options files said, once the window stands.
+    if (!m_optionsNotice.isEmpty()) {
+        const Notice n = m_optionsNotice;
+        m_optionsNotice = {};
+        warn(n);
+    }
+    openStartupYear(dpathExisted);
+    if (startupFinished)
+        startupFinished();
+}
+
+void TStoreForm::warn(const YearStore::Notice &notice)
+{
+    SqlErrorMemo->appendPlainText(notice.english);
+    if (warnUser)
+        warnUser(notice.arabic, notice.english);
+}
+
+void TStoreForm::bindYearShown(int year)
+{
+    if (session.db.boundYear() == year && YearED->text() == QString::number(year))
+        return;
+    state.OpenYear = year;
+    state.KeepCurrentTab = true;
+    ChangeDataDir();
+}
+
+void TStoreForm::openStartupYear(bool dpathExisted)
+{
+    const QString shownPath = QDir::toNativeSeparators(state.DataPath);
+    if (!QDir(state.DataPath).exists()) {
+        // After the first start a missing data directory is most often a
+        // disk or share that is not there right now: creating an empty one
+        // would split the books.
+        if (dpathExisted
+            && !askYesNo(QStringLiteral("مجلد البيانات %1 غير موجود (ربما القرص أو مجلد الشبكة غير متصل). "
+                                        "هل تريد إنشاء مجلد بيانات جديد فارغ في هذا المكان؟").arg(shownPath),
+                         QStringLiteral("The data directory %1 does not exist (a disk or network share may be "
+                                        "disconnected). Create a new, empty data directory there?").arg(shownPath)))
+            return;   // the start page, ready for another directory
+        QString reason;
+        bool full = false;
+        if (!NewYear::makeFolder(state.DataPath, &reason, &full)) {
+            warn(NewYear::folderNotCreated(state.DataPath, reason, full));
+            return;
+        }
+    }
+    const DbFileCheck shared = YearStore::checkShared(state.DataPath);
+    if (shared.unusable()) {
+        warn(YearStore::fileProblem(shared));
+        return;
+    }
+    if (!Session::holdsSharedTables(state.DataPath)) {
         CreateData();
-    if (!YearStore::yearExists(state.DataPath, state.OpenYear)) {
+        if (!Session::holdsSharedTables(state.DataPath)) {
+            warn(YearStore::sharedTablesNotCreated(state.DataPath, session.sql.lastError()));
+            return;
+        }
+    }
+    if (session.db.dataPath() != state.DataPath || DataPathED->text() != state.DataPath) {
+        if (DataPathED->text() == state.DataPath)
+            DataPathEDChange();
+        else
+            DataPathED->setText(state.DataPath);
+    }
+
+    const YearStore::StartupYear plan = YearStore::startupYear(state.DataPath, state.clock.currentYear());
+    switch (plan.action) {
+    case YearStore::StartupYear::Open:
+        bindYearShown(plan.open);
+        if (!session.bindingNotice.isEmpty())
+            warn(session.bindingNotice);
+        break;
+    case YearStore::StartupYear::NeedsCarryOver:
+        bindYearShown(plan.open);
+        warn(YearStore::carryOverNotice(plan.build, plan.previous));
+        break;
+    case YearStore::StartupYear::Problem:
+        warn(YearStore::fileProblem(plan.problem));
+        break;
+    case YearStore::StartupYear::BuildFirst:
         // First start, or the open year's folder was removed: build the year
-        // and start again on it.
-        MkNewYearPrc();
+        // and start again on it. A build that failed says why and the
+        // program stays, so that the cause can be mended.
+        state.OpenYear = plan.build;
+        if (!MkNewYearPrc())
+            break;
         startPage->Label77->setVisible(true);
         state.NoExitPrompt = true;
         confirmYes(QStringLiteral("لقد تم بناء قاعدة بيانات جديدة ويجب إعادة تشغيل البرنامج"),
                    QStringLiteral("I create New Database Program must restart"));
         restart();
+        break;
     }
-    if (startupFinished)
-        startupFinished();
 }
 
 void TStoreForm::LoadOptions()
 {
+    m_optionsNotice = {};
     Label100->setText(QStringLiteral("0"));
     FindYears();
     const QString stored = session.readDPath();
@@ -97,7 +182,15 @@ void TStoreForm::LoadOptions()
     // The options are read before the binding, so that the continuation
     // numbers already see the first-number options of this data directory.
     if (QDir(state.DataPath).exists()) {
-        loadOptionsFiles(state, state.DataPath);
+        const OptionsLoadResult read = loadOptionsFiles(state, state.DataPath);
+        if (!read.notices.isEmpty()) {
+            Notice all;
+            for (const Notice &n : read.notices) {
+                all.arabic += (all.arabic.isEmpty() ? QString() : QStringLiteral("\n\n")) + n.arabic;
+                all.english += (all.english.isEmpty() ? QString() : QStringLiteral("\n\n")) + n.english;
+            }
+            m_optionsNotice = all;
+        }
         if (dm)
             dm->applyAmountFormat(state.AmountFormat);
         SetMyArabic(state.MyArabic);
@@ -110,11 +203,17 @@ void TStoreForm::LoadOptions()
     }
 }
 
-void TStoreForm::SaveOptions()
+bool TStoreForm::SaveOptions(QString *error)
 {
-    session.SaveDPath();
+    QString reason;
+    bool ok = session.SaveDPath(&reason);
+    if (!ok)
+        reason = QDir::toNativeSeparators(session.dpathFile()) + QStringLiteral(": ") + reason;
     if (QDir(state.DataPath).exists())
-        saveOptionsFiles(state, state.DataPath);
+        ok = saveOptionsFiles(state, state.DataPath, &reason) && ok;
+    if (!ok && error)
+        *error = reason;
+    return ok;
 }
 
 void TStoreForm::DataPathEDChange()
@@ -141,10 +240,6 @@ void TStoreForm::ChangeDataDir()
         ChkDb(-1);   // every table closed before the files change
     session.ChangeDataDir();
     m_pickList = session.itemCodes;   // rebuilt by the binding
-    {
-        QSignalBlocker block(YearED);
-        YearED->setText(QString::number(state.OpenYear));
-    }
     showYears();   // the binding has just found them
 }
 
@@ -158,17 +253,19 @@ void TStoreForm::FindYears()
 
 void TStoreForm::showYears()
 {
-    if (YearED->text() != QString::number(state.OpenYear)) {
+    // The year shown is the year bound, and none when none is.
+    const int bound = session.db.boundYear();
+    const QString shown = bound > 0 ? QString::number(bound) : QString();
+    if (YearED->text() != shown) {
         QSignalBlocker block(YearED);
-        YearED->setText(QString::number(state.OpenYear));
+        YearED->setText(shown);
     }
     QSignalBlocker block(YearSp);
     YearSp->clear();
-    for (int y = state.FirstDataYear; y <= state.LastDataYear; ++y)
-        YearSp->addItem(QString::number(y));
-    const int i = YearSp->findText(YearED->text());
-    if (i >= 0)
-        YearSp->setCurrentIndex(i);
+    if (bound > 0)
+        for (int y = state.FirstDataYear; y <= state.LastDataYear; ++y)
+            YearSp->addItem(QString::number(y));
+    YearSp->setCurrentIndex(YearSp->findText(shown));
 }
 
 void TStoreForm::YearSpChange()
@@ -231,22 +328,41 @@ void TStoreForm::CreateData() { session.CreateData(); }
 bool TStoreForm::MkNewYearPrc()
 {
     if (!QDir(state.DataPath).exists() || !Session::holdsSharedTables(state.DataPath)) {
+        QString reason;
+        bool full = false;
+        if (!NewYear::makeFolder(state.DataPath, &reason, &full)) {
+            warn(NewYear::folderNotCreated(state.DataPath, reason, full));
+            return false;
+        }
+        const DbFileCheck shared = YearStore::checkShared(state.DataPath);
+        if (shared.unusable()) {
+            warn(YearStore::fileProblem(shared));
+            return false;
+        }
         CreateData();
         DataPathED->setText(state.DataPath);
         session.SaveDPath();
     }
     session.db.setDataPath(state.DataPath);
     const int year = NewYear::yearToBuild(state.DataPath, state.OpenYear, state.clock.currentYear());
+    if (YearStore::yearExists(state.DataPath, year - 1)) {
+        // A year after an existing one carries its balances, cash and stock
+        // over; a first year in its place would start the books from nothing.
+        warn(YearStore::carryOverNotice(year, year - 1, false));
+        return false;
+    }
     NewYearForm->begin();
     NewYearForm->show();
     showwait(6);
-    QString error;
-    const bool built = NewYear::buildFirstYear(session.db, session.sql, session.creator, year, &error);
+    const NewYear::BuildResult built = NewYear::buildFirstYear(session.db, session.sql, session.creator, year);
     showwait(8);
-    if (!built)
-        SqlErrorMemo->appendPlainText(error);
+    if (!built.ok) {
+        NewYearForm->failed(state.MyArabic, state.MyArabic ? built.error.arabic : built.error.english);
+        warn(built.error);
+        return false;
+    }
     NewYearForm->finish(state.MyArabic);
-    return built;
+    return true;
 }
 
 void TStoreForm::Button3Click()
@@ -272,6 +388,16 @@ void TStoreForm::closeEvent(QCloseEvent *event)
     if (dm)
         ChkDb(-1);
     emptyWorkingTablesAtExit();
-    SaveOptions();
+    QString error;
+    if (!SaveOptions(&error)) {
+        const Notice n = optionsNotSaved(state.DataPath, error);
+        SqlErrorMemo->appendPlainText(n.english);
+        if (!askYesNo(n.arabic + QStringLiteral(" هل تريد الخروج على أي حال؟ ستضيع التعديلات التي أجريت على الخيارات."),
+                      n.english + QStringLiteral(" Exit anyway? The changes made to the options will be lost."))) {
+            GoTab(AboutTab);
+            event->ignore();
+            return;
+        }
+    }
     event->accept();
 }

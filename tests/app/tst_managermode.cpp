@@ -11,6 +11,7 @@
 #include "app/gui/TabScreen.h"
 #include "data/ManagerMode.h"
 #include "data/PasswordHash.h"
+#include "data/TextFile.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -61,6 +62,8 @@ private slots:
     void dialogMismatchKeepsPassword();
     void dialogChangeSavesHash();
     void dialogClosesWhenModeEnds();
+    void dialogFailedSaveKeepsOldPassword();
+    void dialogRefusesNul();
 };
 
 void TestManagerMode::onlyTheLastCharacterOpens_data()
@@ -438,3 +441,49 @@ void TestManagerMode::dialogClosesWhenModeEnds()
 
 QTEST_MAIN(TestManagerMode)
 #include "tst_managermode.moc"
+
+// A new password that cannot be saved is not taken: the old one stays, in
+// memory and on disk, and the dialog stays open with the reason.
+void TestManagerMode::dialogFailedSaveKeepsOldPassword()
+{
+    MainWindowFixture f(withPassword(QStringLiteral("abc")));
+    QVERIFY(f.start());
+    f.window->GoTab(TStoreForm::OptionsTab);
+    f.passEdit()->setText(QStringLiteral("abc"));
+    TChangePassForm *dialog = f.tab->changePassForm();
+    QStringList shown, shownArabic;
+    dialog->showMessage = [&](const QString &ar, const QString &en) {
+        shownArabic << ar;
+        shown << en;
+    };
+    QTest::mouseClick(f.tab->ChangePassWordBtn, Qt::LeftButton);
+    const QByteArray before = f.optionsFileBytes();
+    TextFile::setWriteFailureForTests([](const QString &path) {
+        return path.endsWith(QLatin1String("Options.txt")) ? QStringLiteral("No space left on device") : QString();
+    });
+    MainWindowFixture::typeText(dialog->findChild<QLineEdit *>(QStringLiteral("ed1")), QStringLiteral("new1"));
+    MainWindowFixture::typeText(dialog->findChild<QLineEdit *>(QStringLiteral("ed2")), QStringLiteral("new1"));
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    TextFile::setWriteFailureForTests({});
+
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(QStringLiteral("The new password could not be saved")), qPrintable(shown.first()));
+    QVERIFY(shown.first().contains(QStringLiteral("No space left on device")));
+    QVERIFY(shownArabic.first().contains(QStringLiteral("تعذر حفظ كلمة السر الجديدة")));
+    QCOMPARE(f.optionsFileBytes(), before);
+    QVERIFY(passwordMatches(f.state.Options.ManagerPassword, QStringLiteral("abc")));
+    QVERIFY(!passwordMatches(f.state.Options.ManagerPassword, QStringLiteral("new1")));
+    QCOMPARE(f.passEdit()->text(), QStringLiteral("abc"));
+    dialog->close();
+}
+
+void TestManagerMode::dialogRefusesNul()
+{
+    OptionsValues o;
+    o.ManagerPassword = hashPassword(QStringLiteral("abc")).value_or(QString());
+    const QString withNul = QStringLiteral("ab") + QChar(u'\0') + QStringLiteral("cd");
+    QCOMPARE(int(changeManagerPassword(o, withNul, withNul)), int(PasswordChange::Refused));
+    QVERIFY(passwordMatches(o.ManagerPassword, QStringLiteral("abc")));
+    QVERIFY(!passwordMatches(o.ManagerPassword, QStringLiteral("ab")));
+}

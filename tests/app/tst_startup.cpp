@@ -16,9 +16,39 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
 #include <QtTest>
 
+#include "data/NewYear.h"
+
 namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(bytes);
+}
+
+// What every start must end with: the year shown is the year bound, it
+// exists, and the year's tables open.
+void checkBoundIsShown(ProgramFixture &p)
+{
+    const int bound = p.session->db.boundYear();
+    QCOMPARE(p.window->YearED->text(), bound > 0 ? QString::number(bound) : QString());
+    QCOMPARE(p.window->YearSp->currentText(), p.window->YearED->text());
+    if (bound > 0) {
+        QVERIFY(YearStore::yearExists(p.state.DataPath, bound));
+        QCOMPARE(p.dm->SaleSTable->ref().file, p.session->db.yearFile(bound));
+        QVERIFY(p.dm->SaleSTable->open());
+        p.dm->SaleSTable->close();
+    } else {
+        QVERIFY(!p.dm->SaleSTable->open());
+    }
+}
 
 int thisYear() { return testYear(); }
 
@@ -106,6 +136,188 @@ private slots:
         QTEST(listedYears(*p.window), "listed");
     }
 
+    // Whatever years are on disk, start-up opens the year discovery and the
+    // choice of the year to build name, and shows the year it bound.
+    void yearSituations_data()
+    {
+        QTest::addColumn<QList<int>>("years");
+        QTest::addColumn<int>("open");       // 0: a year was built and the program restarts
+        QTest::addColumn<int>("built");
+        QTest::addColumn<QString>("warning");
+        const int y = thisYear();
+        QTest::newRow("current year present") << QList<int>{y - 1, y} << y << 0 << QString();
+        QTest::newRow("only earlier contiguous years") << QList<int>{y - 3, y - 2, y - 1} << y - 1 << 0 << QString();
+        QTest::newRow("gap of one year")
+            << QList<int>{y - 3, y - 2} << y - 2 << 0
+            << QStringLiteral("The year %1 does not exist. It must be built from the previous year %2").arg(y - 1).arg(y - 2);
+        QTest::newRow("gap of several years") << QList<int>{y - 5} << 0 << y << QString();
+        QTest::newRow("no year at all") << QList<int>{} << 0 << y << QString();
+    }
+
+    void yearSituations()
+    {
+        QFETCH(QList<int>, years);
+        QFETCH(int, open);
+        QFETCH(int, built);
+        QFETCH(QString, warning);
+        DataDirFixture data(years);
+        QTemporaryDir tmp;
+        ProgramFixture p(tmp.path() + QStringLiteral("/exe"), tmp.path() + QStringLiteral("/cfg"), data.dataPath());
+        QVERIFY(p.start());
+        if (built) {
+            QCOMPARE(p.restarts, 1);
+            QVERIFY(YearStore::yearExists(data.dataPath(), built));
+            for (int y : years)
+                QVERIFY(YearStore::yearExists(data.dataPath(), y));   // nothing else touched
+            return;
+        }
+        QCOMPARE(p.restarts, 0);
+        QCOMPARE(p.session->db.boundYear(), open);
+        checkBoundIsShown(p);
+        if (warning.isEmpty()) {
+            QVERIFY2(p.warnings.isEmpty(), qPrintable(p.warnings.join('\n')));
+        } else {
+            QCOMPARE(p.warnings.size(), 1);
+            QVERIFY2(p.warnings.first().contains(warning), qPrintable(p.warnings.first()));
+            QVERIFY(p.arabicWarnings.first().contains(QStringLiteral("يجب بناؤها من السنة السابقة")));
+        }
+        // No year was built in place of the missing one.
+        for (int y = open + 1; y <= thisYear(); ++y)
+            QVERIFY(!QFileInfo::exists(data.dataPath() + QString::number(y)));
+    }
+
+    // A stored path without its final separator opens the real books.
+    void storedPathWithoutSeparatorOpensTheBooks()
+    {
+        const int y = thisYear();
+        DataDirFixture data({y});
+        QVERIFY(data.exec(y, "Sales", "INSERT INTO %1 (InvoiceNo, Company) VALUES (12, 'A')"));
+        data.session->db.detachFile(data.session->db.yearFile(y));
+        QTemporaryDir tmp;
+        QString path = data.dataPath();
+        path.chop(1);
+        writeFile(tmp.path() + QStringLiteral("/cfg/DPath.yyy"), path.toUtf8() + "\r\n");
+        ProgramFixture p(tmp.path() + QStringLiteral("/exe"), tmp.path() + QStringLiteral("/cfg"));
+        QVERIFY(p.start());
+        QCOMPARE(p.restarts, 0);
+        QVERIFY(p.warnings.isEmpty());
+        QCOMPARE(p.session->db.boundYear(), y);
+        checkBoundIsShown(p);
+        QVERIFY(p.dm->SaleSTable->open());
+        QCOMPARE(p.dm->SaleSTable->recordCount(), 1);
+        QVERIFY(QDir(data.dataPath() + QString::number(y)).entryList({"*.old*"}, QDir::Files).isEmpty());
+    }
+
+    // After the first start a missing data directory is asked about; No
+    // creates nothing and leaves the start page.
+    void missingDataDirectoryIsAsked()
+    {
+        QTemporaryDir tmp;
+        const QString gone = tmp.path() + QStringLiteral("/unplugged disk/books/");
+        writeFile(tmp.path() + QStringLiteral("/cfg/DPath.yyy"), gone.toUtf8() + "\r\n");
+        ProgramFixture p(tmp.path() + QStringLiteral("/exe"), tmp.path() + QStringLiteral("/cfg"));
+        p.answerYes = false;
+        QVERIFY(p.start());
+        QCOMPARE(p.questions.size(), 1);
+        QVERIFY2(p.questions.first().contains(QDir::toNativeSeparators(gone)), qPrintable(p.questions.first()));
+        QVERIFY(p.questions.first().contains("does not exist"));
+        QVERIFY(!QFileInfo::exists(gone));
+        QCOMPARE(p.restarts, 0);
+        QCOMPARE(p.window->TNote->currentIndex(), int(TStoreForm::AboutTab));
+        QCOMPARE(p.session->db.boundYear(), 0);
+        checkBoundIsShown(p);
+    }
+
+    // A year another workstation holds is reported with its file; nothing
+    // is built and the file is not touched.
+    void lockedYearIsReported()
+    {
+        Database::setBusyTimeoutSeconds(1);
+        const int y = thisYear();
+        DataDirFixture data({y});
+        const QString file = data.session->db.yearFile(y);
+        const QString name = QUuid::createUuid().toString();
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            other.setDatabaseName(file);
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            QTemporaryDir tmp;
+            ProgramFixture p(tmp.path() + QStringLiteral("/exe"), tmp.path() + QStringLiteral("/cfg"), data.dataPath());
+            QVERIFY(p.start());
+            QCOMPARE(p.restarts, 0);
+            QCOMPARE(p.warnings.size(), 1);
+            QVERIFY2(p.warnings.first().contains(QStringLiteral("The file %1 is in use by another workstation")
+                                                     .arg(QDir::toNativeSeparators(file))),
+                     qPrintable(p.warnings.first()));
+            QVERIFY(p.arabicWarnings.first().contains(QStringLiteral("مشغول من جهاز آخر")));
+            checkBoundIsShown(p);
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        Database::setBusyTimeoutSeconds(Database::BusyTimeoutSeconds);
+        QVERIFY(YearStore::yearExists(data.dataPath(), y));
+        QCOMPARE(QDir(data.dataPath() + QString::number(y)).entryList(QDir::Files), QStringList{"Year.db"});
+    }
+
+    // A damaged shared file is reported; no year is built beside it.
+    void damagedSharedFileIsReported()
+    {
+        QTemporaryDir tmp;
+        const QString data = tmp.path() + QStringLiteral("/data/");
+        writeFile(data + QStringLiteral("Morvane.db"), QByteArray(8192, '\x17'));
+        ProgramFixture p(tmp.path() + QStringLiteral("/exe"), tmp.path() + QStringLiteral("/cfg"), data);
+        QVERIFY(p.start());
+        QCOMPARE(p.restarts, 0);
+        QCOMPARE(p.warnings.size(), 1);
+        QVERIFY2(p.warnings.first().contains(QStringLiteral("The file %1 is damaged")
+                                                 .arg(QDir::toNativeSeparators(data + "Morvane.db"))),
+                 qPrintable(p.warnings.first()));
+        QVERIFY(p.arabicWarnings.first().contains(QStringLiteral("تالف")));
+        QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"Morvane.db"});
+    }
+
+    // A first build that fails says why, in the interface language, and the
+    // program does not restart.
+    void failedFirstBuildSaysWhy_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("full disk") << true << "The disk is full";
+        QTest::newRow("data directory not creatable") << false << "could not be created";
+    }
+
+    void failedFirstBuildSaysWhy()
+    {
+        QFETCH(bool, diskFull);
+        QFETCH(QString, english);
+        QTemporaryDir tmp;
+        QString data = tmp.path() + QStringLiteral("/data/");
+        if (diskFull) {
+            NewYear::setScratchPageLimitForTests(3);
+        } else {
+            writeFile(tmp.path() + QStringLiteral("/file"), "x");
+            data = tmp.path() + QStringLiteral("/file/data/");
+        }
+        ProgramFixture p(tmp.path() + QStringLiteral("/exe"), tmp.path() + QStringLiteral("/cfg"), data);
+        QVERIFY(p.start());
+        NewYear::setScratchPageLimitForTests(0);
+        QCOMPARE(p.restarts, 0);
+        QVERIFY(p.confirmations.isEmpty());
+        QCOMPARE(p.warnings.size(), 1);
+        QVERIFY2(p.warnings.first().contains(english), qPrintable(p.warnings.first()));
+        QVERIFY(!p.warnings.first().contains("no such table"));
+        QVERIFY(!YearStore::yearExists(data, thisYear()));
+        if (diskFull) {
+            TNewYearForm *form = p.window->NewYearForm;
+            QCOMPARE(form->windowTitle(), QStringLiteral("لم يتم بناء السنة الجديدة"));
+            QVERIFY(!form->ArMemo->isVisibleTo(form));
+            QVERIFY(form->ErrMemo->isVisibleTo(form));
+            QVERIFY(form->ErrMemo->toPlainText().contains(QStringLiteral("القرص ممتلئ")));
+        }
+    }
+
     void numberingContinuesFromThePreviousYear()
     {
         const int y = thisYear();
@@ -169,6 +381,36 @@ private slots:
         QFile::remove(data.dataPath() + QStringLiteral("Options.txt"));
         QVERIFY(p.window->close());
         QVERIFY(QFile::exists(data.dataPath() + QStringLiteral("Options.txt")));
+    }
+
+    // Options that cannot be saved at exit are said, and the user chooses.
+    void failedSaveAtExitIsAsked()
+    {
+        DataDirFixture data({thisYear()});
+        QTemporaryDir tmp;
+        ProgramFixture p(tmp.path() + QStringLiteral("/exe"), tmp.path() + QStringLiteral("/cfg"), data.dataPath());
+        QVERIFY(p.start());
+        const QString options = data.dataPath() + QStringLiteral("Options.txt");
+        QVERIFY(QFile::remove(options));
+        QVERIFY(QDir().mkpath(options));   // in the way of the file
+        p.answerYes = true;
+        QStringList saveQuestions;
+        p.window->askYesNo = [&](const QString &ar, const QString &en) {
+            if (en == QLatin1String("Are You Sure To EXIT program?"))
+                return true;
+            saveQuestions << en;
+            [&] {
+                QVERIFY2(en.contains(QStringLiteral("The options could not be saved in")), qPrintable(en));
+                QVERIFY(en.contains(QStringLiteral("Exit anyway?")));
+                QVERIFY(ar.contains(QStringLiteral("تعذر حفظ الخيارات")));
+            }();
+            return saveQuestions.size() > 1;   // No first, then Yes
+        };
+        QVERIFY(!p.window->close());
+        QCOMPARE(saveQuestions.size(), 1);
+        QVERIFY(p.window->isVisible());
+        QVERIFY(p.window->close());
+        QCOMPARE(saveQuestions.size(), 2);
     }
 
     void twoProgramsShareOneDataDirectory()

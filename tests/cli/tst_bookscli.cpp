@@ -2,6 +2,11 @@
 #include "data/Catalogue.h"
 
 #include <QDate>
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,6 +47,111 @@ private slots:
         const CliRun again = runCli({"--data", data, "init", "--year", "2024"});
         QCOMPARE(again.code, 0);
         QVERIFY(again.out.join('\n').contains(QStringLiteral("already there")));
+    }
+
+    // Two workstations building the same year at the same moment: both end
+    // with the one whole year, and nothing is left behind.
+    void twoWorkstationsInitTogether()
+    {
+        if (!cliAvailable())
+            QSKIP("MORVANE_CLI not set");
+        const QString cli = QProcessEnvironment::systemEnvironment().value(QStringLiteral("MORVANE_CLI"));
+        for (int round = 0; round < 8; ++round) {
+            QTemporaryDir dir;
+            const QString data = dir.path() + QStringLiteral("/shop/");
+            QProcess a, b;
+            const QStringList args{"--data", data, "--config", dir.path() + "/cfg", "init", "--year", "2024"};
+            a.start(cli, args);
+            b.start(cli, args);
+            QVERIFY(a.waitForFinished(60000));
+            QVERIFY(b.waitForFinished(60000));
+            QVERIFY2(a.exitCode() == 0 && b.exitCode() == 0,
+                     qPrintable(QString::fromUtf8(a.readAllStandardError() + b.readAllStandardError())));
+            const CliRun t = runCli({"--data", data, "tables", "--year", "2024"});
+            QCOMPARE(t.code, 0);
+            QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                         .filter(QStringLiteral(".building")),
+                     QStringList());
+            QCOMPARE(QDir(data + "2024").entryList(QDir::Files), QStringList{"Year.db"});
+        }
+    }
+
+    // init never builds over a year database that is there: an unusable one
+    // is reported with its path, one lacking a table gets it back.
+    void initOverAnExistingYear_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("garbage") << "garbage" << 1 << "is damaged";
+        QTest::newRow("a table missing") << "nopay" << 1 << "lacked the table Pay; created again, empty";
+        QTest::newRow("a folder in its place") << "folder" << 1 << "cannot be opened: access is denied";
+    }
+
+    void initOverAnExistingYear()
+    {
+        if (!cliAvailable())
+            QSKIP("MORVANE_CLI not set");
+        QFETCH(QString, situation);
+        QFETCH(int, code);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        const QString data = dir.path() + QStringLiteral("/shop/");
+        QCOMPARE(runCli({"--data", data, "init", "--year", "2024"}).code, 0);
+        const QString file = data + QStringLiteral("2024/Year.db");
+        if (situation == "garbage") {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(10000, 'g'));
+        } else if (situation == "folder") {
+            QVERIFY(QFile::remove(file));
+            QVERIFY(QDir().mkpath(file));
+        } else {
+            const QString name = QStringLiteral("drop");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(file);
+                QVERIFY(db.open());
+                QVERIFY(QSqlQuery(db).exec(QStringLiteral("DROP TABLE Pay")));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        }
+        const CliRun init = runCli({"--data", data, "init", "--year", "2024"});
+        QCOMPARE(init.code, code);
+        QVERIFY2(init.err.contains(err), qPrintable(init.err));
+        QVERIFY2(init.err.contains(QDir::toNativeSeparators(file)), qPrintable(init.err));
+        QCOMPARE(init.err.count(QLatin1Char('\n')), 1);
+        QCOMPARE(QDir(data + "2024").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Year.db"});
+        if (situation == "nopay") {
+            const CliRun again = runCli({"--data", data, "init", "--year", "2024"});
+            QCOMPARE(again.code, 0);
+            QVERIFY(again.out.join('\n').contains("already there"));
+        }
+    }
+
+    // years on a directory with no usable year, or a damaged shared file:
+    // an error naming the place, not empty lines.
+    void yearsWithoutAUsableYearFails()
+    {
+        if (!cliAvailable())
+            QSKIP("MORVANE_CLI not set");
+        QTemporaryDir dir;
+        const QString data = dir.path() + QStringLiteral("/shop/");
+        QCOMPARE(runCli({"--data", data, "init", "--year", "2001"}).code, 0);
+        QVERIFY(QDir(data + "2001").removeRecursively());
+        CliRun years = runCli({"--data", data, "years"});
+        QCOMPARE(years.code, 1);
+        QVERIFY2(years.err.contains("no usable year in"), qPrintable(years.err));
+        QVERIFY(years.out.isEmpty());
+
+        QFile f(data + "Morvane.db");
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(5000, 'z'));
+        f.close();
+        years = runCli({"--data", data, "years"});
+        QCOMPARE(years.code, 1);
+        QVERIFY2(years.err.contains("Morvane.db is damaged"), qPrintable(years.err));
     }
 
     void yearsAndNumbers()

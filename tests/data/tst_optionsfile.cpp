@@ -3,6 +3,7 @@
 #include "data/AppState.h"
 #include "data/OptionsFile.h"
 #include "data/PasswordHash.h"
+#include "data/Notice.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,6 +176,14 @@ private slots:
     void garbageFilesDoNotCrash_data();
     void garbageFilesDoNotCrash();
     void failedWriteIsReported();
+    void damagedOptionsFileIsKeptAsideAndSaid_data();
+    void damagedOptionsFileIsKeptAsideAndSaid();
+    void damagedFileKeepsAnIntactPassword();
+    void damagedOtherFiles_data();
+    void damagedOtherFiles();
+    void numberLineThatIsNotANumberIsSaid_data();
+    void numberLineThatIsNotANumberIsSaid();
+    void failedWriteSaysWhy();
 };
 
 void TestOptionsFile::roundTripIsByteForByte_data()
@@ -645,6 +654,161 @@ void TestOptionsFile::failedWriteIsReported()
     QVERIFY(!saveOptionsFiles(fullState(), dir.path()));
     QVERIFY(QFileInfo(dir.filePath("colors.yyy")).isDir());
     QVERIFY(readBytes(dir.filePath("Options.txt")) != before);   // the others were written
+}
+
+void TestOptionsFile::damagedOptionsFileIsKeptAsideAndSaid_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why");
+    QByteArray noise(3000, '\0');
+    QRandomGenerator gen(99);
+    for (char &c : noise)
+        c = char(gen.bounded(256));
+    QStringList withHash = sampleOptionLines();
+    withHash[6] = hashPassword(QStringLiteral("s3cret")).value_or(QString());
+    QStringList cutHash = withHash;
+    cutHash[6].chop(9);
+    QTest::newRow("zero length") << QByteArray() << "empty";
+    QTest::newRow("random bytes") << noise << "binary bytes";
+    QTest::newRow("cut short") << asciiLines(withHash).left(90) << "cut short";
+    QTest::newRow("cut-off password hash") << asciiLines(cutHash) << "the password on line 7 is cut off";
+}
+
+// A file that is not text of the expected shape is kept aside, said in both
+// languages, and the settings of a new data directory are used; never "no
+// password" in place of a password that cannot be read.
+void TestOptionsFile::damagedOptionsFileIsKeptAsideAndSaid()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Options.txt");
+    writeBytes(path, bytes);
+    AppState s = fullState();   // what a run had before reading
+    const OptionsLoadResult r = loadOptionsFiles(s, dir.path());
+    QCOMPARE(r.damagedFiles, QStringList{path});
+    QCOMPARE(r.keptCopies.size(), 1);
+    QVERIFY(r.keptCopies.first().startsWith(path + ".damaged-"));
+    QCOMPARE(readBytes(r.keptCopies.first()), bytes);
+    QCOMPARE(r.notices.size(), 1);
+    QVERIFY2(r.notices.first().english.contains(QStringLiteral("The options file %1 is damaged (%2")
+                                                   .arg(QDir::toNativeSeparators(path), why)),
+             qPrintable(r.notices.first().english));
+    QVERIFY(r.notices.first().english.contains(QDir::toNativeSeparators(r.keptCopies.first())));
+    QVERIFY(r.notices.first().arabic.contains(QStringLiteral("ملف الخيارات")));
+    QVERIFY(r.notices.first().english.contains("manager mode stays closed"));
+    // The settings of a new data directory, not those of an empty file.
+    QCOMPARE(s.MyArabic, true);
+    QCOMPARE(s.DecimalCount, 3);
+    QCOMPARE(s.Options.FirstBillNo, QString("1"));
+    QCOMPARE(s.Options.EdRecS, 30);
+    QCOMPARE(s.Options.preview, true);
+    // Manager mode does not open, neither empty nor with a cut-off hash.
+    QVERIFY(r.passwordUnreadable);
+    QVERIFY(isPasswordSet(s.Options.ManagerPassword));
+    QVERIFY(!passwordMatches(s.Options.ManagerPassword, QString()));
+    QVERIFY(!passwordMatches(s.Options.ManagerPassword, QStringLiteral("s3cret")));
+
+    // Reading again keeps no second copy of the same bytes.
+    AppState again;
+    const OptionsLoadResult r2 = loadOptionsFiles(again, dir.path());
+    QCOMPARE(r2.keptCopies, r.keptCopies);
+    QCOMPARE(QDir(dir.path()).entryList({"Options.txt.damaged-*"}, QDir::Files).size(), 1);
+}
+
+void TestOptionsFile::damagedFileKeepsAnIntactPassword()
+{
+    QTemporaryDir dir;
+    QStringList lines = sampleOptionLines();
+    lines[6] = hashPassword(QStringLiteral("s3cret")).value_or(QString());
+    lines[20] = QStringLiteral("bad\x01bytes");
+    writeBytes(dir.filePath("Options.txt"), asciiLines(lines));
+    AppState s;
+    const OptionsLoadResult r = loadOptionsFiles(s, dir.path());
+    QCOMPARE(r.damagedFiles.size(), 1);
+    QVERIFY(!r.passwordUnreadable);
+    QVERIFY(passwordMatches(s.Options.ManagerPassword, QStringLiteral("s3cret")));
+    QVERIFY(!r.notices.first().english.contains("manager mode stays closed"));
+}
+
+void TestOptionsFile::damagedOtherFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray noise(500, '\0');
+    QRandomGenerator gen(7);
+    for (char &c : noise)
+        c = char(gen.bounded(256));
+    QTest::newRow("colors, random") << "colors.yyy" << noise;
+    QTest::newRow("colors, empty") << "colors.yyy" << QByteArray();
+    QTest::newRow("fonts, random") << "fonts.yyy" << noise;
+    QTest::newRow("sum, random") << "Sum.yyy" << noise;
+}
+
+void TestOptionsFile::damagedOtherFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    writeBytes(dir.filePath(name), bytes);
+    AppState s = fullState();
+    const OptionsLoadResult r = loadOptionsFiles(s, dir.path());
+    QCOMPARE(r.damagedFiles, QStringList{dir.filePath(name)});
+    QCOMPARE(readBytes(r.keptCopies.value(0)), bytes);
+    QCOMPARE(r.notices.size(), 1);
+    QVERIFY(r.notices.first().english.contains("is damaged"));
+    QVERIFY(r.notices.first().arabic.contains(QStringLiteral("تالف")));
+    const OptionsValues fresh;
+    QCOMPARE(s.Options.Colors, name == "colors.yyy" ? fresh.Colors : fullState().Options.Colors);
+    QVERIFY(s.Options.Fonts == (name == "fonts.yyy" ? fresh.Fonts : fullState().Options.Fonts));
+    QCOMPARE(s.Options.SumCells, fresh.SumCells);   // a missing sum file reads as empty cells too
+}
+
+void TestOptionsFile::numberLineThatIsNotANumberIsSaid_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("a first number") << 9 << "abc" << "Line 9 of the options file";
+    QTest::newRow("the currency division") << 49 << "two" << "Line 49 of the options file";
+    QTest::newRow("the first manufacturing number") << 40 << "x1" << "Line 40 of the options file";
+}
+
+void TestOptionsFile::numberLineThatIsNotANumberIsSaid()
+{
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    QStringList lines = sampleOptionLines();
+    lines[line - 1] = text;
+    writeBytes(dir.filePath("Options.txt"), asciiLines(lines));
+    AppState s;
+    const OptionsLoadResult r = loadOptionsFiles(s, dir.path());
+    QVERIFY(r.damagedFiles.isEmpty());
+    QCOMPARE(r.notices.size(), 1);
+    QVERIFY2(r.notices.first().english.contains(says), qPrintable(r.notices.first().english));
+    QVERIFY(r.notices.first().english.contains(QStringLiteral("\"%1\"").arg(text)));
+    QVERIFY(r.notices.first().arabic.contains(QStringLiteral("السطر %1").arg(line)));
+    // The reading itself is as written: the text stays what the file holds.
+    if (line == 9)
+        QCOMPARE(s.Options.FirstPriceListNo, text);
+    // An untouched file says nothing.
+    writeBytes(dir.filePath("Options.txt"), asciiLines(sampleOptionLines()));
+    AppState t;
+    QVERIFY(loadOptionsFiles(t, dir.path()).notices.isEmpty());
+}
+
+void TestOptionsFile::failedWriteSaysWhy()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("Options.txt"));   // a folder in the way
+    QString error;
+    QVERIFY(!saveOptionsFiles(fullState(), dir.path(), &error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(dir.filePath("Options.txt"))), qPrintable(error));
+    const Notice n = optionsNotSaved(dir.path(), error);
+    QVERIFY(n.english.startsWith("The options could not be saved in"));
+    QVERIFY(n.arabic.contains(QStringLiteral("تعذر حفظ الخيارات")));
 }
 
 QTEST_GUILESS_MAIN(TestOptionsFile)

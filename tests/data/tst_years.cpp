@@ -1,11 +1,306 @@
 #include "DataDirFixture.h"
+#include "data/NewYear.h"
+#include "data/TextFile.h"
 #include "data/YearStore.h"
 
+#include <QCryptographicHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringEncoder>
+#include <QUuid>
 #include <QtTest>
+
+namespace {
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A second workstation's connection to a database file, holding a write
+// transaction that keeps every other connection out while it lives.
+class HeldLock {
+public:
+    explicit HeldLock(const QString &file)
+        : m_name(QUuid::createUuid().toString())
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(file);
+        m_ok = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ~HeldLock()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name);
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    bool ok() const { return m_ok; }
+    // Writes a row as the other workstation, still inside its transaction.
+    bool insertPay(const QString &no)
+    {
+        QSqlQuery q(QSqlDatabase::database(m_name));
+        q.prepare(QStringLiteral("INSERT INTO Pay (No1, Name) VALUES (?, 'other')"));
+        q.addBindValue(no);
+        return q.exec();
+    }
+    bool commit() { return QSqlQuery(QSqlDatabase::database(m_name)).exec(QStringLiteral("COMMIT")); }
+
+private:
+    QString m_name;
+    bool m_ok = false;
+};
+
+QStringList leftovers(const QString &dataPath, int year)
+{
+    QStringList found = QDir(dataPath).entryList({QStringLiteral(".building*")}, QDir::AllEntries | QDir::Hidden);
+    found += QDir(dataPath + QString::number(year)).entryList({QStringLiteral("*.old*")}, QDir::Files);
+    return found;
+}
+
+} // namespace
 
 class TestYears : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // A held lock is found after one second instead of fifteen.
+        Database::setBusyTimeoutSeconds(1);
+    }
+
+    // Only a year whose database does not exist may be built; any other is
+    // left exactly as it is, whatever is wrong with it.
+    void onlyAMissingYearIsBuilt_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("builds");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("missing") << "missing" << int(DbFileState::Missing) << true << "";
+        QTest::newRow("usable") << "usable" << int(DbFileState::Ok) << true << "";
+        QTest::newRow("locked by another workstation") << "locked" << int(DbFileState::Locked) << false
+                                                       << "in use by another workstation";
+        QTest::newRow("not a file") << "folder" << int(DbFileState::NotPermitted) << false << "access is denied";
+        QTest::newRow("garbage") << "garbage" << int(DbFileState::Damaged) << false << "is damaged";
+        QTest::newRow("no sales table") << "nosales" << int(DbFileState::Damaged) << false << "no table Sales";
+    }
+
+    void onlyAMissingYearIsBuilt()
+    {
+        QFETCH(QString, situation);
+        QFETCH(int, state);
+        QFETCH(bool, builds);
+        QFETCH(QString, says);
+        const int year = 2026;
+        DataDirFixture fx(situation == "missing" ? QList<int>{} : QList<int>{year});
+        const QString file = fx.session->db.yearFile(year);
+        std::unique_ptr<HeldLock> lock;
+        if (situation == "locked") {
+            lock = std::make_unique<HeldLock>(file);
+            QVERIFY(lock->ok());
+            QVERIFY(lock->insertPay(QStringLiteral("77")));
+        } else if (situation == "folder") {
+            QVERIFY(QFile::remove(file));
+            QVERIFY(QDir().mkpath(file));
+        } else if (situation == "garbage") {
+            QVERIFY(QFile::remove(file));
+            writeFile(file, QByteArray("this is not a database at all, but a shop's file").repeated(100));
+        } else if (situation == "nosales") {
+            QVERIFY(fx.exec(year, "Sales", "DROP TABLE %1"));
+            fx.session->db.detachFile(file);
+        }
+        const QByteArray before = fileHash(file);
+
+        const DbFileCheck check = YearStore::checkYear(fx.dataPath(), year);
+        QCOMPARE(int(check.state), state);
+        const NewYear::BuildResult r = NewYear::buildFirstYear(fx.session->db, fx.session->sql, fx.session->creator, year);
+        QCOMPARE(r.ok, builds);
+        QCOMPARE(r.alreadyThere, situation == "usable");
+        if (!builds) {
+            QVERIFY2(r.error.english.contains(says), qPrintable(r.error.english));
+            QVERIFY2(r.error.english.contains(QDir::toNativeSeparators(file)), qPrintable(r.error.english));
+            QVERIFY(r.error.arabic.contains(QDir::toNativeSeparators(file)));
+            QVERIFY(!r.error.arabic.contains(QLatin1String("The file")));
+            QCOMPARE(fileHash(file), before);   // not a byte changed
+        }
+        QVERIFY2(leftovers(fx.dataPath(), year).isEmpty(), qPrintable(leftovers(fx.dataPath(), year).join(' ')));
+        if (lock) {
+            // The other workstation's row lands in the year, not in a file put aside.
+            QVERIFY(lock->commit());
+            lock.reset();
+            fx.state.OpenYear = year;
+            QVERIFY(fx.session->changeDataPath(fx.dataPath()));
+            QCOMPARE(fx.session->sql.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE No1 = '77'")
+                                                .arg(fx.session->db.sqlName(fx.session->db.yearOf(year, "Pay"))))
+                         .toInt(),
+                     1);
+        }
+    }
+
+    // The year start-up opens, builds or reports, today being in 2026.
+    void startupYear_data()
+    {
+        QTest::addColumn<QList<int>>("years");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("open");
+        QTest::addColumn<int>("build");
+        using S = YearStore::StartupYear;
+        QTest::newRow("current year present") << QList<int>{2024, 2025, 2026} << int(S::Open) << 2026 << 0;
+        QTest::newRow("only earlier contiguous years") << QList<int>{2024, 2025} << int(S::Open) << 2025 << 0;
+        QTest::newRow("gap of one year") << QList<int>{2023, 2024} << int(S::NeedsCarryOver) << 2024 << 2025;
+        QTest::newRow("gap of several years") << QList<int>{2021} << int(S::BuildFirst) << 0 << 2026;
+        QTest::newRow("no year at all") << QList<int>{} << int(S::BuildFirst) << 0 << 2026;
+    }
+
+    void startupYear()
+    {
+        QFETCH(QList<int>, years);
+        DataDirFixture fx(years);
+        const auto plan = YearStore::startupYear(fx.dataPath(), 2026);
+        QTEST(int(plan.action), "action");
+        QTEST(plan.open, "open");
+        QTEST(plan.build, "build");
+        if (plan.action == YearStore::StartupYear::NeedsCarryOver) {
+            QCOMPARE(plan.previous, plan.open);
+            const auto notice = YearStore::carryOverNotice(plan.build, plan.previous);
+            QVERIFY(notice.english.contains("The year 2025 does not exist. It must be built from the previous year 2024"));
+            QVERIFY(notice.arabic.contains(QStringLiteral("السنة 2025 غير موجودة")));
+        }
+    }
+
+    void unusableCurrentYearIsReportedNotPassedOver()
+    {
+        DataDirFixture fx({2025, 2026});
+        const QString file = fx.session->db.yearFile(2026);
+        fx.session->db.detachFile(file);
+        writeFile(file, QByteArray(4096, '\x5A'));
+        const auto plan = YearStore::startupYear(fx.dataPath(), 2026);
+        QCOMPARE(int(plan.action), int(YearStore::StartupYear::Problem));
+        QCOMPARE(plan.problem.file, file);
+    }
+
+    // A full disk and a folder that cannot be made say so, leave nothing
+    // half built and no year that counts as existing.
+    void failedBuildSaysWhy_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("arabic");
+        QTest::newRow("full disk") << true << "The disk is full: the year 2026 could not be built in"
+                                   << QStringLiteral("القرص ممتلئ");
+        QTest::newRow("folder not creatable") << false << "could not be created: " << QStringLiteral("لم يمكن إنشاء المجلد");
+    }
+
+    void failedBuildSaysWhy()
+    {
+        QFETCH(bool, diskFull);
+        QFETCH(QString, english);
+        QFETCH(QString, arabic);
+        QTemporaryDir tmp;
+        AppState state;
+        Session session(state);
+        QString dataPath;
+        if (diskFull) {
+            dataPath = tmp.path() + QStringLiteral("/data/");
+            NewYear::setScratchPageLimitForTests(3);
+        } else {
+            writeFile(tmp.path() + QStringLiteral("/plain-file"), "x");
+            dataPath = tmp.path() + QStringLiteral("/plain-file/data/");
+        }
+        state.DataPath = dataPath;
+        session.db.setDataPath(dataPath);
+        const NewYear::BuildResult r = NewYear::buildFirstYear(session.db, session.sql, session.creator, 2026);
+        NewYear::setScratchPageLimitForTests(0);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.diskFull, diskFull);
+        QVERIFY2(r.error.english.contains(english), qPrintable(r.error.english));
+        QVERIFY(!r.error.english.contains(QLatin1String("no such table")));
+        QVERIFY2(r.error.arabic.contains(arabic), qPrintable(r.error.arabic));
+        QVERIFY(!YearStore::yearExists(dataPath, 2026));
+        QVERIFY(!QFileInfo::exists(dataPath + QStringLiteral("2026")));
+        QVERIFY(leftovers(dataPath, 2026).isEmpty());
+    }
+
+    // A year lacking one of its tables gets it back, empty; the others keep
+    // their rows, and the user is told.
+    void missingTableOfAYearIsRecreated()
+    {
+        DataDirFixture fx({2026});
+        QVERIFY(fx.exec(2026, "Sales", "INSERT INTO %1 (InvoiceNo, Company) VALUES (5, 'A')"));
+        QVERIFY(fx.exec(2026, "Pay", "DROP TABLE %1"));
+        fx.state.OpenYear = 2026;
+        QVERIFY(fx.session->changeDataPath(fx.dataPath()));
+        QVERIFY(fx.session->db.tableExists(fx.session->db.yearOf(2026, "Pay")));
+        QVERIFY(fx.session->bindingNotice.english.contains("lacked the table Pay"));
+        QVERIFY(fx.session->bindingNotice.english.contains(QDir::toNativeSeparators(fx.session->db.yearFile(2026))));
+        QVERIFY(fx.session->bindingNotice.arabic.contains(QStringLiteral("الجدول Pay")));
+        QCOMPARE(fx.session->sql.scalar(QStringLiteral("SELECT COUNT(*) FROM %1")
+                                            .arg(fx.session->db.sqlName(fx.session->db.yearOf(2026, "Sales"))))
+                     .toInt(),
+                 1);
+    }
+
+    // Nothing is bound to a year that does not exist.
+    void missingYearIsNeverBound()
+    {
+        DataDirFixture fx({2021});
+        fx.state.OpenYear = 2026;
+        QVERIFY(fx.session->changeDataPath(fx.dataPath()));
+        QCOMPARE(fx.session->db.boundYear(), 0);
+    }
+
+    // "DPath.yyy" gives back the path it was given, whatever its letters, and
+    // a path written without its final separator names the same folder.
+    void dpathReadsBack_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("bytes");   // a file of an older version, when not empty
+        QTest::addColumn<QString>("read");
+        QTest::newRow("letters outside the Arabic code page")
+            << QStringLiteral("/srv/Şükrü книги/") << QByteArray() << QStringLiteral("/srv/Şükrü книги/");
+        QTest::newRow("Arabic") << QStringLiteral("/srv/دفاتر/") << QByteArray() << QStringLiteral("/srv/دفاتر/");
+        QTest::newRow("without the final separator") << QString() << QByteArray("/srv/shop\r\n")
+                                                     << QStringLiteral("/srv/shop/");
+        QStringEncoder cp1256("windows-1256");
+        QTest::newRow("older file in code page 1256")
+            << QString() << QByteArray(cp1256.encode(QStringLiteral("/srv/دفاتر/")) + "\r\n")
+            << QStringLiteral("/srv/دفاتر/");
+    }
+
+    void dpathReadsBack()
+    {
+        QFETCH(QString, written);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir tmp;
+        AppState state;
+        state.ConfigDir = tmp.path();
+        Session session(state);
+        if (!written.isEmpty()) {
+            state.DataPath = written;
+            QVERIFY(session.SaveDPath());
+        } else {
+            writeFile(session.dpathFile(), bytes);
+        }
+        AppState other;
+        other.ConfigDir = tmp.path();
+        Session next(other);
+        QTEST(next.readDPath(), "read");
+    }
+
     void discovery_data()
     {
         QTest::addColumn<QList<int>>("years");

@@ -18,7 +18,7 @@ DataDirFixture::DataDirFixture(QList<int> years)
 
 bool DataDirFixture::addYear(int year)
 {
-    return NewYear::buildFirstYear(session->db, session->sql, session->creator, year);
+    return NewYear::buildFirstYear(session->db, session->sql, session->creator, year).ok;
 }
 
 bool DataDirFixture::exec(int year, const QString &table, const QString &sqlWithTable, const QVariantList &values)

@@ -33,6 +33,10 @@ ProgramFixture::ProgramFixture(const QString &exeDir, const QString &configDir, 
         return answerYes;
     };
     window->confirmYes = [this](const QString &, const QString &en) { confirmations << en; };
+    window->warnUser = [this](const QString &ar, const QString &en) {
+        warnings << en;
+        arabicWarnings << ar;
+    };
     window->startupFinished = [this] { started = true; };
 }
 
@@ -89,7 +93,7 @@ ShopDataDir::ShopDataDir(const std::function<void(AppState &)> &prepare) : year(
     setup.DataPath = dataPath;
     Session s(setup);
     s.CreateData();
-    if (!NewYear::buildFirstYear(s.db, s.sql, s.creator, year))
+    if (!NewYear::buildFirstYear(s.db, s.sql, s.creator, year).ok)
         qFatal("cannot build the year");
     if (prepare) {
         prepare(setup);

@@ -32,6 +32,8 @@ public:
     bool answerYes = true;        // the answer to every Yes/No question
     QStringList questions;        // English texts of the questions asked
     QStringList confirmations;    // English texts of the Yes-only boxes
+    QStringList warnings;         // English texts of the error boxes
+    QStringList arabicWarnings;   // and their Arabic texts
     int restarts = 0;
     bool started = false;
     QSize startSize{1100, 760};   // the window's size when start() shows it
