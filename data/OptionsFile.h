@@ -12,8 +12,10 @@ struct OptionsValues;
 // options), "colors.yyy" (17 colours), "fonts.yyy" (24 fonts) and "Sum.yyy"
 // (the sum dialog's grid). Text files are lines in the Windows Arabic code
 // page ended by CR LF, so that a data directory moves between our platforms
-// and older installations unchanged. Reading is tolerant: a missing file or
-// line reads as empty and nothing is reported. Names are matched without
+// and older installations unchanged. Reading is tolerant of a missing file
+// or line and of an older, shorter file; a file that is not of the expected
+// shape at all (binary bytes, cut short, a cut-off password) is kept aside
+// and reported, and the settings of a new data directory are used. Names are matched without
 // regard to case (older directories hold "Colors.yyy" as well as
 // "colors.yyy"); a missing file is created with the spelling given.
 
