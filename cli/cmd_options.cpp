@@ -38,14 +38,22 @@ std::optional<QString> readStdinLine()
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
         return std::nullopt;
-    QByteArray line = in.readLine();
+    // Byte by byte: a line read whole from a stream stops at a NUL, which
+    // would cut the password short instead of having it refused.
+    QByteArray line;
+    char c = 0;
+    while (in.getChar(&c)) {
+        line.append(c);
+        if (c == '\n')
+            break;
+    }
     if (line.isEmpty())
         return std::nullopt;
     if (line.endsWith('\n'))
         line.chop(1);
     if (line.endsWith('\r'))
         line.chop(1);
-    return QString::fromUtf8(line);
+    return QString::fromUtf8(line.constData(), line.size());
 }
 
 const char *yesNo(bool b)

@@ -383,6 +383,31 @@ private slots:
         QVERIFY(QFile::exists(data.dataPath() + QStringLiteral("Options.txt")));
     }
 
+    // A damaged options file is said at start, kept aside, and does not
+    // open manager mode with an empty password box.
+    void damagedOptionsFileIsSaidAtStart()
+    {
+        const int y = thisYear();
+        DataDirFixture data({y});
+        const QString options = data.dataPath() + QStringLiteral("Options.txt");
+        writeFile(options, QByteArray("Ar\r\n1\r\n\0\0\x01\x02 garbage", 22));
+        QTemporaryDir tmp;
+        ProgramFixture p(tmp.path() + QStringLiteral("/exe"), tmp.path() + QStringLiteral("/cfg"), data.dataPath());
+        QVERIFY(p.start());
+        QCOMPARE(p.warnings.size(), 1);
+        QVERIFY2(p.warnings.first().contains(QStringLiteral("The options file %1 is damaged (binary bytes)")
+                                                 .arg(QDir::toNativeSeparators(options))),
+                 qPrintable(p.warnings.first()));
+        QVERIFY(p.warnings.first().contains("manager mode stays closed"));
+        QVERIFY(p.arabicWarnings.first().contains(QStringLiteral("ملف الخيارات")));
+        QCOMPARE(QDir(data.dataPath()).entryList({"Options.txt.damaged-*"}, QDir::Files).size(), 1);
+        p.window->GoTab(TStoreForm::OptionsTab);
+        p.clearPassEdit();
+        QVERIFY(!p.window->managerMode());
+        p.window->GoTab(TStoreForm::SumTab);
+        QCOMPARE(p.window->TNote->currentIndex(), int(TStoreForm::OptionsTab));
+    }
+
     // Options that cannot be saved at exit are said, and the user chooses.
     void failedSaveAtExitIsAsked()
     {

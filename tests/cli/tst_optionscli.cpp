@@ -85,6 +85,8 @@ private slots:
     void noInputChangesNothing();
     void badDataDirectory_data();
     void badDataDirectory();
+    void damagedOptionsAreSaid();
+    void nulPasswordRefused();
 };
 
 void TestOptionsCli::initTestCase()
@@ -247,6 +249,41 @@ void TestOptionsCli::badDataDirectory()
     QVERIFY2(r.err.contains(QStringLiteral("usage: morvane-cli --data DIR ") + command), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
     QVERIFY(!QFileInfo::exists(missing));
+}
+
+// A damaged options file: one line on standard error naming it and its
+// copy; the values are those of a new data directory, and no empty
+// password opens manager mode.
+void TestOptionsCli::damagedOptionsAreSaid()
+{
+    if (!cliAvailable())
+        QSKIP("MORVANE_CLI not set");
+    QTemporaryDir dir;
+    QFile f(dir.filePath("Options.txt"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("En\r\n1\r\n0\r\n"));   // cut short
+    f.close();
+    const CliRun r = runCli({"--data", dir.path(), "options"});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.err.count('\n'), 1);
+    QVERIFY2(r.err.contains("Options.txt is damaged (cut short after line 3)"), qPrintable(r.err));
+    QVERIFY(r.err.contains("Options.txt.damaged-"));
+    QCOMPARE(value(r.out, "FirstBillNo"), QString("1"));
+    QCOMPARE(value(r.out, "PasswordSet"), QString("yes"));
+    QCOMPARE(runCli({"--data", dir.path(), "check-password"}, QByteArray("\n")).code, 1);
+}
+
+void TestOptionsCli::nulPasswordRefused()
+{
+    if (!cliAvailable())
+        QSKIP("MORVANE_CLI not set");
+    QTemporaryDir dir;
+    makeDataDir(dir.path());
+    const auto before = snapshot(dir.path());
+    const CliRun r = runCli({"--data", dir.path(), "set-password"}, QByteArray("ab\0cd\n", 6));
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("NUL"), qPrintable(r.err));
+    QCOMPARE(snapshot(dir.path()), before);
 }
 
 QTEST_GUILESS_MAIN(TestOptionsCli)
