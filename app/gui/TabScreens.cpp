@@ -10,6 +10,7 @@
 #include "accounts/gui/AddressTab.h"
 #include "accounts/gui/NamesTab.h"
 #include "documents/gui/CodesTab.h"
+#include "documents/gui/SaleTab.h"
 
 TabScreenFactory placeholder(TabInfo info)
 {
@@ -19,12 +20,7 @@ TabScreenFactory placeholder(TabInfo info)
 const QList<TabScreenFactory> &tabScreens()
 {
     static const QList<TabScreenFactory> screens = {
-        placeholder({0, "SalePanel", "م&بيعات", false,
-                     {"AddressTable", "CodeTable", "SaleSTable", "SaleOneTable", "SaleOneTable1", "PriceSTable",
-                      "PriceOneTable", "BToUsSTable", "BToUsOneTable", "BFromUsSTable", "BFromUsOneTable"},
-                     {"SaleOneTable", "PriceOneTable", "BToUsOneTable", "BFromUsOneTable"},
-                     " [ENTER] لإضافة عنصر ,      [Ctrl]+[Del]لحذف عنصر",
-                     "Use [ENTER] to add itme, [Ctrl]+[Del] to Delete Record"}),
+        screen<SaleTab>(),
         placeholder({1, "InvPanel", "م&شتريات", true,
                      {"AddressTable", "CodeTable", "InvoiceSTable", "InvoiceOneTable", "InvoiceOneTable1"},
                      {"InvoiceOneTable"},

@@ -1,0 +1,237 @@
+// Times what a shop keeper waits for on the Sale tab, on a year of 100,000
+// sale lines and on an empty year: entering the tab, choosing an item with
+// Enter until the new total shows, moving to the previous bill. Each is
+// set beside the same table work done without a window (the tables the tab
+// opens, the chooser's rule, the header's move), so that what the screen
+// adds is seen apart from what the books cost.
+//
+//   bench_saletab [lines]      (default 100000; 0 skips the big year)
+#include "app/Session.h"
+#include "app/TableSwitch.h"
+#include "app/gui/TStoreForm.h"
+#include "app/gui/TabScreen.h"
+#include "data/DataModule.h"
+#include "data/NewYear.h"
+#include "data/Table.h"
+#include "documents/DocumentRules.h"
+#include "documents/gui/SaleTab.h"
+#include "ui/gui/DbGrid.h"
+#include "ui/gui/DbNavigator.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr int Items = 2000;
+constexpr int LinesPerBill = 5;
+constexpr int Rounds = 15;
+
+void fillYear(Session &s, int year, int lineCount)
+{
+    QRandomGenerator rng(7);
+    const QString codes = s.db.sqlName(s.db.shared(QStringLiteral("CodeTb")));
+    const QString sales = s.db.sqlName(s.db.yearOf(year, QStringLiteral("Sales")));
+    const QString lines = s.db.sqlName(s.db.yearOf(year, QStringLiteral("SaleOne")));
+    Transaction tx(s.db);
+    if (s.sql.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(codes)).toInt() == 0)
+        for (int i = 0; i < Items; ++i)
+            s.sql.DoSql(QStringLiteral("INSERT INTO %1 (ItemCode, Discription, Rate, Location, IsService) "
+                                       "VALUES (?, ?, ?, ?, 0)").arg(codes),
+                        {QStringLiteral("IT%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("صنف رقم %1").arg(i),
+                         1 + rng.bounded(50000) / 100.0, QStringLiteral("رف %1").arg(i % 40)});
+    const QDate today = QDate::currentDate();
+    for (int b = 1; b <= lineCount / LinesPerBill; ++b) {
+        double total = 0;
+        for (int l = 1; l <= LinesPerBill; ++l) {
+            const double q = 1 + rng.bounded(10);
+            const double r = 1 + rng.bounded(10000) / 100.0;
+            total += q * r;
+            s.sql.DoSql(QStringLiteral("INSERT INTO %1 (InvoiceNoOne, No, ItemCode, Discription, Quantity, Rate1, "
+                                       "Amount1, Date1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(lines),
+                        {b, l, QStringLiteral("IT%1").arg(rng.bounded(Items), 5, 10, QLatin1Char('0')),
+                         QStringLiteral("صنف"), q, r, q * r, today});
+        }
+        s.sql.DoSql(QStringLiteral("INSERT INTO %1 (InvoiceNo, Company, Date1, TotalAmount, CASH, Printed) "
+                                   "VALUES (?, ?, ?, ?, ?, 'F')").arg(sales),
+                    {b, QStringLiteral("زبون %1").arg(b % 300), today, total, QString::number(b % 2)});
+    }
+    tx.commit();
+}
+
+struct Figures {
+    QList<double> ms;
+    void add(double v) { ms << v; }
+    QString text() const
+    {
+        QList<double> s = ms;
+        std::sort(s.begin(), s.end());
+        if (s.isEmpty())
+            return QStringLiteral("-");
+        return QStringLiteral("min %1  median %2  max %3 ms")
+            .arg(s.first(), 0, 'f', 2)
+            .arg(s.at(s.size() / 2), 0, 'f', 2)
+            .arg(s.last(), 0, 'f', 2);
+    }
+};
+
+double timed(const std::function<void()> &work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    // What the user waits for includes the repaint.
+    QApplication::processEvents();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void key(QWidget *w, int k, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, k, mods, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, mods, text);
+    QApplication::sendEvent(w, &release);
+}
+
+struct Run {
+    Figures enterTab, enterTables, choose, chooseRule, prior, priorTable;
+};
+
+Run measure(const QString &dataPath, const QString &configDir, QTextStream &out)
+{
+    Run r;
+    AppState state;
+    state.ConfigDir = configDir;
+    state.ExeDir = configDir + QStringLiteral("/exe/");
+    Session session(state);
+    session.forcedDataPath = dataPath;
+    TDbForm dm(session.db, session.sql, state);
+    TStoreForm window(state, session, &dm);
+    bool started = false;
+    window.startupFinished = [&started] { started = true; };
+    window.askYesNo = [](const QString &, const QString &) { return true; };
+    window.resize(1280, 800);
+    window.show();
+    QElapsedTimer wait;
+    wait.start();
+    while (!started && wait.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!started) {
+        out << "the window did not start\n";
+        return r;
+    }
+    auto *sale = qobject_cast<SaleTab *>(window.screen(TStoreForm::SaleTab));
+    DocumentRules *rules = dm.documents();
+
+    for (int i = 0; i < Rounds; ++i) {
+        window.GoTab(TStoreForm::AboutTab);
+        r.enterTab.add(timed([&] { window.GoTab(TStoreForm::SaleTab); }));
+    }
+    // A new bill to add lines to.
+    sale->SaleSNav->click(DbNavigator::Insert);
+    QApplication::processEvents();
+    for (int i = 0; i < Rounds; ++i) {
+        const QString code = QStringLiteral("IT%1").arg(100 + i, 5, 10, QLatin1Char('0'));
+        r.choose.add(timed([&] {
+            sale->SaleBillGRD->setFocus();
+            key(sale->SaleBillGRD, Qt::Key_Return);
+            // The code found in the list, as typed.
+            sale->LookItemS->keyboardSearch(code);
+            key(sale->LookItemS, Qt::Key_Return);
+        }));
+    }
+    const QString total = sale->taedS->text();
+    Table *h = sale->header();
+    for (int i = 0; i < Rounds; ++i) {
+        h->last();
+        sale->SaleSNavClick();
+        QApplication::processEvents();
+        r.prior.add(timed([&] { sale->SaleSNav->button(DbNavigator::Prior)->click(); }));
+    }
+    out << "  (new bill total after " << Rounds << " items: " << total << ")\n";
+
+    // The same table work without the screen.
+    window.GoTab(TStoreForm::AboutTab);
+    const QStringList objects = sale->tableObjects();
+    for (int i = 0; i < Rounds; ++i) {
+        TableSwitch::closeAll(dm);
+        r.enterTables.add(timed([&] {
+            TableSwitch::open(dm, objects);
+            rules->selectSaleKind(DocKind::Bill);
+            dm.SaleSTable->last();
+        }));
+    }
+    state.CurrentTab = AppState::SaleTab;
+    dm.SaleSTable->last();
+    for (int i = 0; i < Rounds; ++i) {
+        const QString code = QStringLiteral("IT%1").arg(300 + i, 5, 10, QLatin1Char('0'));
+        r.chooseRule.add(timed([&] { rules->addChosenSaleItem(code); }));
+    }
+    for (int i = 0; i < Rounds; ++i) {
+        dm.SaleSTable->last();
+        r.priorTable.add(timed([&] { dm.SaleSTable->prior(); }));
+    }
+    state.NoExitPrompt = true;
+    window.close();
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    const int lineCount = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const int year = QDate::currentDate().year();
+
+    auto makeData = [&](QTemporaryDir &dir, int lines) {
+        AppState setup;
+        setup.DataPath = dir.path() + QStringLiteral("/data/");
+        setup.ConfigDir = dir.path() + QStringLiteral("/config");
+        Session s(setup);
+        s.CreateData();
+        NewYear::buildFirstYear(s.db, s.sql, s.creator, year);
+        QElapsedTimer t;
+        t.start();
+        fillYear(s, year, lines);
+        out << "year of " << lines << " sale lines (" << lines / LinesPerBill << " bills, " << Items
+            << " items) generated in " << t.elapsed() << " ms\n";
+        return setup.DataPath;
+    };
+
+    QList<QPair<QString, Run>> runs;
+    for (int lines : {0, lineCount}) {
+        if (lines == 0 && !runs.isEmpty())
+            continue;
+        QTemporaryDir dir;
+        const QString data = makeData(dir, lines);
+        out << "measuring on " << lines << " lines\n";
+        runs << qMakePair(QString::number(lines), measure(data, dir.path() + QStringLiteral("/config"), out));
+        out.flush();
+        if (lineCount == 0)
+            break;
+    }
+    for (const auto &[name, r] : runs) {
+        out << "\n" << name << " sale lines, " << Rounds << " rounds each:\n"
+            << "  enter the Sale tab:            " << r.enterTab.text() << "\n"
+            << "    same tables, no window:      " << r.enterTables.text() << "\n"
+            << "  Enter, choose, total shown:    " << r.choose.text() << "\n"
+            << "    addChosenSaleItem, no window:" << r.chooseRule.text() << "\n"
+            << "  previous bill (navigator):     " << r.prior.text() << "\n"
+            << "    SaleSTable->prior():         " << r.priorTable.text() << "\n";
+    }
+    return 0;
+}

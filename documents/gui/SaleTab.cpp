@@ -1,0 +1,1191 @@
+#include "documents/gui/SaleTab.h"
+
+#include "accounts/AddressBook.h"
+#include "app/gui/TStoreForm.h"
+#include "data/AppState.h"
+#include "data/DataModule.h"
+#include "data/PrefixSearch.h"
+#include "data/Table.h"
+#include "data/TableModel.h"
+#include "documents/Dates.h"
+#include "printing/gui/TMoneyForm.h"
+#include "ui/KeyboardLayout.h"
+#include "ui/gui/DbEdit.h"
+#include "ui/gui/DbGrid.h"
+#include "ui/gui/DbNavigator.h"
+#include "ui/gui/LanguageApplier.h"
+#include "ui/gui/Messages.h"
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString LanguageTableName = QStringLiteral("TStoreForm-SaleTab");
+
+const QString InvoiceNo = QStringLiteral("InvoiceNo");
+const QString Company = QStringLiteral("Company");
+const QString Date1 = QStringLiteral("Date1");
+const QString TotalAmount = QStringLiteral("TotalAmount");
+const QString CASH = QStringLiteral("CASH");
+const QString No = QStringLiteral("No");
+const QString ItemCode = QStringLiteral("ItemCode");
+const QString Discription = QStringLiteral("Discription");
+const QString Quantity = QStringLiteral("Quantity");
+const QString Rate1 = QStringLiteral("Rate1");
+const QString Amount1 = QStringLiteral("Amount1");
+const QString Name = QStringLiteral("Name");
+
+// Cells the user never types into: the description, kind and size come
+// from the catalogue and the amount from the totals. (The item code column
+// is one of them in keyboard input mode, where the chooser fills it.)
+class ReadOnlyDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return nullptr;
+    }
+};
+
+// Numbers: flush right and read left to right in both interfaces, so that
+// "-50.00" never turns into "50.00-" in the Arabic interface.
+class NumberDelegate : public QStyledItemDelegate {
+public:
+    NumberDelegate(bool editable, QObject *parent) : QStyledItemDelegate(parent), m_editable(editable) {}
+
+    // A plain line edit, as for text: a spin box would cap what can be
+    // typed (99.99 by default) and step on the wheel.
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        if (!m_editable)
+            return nullptr;
+        auto *e = new QLineEdit(parent);
+        e->setFrame(false);
+        e->setLayoutDirection(Qt::LeftToRight);
+        e->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+        return e;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *e = qobject_cast<QLineEdit *>(editor)) {
+            const QVariant v = index.data(Qt::EditRole);
+            e->setText(v.isNull() ? QString() : v.toString());
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *e = qobject_cast<QLineEdit *>(editor)) {
+            model->setData(index, e->text().trimmed(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->direction = Qt::LeftToRight;
+        option->displayAlignment = Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter;
+    }
+
+private:
+    bool m_editable;
+};
+
+QLineEdit *makeEdit(QWidget *parent, const char *name, bool readOnly = false)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, QWidget *buddy = nullptr)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    if (buddy)
+        l->setBuddy(buddy);
+    return l;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name)
+{
+    auto *b = new QPushButton(parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+// A number box: right-aligned and left to right in both interfaces.
+void numberBox(QLineEdit *e)
+{
+    e->setLayoutDirection(Qt::LeftToRight);
+    e->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+}
+
+} // namespace
+
+const QStringList &SaleTab::lineFields()
+{
+    static const QStringList fields = {No,  ItemCode, Discription, QStringLiteral("Kind"), QStringLiteral("Size"),
+                                       Quantity, Rate1, Amount1, QStringLiteral("Note")};
+    return fields;
+}
+
+SaleTab::SaleTab(TStoreForm &w)
+    : TabScreen(w,
+                {TStoreForm::SaleTab, QStringLiteral("SalePanel"), QStringLiteral("م&بيعات"), false,
+                 {"AddressTable", "CodeTable", "SaleSTable", "SaleOneTable", "SaleOneTable1", "PriceSTable",
+                  "PriceOneTable", "BToUsSTable", "BToUsOneTable", "BFromUsSTable", "BFromUsOneTable"},
+                 {"SaleOneTable", "PriceOneTable", "BToUsOneTable", "BFromUsOneTable"},
+                 QStringLiteral(" [ENTER] لإضافة عنصر ,      [Ctrl]+[Del]لحذف عنصر"),
+                 QStringLiteral("Use [ENTER] to add itme, [Ctrl]+[Del] to Delete Record")}),
+      m_window(w)
+{
+    confirmDelete = [this](bool) {
+        return m_window.askYesNo(QStringLiteral("هل تريد حذف السجل؟"), QStringLiteral("Delete record?"));
+    };
+    buildControls();
+    connectControls();
+}
+
+SaleTab::~SaleTab() = default;
+
+QString SaleTab::languageTable() const { return LanguageTableName; }
+
+bool SaleTab::arabic() const { return m_window.state.MyArabic; }
+
+DocumentRules *SaleTab::rules() const { return m_window.dm ? m_window.dm->documents() : nullptr; }
+
+DocKind SaleTab::kind() const
+{
+    const int k = BillPrice->itemIndex();
+    return k >= 0 && k <= 3 ? DocKind(k) : DocKind::Bill;
+}
+
+Table *SaleTab::header() const { return rules() ? rules()->headerTable(kind()) : nullptr; }
+
+Table *SaleTab::lines() const { return rules() ? rules()->lineTable(kind()) : nullptr; }
+
+// ---------------------------------------------------------------------------
+// building
+
+void SaleTab::buildControls()
+{
+    auto *column = qobject_cast<QBoxLayout *>(layout());
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(4);
+    setAutoFillBackground(true);
+
+    // The lock banner (previous data).
+    NoModifyLb = makeLabel(this, "NoModifyLb");
+    NoModifyLb->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    NoModifyLb->setVisible(false);
+    column->addWidget(NoModifyLb);
+
+    // Title and kind.
+    auto *kindRow = new QHBoxLayout;
+    Label1 = makeLabel(this, "Label1");
+    QFont titleFont = Label1->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+    Label1->setFont(titleFont);
+    BillPrice = new MoneyRadioGroup(QStringLiteral("BillPrice"),
+                                    {QStringLiteral("&Bill"), QStringLiteral("&Price List"), QStringLiteral("Back &To us"),
+                                     QStringLiteral("Back &From us")},
+                                    this);
+    BillPrice->setItemIndex(0);
+    kindRow->addWidget(Label1);
+    kindRow->addStretch(1);
+    kindRow->addWidget(BillPrice);
+    column->addLayout(kindRow);
+
+    // Header navigator and the search.
+    auto *navRow = new QHBoxLayout;
+    SaleSNav = new DbNavigator(QStringLiteral("SaleSNav"), DbNavigator::allButtons(), this);
+    SaleSNavRefresh = new QToolButton(SaleSNav);
+    SaleSNavRefresh->setObjectName(QStringLiteral("SaleSNavRefresh"));
+    SaleSNavRefresh->setText(QStringLiteral("⟳"));
+    SaleSNavRefresh->setMinimumWidth(30);
+    if (auto *l = qobject_cast<QBoxLayout *>(SaleSNav->layout()))
+        l->insertWidget(l->count() - 1, SaleSNavRefresh);
+    FindSCB = new QCheckBox(this);
+    FindSCB->setObjectName(QStringLiteral("FindSCB"));
+    CompSFind = makeEdit(this, "CompSFind");
+    CompSFind->setStyleSheet(QStringLiteral("background: yellow; color: black;"));
+    CompSFind->setVisible(false);
+    CompSFind->setMaximumWidth(220);
+    navRow->addWidget(SaleSNav);
+    navRow->addStretch(1);
+    navRow->addWidget(FindSCB);
+    navRow->addWidget(CompSFind);
+    column->addLayout(navRow);
+
+    // Header fields.
+    auto *fields = new QGridLayout;
+    NoEd = makeEdit(this, "NoEd", true);
+    numberBox(NoEd);
+    NoEd->setMaximumWidth(110);
+    DatED = makeEdit(this, "DatED");
+    DatED->setLayoutDirection(Qt::LeftToRight);
+    DatED->setMaximumWidth(120);
+    CompED = makeEdit(this, "CompED");
+    CompED->setMaxLength(50);
+    CashChk = new QCheckBox(this);
+    CashChk->setObjectName(QStringLiteral("CashChk"));
+    CashEd = makeEdit(this, "CashEd", true);
+    CashEd->setVisible(false);
+    taedS = makeEdit(this, "taedS", true);
+    numberBox(taedS);
+    QFont totalFont = taedS->font();
+    totalFont.setBold(true);
+    taedS->setFont(totalFont);
+    taedS->setMinimumWidth(140);
+    FindSumBtnSale = makeButton(this, "FindSumBtnSale");
+    ShowPriceChk = new QCheckBox(this);
+    ShowPriceChk->setObjectName(QStringLiteral("ShowPriceChk"));
+    PriceLb = makeLabel(this, "PriceLb");
+    PriceLb->setLayoutDirection(Qt::LeftToRight);
+    PriceLb->setVisible(false);
+    fields->addWidget(makeLabel(this, "NoEdLb", NoEd), 0, 0);
+    fields->addWidget(NoEd, 0, 1);
+    fields->addWidget(makeLabel(this, "DatEDLb", DatED), 0, 2);
+    fields->addWidget(DatED, 0, 3);
+    fields->addWidget(makeLabel(this, "CompEDLb", CompED), 0, 4);
+    fields->addWidget(CompED, 0, 5);
+    fields->addWidget(CashChk, 0, 6);
+    fields->addWidget(CashEd, 0, 7);
+    fields->addWidget(makeLabel(this, "taedSLb", taedS), 1, 0);
+    fields->addWidget(taedS, 1, 1, 1, 2);
+    fields->addWidget(FindSumBtnSale, 1, 3);
+    fields->addWidget(ShowPriceChk, 1, 4);
+    fields->addWidget(PriceLb, 1, 5);
+    fields->setColumnStretch(5, 1);
+    column->addLayout(fields);
+
+    // Document commands; the ones whose work is not part of the program yet
+    // are shown disabled, with a hint that says so.
+    auto *commands = new QHBoxLayout;
+    CrSaleBtn = makeButton(this, "CrSaleBtn");
+    PrintBill = makeButton(this, "PrintBill");
+    SalNoPrintBtn = makeButton(this, "SalNoPrintBtn");
+    CopyBtn = makeButton(this, "CopyBtn");
+    ReNumS = makeButton(this, "ReNumS");
+    for (QPushButton *b : {CrSaleBtn, PrintBill, SalNoPrintBtn, CopyBtn, ReNumS}) {
+        b->setEnabled(false);
+        commands->addWidget(b);
+    }
+    CrSaleBtn->setVisible(false);
+    commands->addStretch(1);
+    column->addLayout(commands);
+
+    // Lines.
+    Panel10 = new QWidget(this);
+    Panel10->setObjectName(QStringLiteral("Panel10"));
+    auto *lineColumn = new QVBoxLayout(Panel10);
+    lineColumn->setContentsMargins(0, 0, 0, 0);
+    SaleOneNav = new DbNavigator(QStringLiteral("SaleOneNav"), DbNavigator::allButtons(), Panel10);
+    SaleBillGRD = new DbGrid(QStringLiteral("SaleBillGRD"), Panel10);
+    SaleBillGRD->horizontalHeader()->setStretchLastSection(true);
+    lineColumn->addWidget(SaleOneNav);
+    lineColumn->addWidget(SaleBillGRD, 1);
+    column->addWidget(Panel10, 1);
+
+    // The unprinted-documents list.
+    NoPrintSal = new QPlainTextEdit(this);
+    NoPrintSal->setObjectName(QStringLiteral("NoPrintSal"));
+    NoPrintSal->setReadOnly(true);
+    NoPrintSal->setMaximumHeight(60);
+    NoPrintSal->setVisible(false);
+    column->addWidget(NoPrintSal);
+
+    // The name list, opened from CompED over the panel.
+    NameSLook = new QListWidget(this);
+    NameSLook->setObjectName(QStringLiteral("NameSLook"));
+    NameSLook->setVisible(false);
+    NameSLook->installEventFilter(this);
+
+    // The item chooser, over the line panel.
+    LookItemPanel = new QFrame(Panel10);
+    LookItemPanel->setObjectName(QStringLiteral("LookItemPanel"));
+    LookItemPanel->setFrameShape(QFrame::StyledPanel);
+    LookItemPanel->setAutoFillBackground(true);
+    auto *chooser = new QGridLayout(LookItemPanel);
+    LookItemS = new QListView(LookItemPanel);
+    LookItemS->setObjectName(QStringLiteral("LookItemS"));
+    LookItemS->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LookItemS->installEventFilter(this);
+    DDEDs = makeEdit(LookItemPanel, "DDEDs", true);
+    DDEDQ = makeEdit(LookItemPanel, "DDEDQ", true);
+    numberBox(DDEDQ);
+    DDLoc = makeEdit(LookItemPanel, "DDLoc", true);
+    chooser->addWidget(LookItemS, 0, 0, 4, 1);
+    chooser->addWidget(DDEDs, 0, 1);
+    chooser->addWidget(DDEDQ, 1, 1);
+    chooser->addWidget(DDLoc, 2, 1);
+    chooser->setColumnStretch(0, 1);
+    chooser->setColumnStretch(1, 2);
+    chooser->setRowStretch(3, 1);
+    LookItemPanel->setVisible(false);
+
+    for (QWidget *w : {static_cast<QWidget *>(DatED), static_cast<QWidget *>(CompED), static_cast<QWidget *>(SaleBillGRD)})
+        w->installEventFilter(this);
+    SaleBillGRD->viewport()->installEventFilter(this);
+}
+
+void SaleTab::connectControls()
+{
+    TStoreForm &w = m_window;
+    KeyboardLayout &keys = w.keyboard;
+    const AppState &state = w.state;
+    // Dates are typed with Latin digits; names and the search follow
+    // "English Sales Name"; item codes follow "Item Codes in English".
+    KeyboardOnFocus::attach(DatED, keys, false);
+    KeyboardOnFocus::attach(CompSFind, keys, [&state] { return !state.Options.EngSaleChk; });
+    KeyboardOnFocus::attach(LookItemS, keys, [&state] { return !state.Options.EngCodeChk; });
+
+    connect(BillPrice, &MoneyRadioGroup::itemClicked, this, [this] { BillPriceClick(); });
+    connect(SaleSNav, &DbNavigator::clicked, this, [this] { SaleSNavClick(); });
+    connect(SaleSNavRefresh, &QToolButton::clicked, this, [this] { SaleSNavClick(); });
+    SaleSNav->confirmDelete = [this] { return confirmDelete(arabic()); };
+    SaleSNav->onError = [this](const TableError &e) { reportFailure(e); };
+    SaleOneNav->confirmDelete = [this] { return confirmDelete(arabic()); };
+    SaleOneNav->onError = [this](const TableError &e) { reportFailure(e); };
+    SaleBillGRD->confirmDelete = [this] { return confirmDelete(arabic()); };
+    SaleBillGRD->onError = [this](const TableError &e) { reportFailure(e); };
+    // The line navigator's insert opens the item chooser instead.
+    if (QToolButton *insert = SaleOneNav->button(DbNavigator::Insert)) {
+        insert->disconnect();
+        connect(insert, &QToolButton::clicked, this, [this] { SalOpenCode(); });
+    }
+
+    connect(FindSumBtnSale, &QPushButton::clicked, this, [this] { FindSumBtnSaleClick(); });
+    connect(ShowPriceChk, &QCheckBox::toggled, PriceLb, &QWidget::setVisible);
+    connect(CashChk, &QCheckBox::clicked, this, [this] { CashChkMouseUp(); });
+    connect(FindSCB, &QCheckBox::toggled, this, [this] { FindSCBClick(); });
+    connect(CompSFind, &QLineEdit::textChanged, this, [this] { CompSFindChange(); });
+
+    // Names are kept in capitals.
+    connect(CompED, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int pos = CompED->cursorPosition();
+            CompED->setText(upper);
+            CompED->setCursorPosition(pos);
+        }
+    });
+    connect(CompED, &QLineEdit::textChanged, this, [this](const QString &text) {
+        // The telephone box follows the name.
+        m_window.state.CurrentParty = text;
+        if (Table *address = table(QStringLiteral("AddressTable")); address && address->isActive() && isVisible())
+            AddressBook::followParty(*address, text);
+    });
+    connect(CompED, &QLineEdit::editingFinished, this, [this] { writeCompany(); });
+    connect(DatED, &QLineEdit::editingFinished, this, [this] { writeDate(); });
+
+    connect(NameSLook, &QListWidget::itemClicked, this, [this] { SaleNameChose(); });
+
+    connect(SaleBillGRD, &DbGrid::columnEntered, this, [this](int c) {
+        if (SaleBillGRD->gridModel() && SaleBillGRD->gridModel()->fieldAt(c) == ItemCode)
+            m_window.keyboard.select(!m_window.state.Options.EngCodeChk);
+    });
+    watchEditorEnd(SaleBillGRD->itemDelegate());
+
+    if (DocumentRules *r = rules()) {
+        // The header boxes follow the shown header row, whatever moved or
+        // changed it (a rule's totals included).
+        for (int k = 0; k <= int(DocKind::FromUs); ++k) {
+            Table *h = r->headerTable(DocKind(k));
+            auto follow = [this, h] {
+                if (h == header())
+                    showHeader();
+            };
+            connect(h, &Table::currentRowChanged, this, follow);
+            connect(h, &Table::rowChanged, this, follow);
+            connect(h, &Table::rowsReset, this, follow);
+            connect(h, &Table::allRowsChanged, this, follow);
+            connect(h, &Table::rowsRemoved, this, follow);
+        }
+        connect(r, &DocumentRules::lastCostChanged, PriceLb, &QLabel::setText);
+        connect(r, &DocumentRules::newDocumentReady, this, [this](int k) {
+            if (k != int(kind()) || m_window.state.CurrentTab != AppState::SaleTab)
+                return;
+            SaleSNavClick();
+            if (isVisible())
+                CompED->setFocus();
+        });
+        connect(r, &DocumentRules::saleLineDeleted, this, [this] {
+            NoPrintSal->setVisible(!NoPrintSal->toPlainText().isEmpty());
+            if (isVisible())
+                SaleBillGRD->setFocus();
+        });
+    }
+}
+
+void SaleTab::watchEditorEnd(QAbstractItemDelegate *delegate)
+{
+    // A scanned code ends with Enter inside the cell's editor: the cell
+    // takes the text and, in barcode input mode, the line posts and the
+    // next one opens, as Enter on the grid does.
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache && m_window.state.Options.MainInputSaleRG == 1)
+                    QMetaObject::invokeMethod(this, [this] { gridEnter(); }, Qt::QueuedConnection);
+            });
+}
+
+// ---------------------------------------------------------------------------
+// entering and leaving
+
+void SaleTab::enter()
+{
+    m_inEnter = true;
+    AppState &state = m_window.state;
+    state.Screen.TNoteVisible = true;
+    m_window.PhoneED->setVisible(true);
+    applyInputMode();
+    BillPrice->setItemIndex(0);
+    BillPriceClick();
+    if (Table *h = header(); h && h->isActive()) {
+        if (h->isEditing() && !h->isModified())
+            h->cancel();
+        h->last();
+    }
+    SaleSNavClick();
+    m_inEnter = false;
+    if (isVisible())
+        CompED->setFocus();
+}
+
+bool SaleTab::mayLeave()
+{
+    // Leaving posts what is pending, closes the lists and runs the totals.
+    if (!postPendingLine())
+        return false;
+    if (Table *h = header(); h && h->isEditing()) {
+        if (h->isModified()) {
+            writeCompany();
+            if (h->isEditing() && h->isModified() && !h->post()) {
+                reportFailure(h->lastError());
+                return false;
+            }
+        } else {
+            h->cancel();
+        }
+    }
+    closeNameList();
+    closeChooser();
+    if (DocumentRules *r = rules(); r && header() && header()->isActive())
+        r->FindSumBtnSaleClick();
+    for (const char *name : {"EditMenu", "EditMenu1"})
+        if (auto *m = m_window.findChild<QMenu *>(QLatin1String(name)))
+            m->menuAction()->setVisible(false);
+    return true;
+}
+
+void SaleTab::applyInputMode()
+{
+    // Keyboard input: the chooser fills the item code and the column is not
+    // typed into. Barcode input: the code is typed (scanned) into the cell,
+    // with the catalogue's codes offered.
+    const bool barcode = m_window.state.Options.MainInputSaleRG == 1;
+    const int codeColumn = lineFields().indexOf(ItemCode);
+    auto *old = SaleBillGRD->itemDelegateForColumn(codeColumn);
+    SaleBillGRD->setItemDelegateForColumn(codeColumn, barcode ? nullptr : new ReadOnlyDelegate(SaleBillGRD));
+    delete old;
+    SaleBillGRD->setPickList(ItemCode, barcode ? m_window.itemCodePickList() : QStringList());
+}
+
+// ---------------------------------------------------------------------------
+// the kind
+
+void SaleTab::BillPriceClick()
+{
+    DocumentRules *r = rules();
+    if (!r)
+        return;
+    const DocKind k = kind();
+    // What a user was typing in the kind shown before is kept.
+    if (Table *old = r->lineTable(r->saleKind()); old && old->isEditing() && old->isModified() && !old->post())
+        reportFailure(old->lastError());
+    r->selectSaleKind(k);
+    Label1->setText(BillPrice->items().value(int(k)));
+
+    Table *h = header();
+    Table *l = lines();
+    SaleSNav->setTable(h);
+    SaleOneNav->setTable(l);
+    SaleBillGRD->setTable(l, lineFields());
+    const int columns = int(lineFields().size());
+    for (int c = 0; c < columns; ++c) {
+        const QString field = lineFields().at(c);
+        if (field == ItemCode)
+            continue;
+        auto *old = SaleBillGRD->itemDelegateForColumn(c);
+        QAbstractItemDelegate *d = nullptr;
+        if (field == No || field == Quantity || field == Rate1)
+            d = new NumberDelegate(true, SaleBillGRD);
+        else if (field == Amount1)
+            d = new NumberDelegate(false, SaleBillGRD);
+        else if (field == Discription || field == QLatin1String("Kind") || field == QLatin1String("Size"))
+            d = new ReadOnlyDelegate(SaleBillGRD);
+        SaleBillGRD->setItemDelegateForColumn(c, d);
+        delete old;
+        if (d)
+            watchEditorEnd(d);
+    }
+    SaleBillGRD->setColumnChars(No, 4);
+    SaleBillGRD->setColumnChars(ItemCode, 14);
+    SaleBillGRD->setColumnChars(Discription, 36);
+    SaleBillGRD->setColumnChars(QStringLiteral("Kind"), 6);
+    SaleBillGRD->setColumnChars(QStringLiteral("Size"), 8);
+    SaleBillGRD->setColumnChars(Quantity, 9);
+    SaleBillGRD->setColumnChars(Rate1, 12);
+    SaleBillGRD->setColumnChars(Amount1, 14);
+
+    // Cash or on account: not for price lists. Copy: bills and price lists.
+    CashChk->setVisible(k != DocKind::PriceList);
+    const bool copyable = k == DocKind::Bill || k == DocKind::PriceList;
+    CopyBtn->setVisible(copyable);
+    for (const char *name : {"EditMenu", "EditMenu1"})
+        if (auto *m = m_window.findChild<QMenu *>(QLatin1String(name)))
+            m->menuAction()->setVisible(copyable && m_window.state.CurrentTab == AppState::SaleTab);
+    applyKindColours();
+
+    if (!m_inEnter && h && h->isActive() && h->currentRow() < 0)
+        h->last();
+    showHeader();
+    if (!m_inEnter)
+        SaleSNavClick();
+}
+
+void SaleTab::applyKindColours()
+{
+    const OptionsValues &o = m_window.state.Options;
+    const int k = int(kind());
+    const QColor colour = StoredColor::toQColor(o.Colors[std::size_t(k)]);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colour);
+    // The captions stay readable on whatever colour the kind has.
+    const QColor text = colour.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+    pal.setColor(QPalette::WindowText, text);
+    setPalette(pal);
+    const FontSpec &font = o.Fonts[std::size_t(int(FontSlot::fn0) + k)];
+    QFont f = font.toQFont();
+    f.setPointSizeF(std::max(f.pointSizeF(), QApplication::font().pointSizeF()));
+    Label1->setFont([&] {
+        QFont t = f;
+        t.setBold(true);
+        t.setPointSizeF(f.pointSizeF() * 1.4);
+        return t;
+    }());
+}
+
+// ---------------------------------------------------------------------------
+// the header
+
+void SaleTab::showHeader()
+{
+    Table *h = header();
+    m_showing = true;
+    const bool has = h && h->isActive() && h->currentRow() >= 0;
+    NoEd->setText(has ? h->asString(InvoiceNo) : QString());
+    const QString date = has ? Dates::DateText(h->asDate(Date1)) : QString();
+    if (!DatED->hasFocus() || !DatED->isModified())
+        DatED->setText(date);
+    const QString company = has ? h->asString(Company) : QString();
+    if (!CompED->hasFocus() || !CompED->isModified())
+        CompED->setText(company);
+    const QString cash = has ? h->asString(CASH) : QString();
+    CashEd->setText(cash);
+    CashChk->setChecked(cash != QLatin1String("1"));
+    CrSaleBtn->setVisible(has && cash == QLatin1String("1") && kind() != DocKind::PriceList);
+    showTotal();
+    m_showing = false;
+}
+
+void SaleTab::showTotal()
+{
+    Table *h = header();
+    const bool has = h && h->isActive() && h->currentRow() >= 0;
+    taedS->setText(has ? h->displayText(TotalAmount) : QString());
+}
+
+void SaleTab::SaleSNavClick()
+{
+    Table *h = header();
+    if (!h || !h->isActive()) {
+        showHeader();
+        return;
+    }
+    // Re-read what other workstations stored; a header being edited stays
+    // in edit, and the newest document stays the newest.
+    const bool wasEditing = h->isEditing();
+    const bool atEnd = h->rowCount() > 0 && h->currentRow() == h->rowCount() - 1;
+    if (!wasEditing)
+        h->refresh();
+    if (atEnd && !wasEditing)
+        h->last();
+    applyPreviousDataLock();
+    showHeader();
+}
+
+void SaleTab::applyPreviousDataLock()
+{
+    // PREVIOUS-DATA LOCK: the one call site. A document of another day is
+    // read-only unless "Change Prev. Data" is ticked, and every document of
+    // a year other than the current calendar year is.
+    Table *h = header();
+    const AppState &state = m_window.state;
+    const QDate today = state.clock.today();
+    const bool has = h && h->isActive() && h->currentRow() >= 0;
+    QDate d = has ? h->asDate(Date1) : today;
+    if (!d.isValid())
+        d = today;
+    const bool pastYear = state.OpenYear != today.year();
+    m_locked = (!state.Options.ChangePrevData && d != today) || pastYear;
+
+    Panel10->setEnabled(!m_locked);
+    CompED->setEnabled(!m_locked);
+    DatED->setEnabled(!m_locked);
+    CashChk->setEnabled(!m_locked);
+    const bool atEnd = has && h->currentRow() == h->rowCount() - 1;
+    for (DbNavigator::Button b : DbNavigator::allButtons())
+        if (QToolButton *tb = SaleSNav->button(b))
+            tb->setVisible(true);
+    if (QToolButton *insert = SaleSNav->button(DbNavigator::Insert))
+        insert->setVisible(!(m_locked && pastYear));
+    if (QToolButton *del = SaleSNav->button(DbNavigator::Delete))
+        del->setVisible(!m_locked && atEnd);
+
+    const QString english = m_locked ? QStringLiteral("You can not Modify Old Data (Options)") : QString();
+    const QString ar = m_locked ? QStringLiteral("لا  يمكنك تعديل البيانات السابقة(الخيارات)ـ") : QString();
+    setStatus(ar, english, 1);
+    NoModifyLb->setText(arabic() ? ar : english);
+    NoModifyLb->setVisible(m_locked);
+}
+
+void SaleTab::setStatus(const QString &ar, const QString &english, int panel)
+{
+    if (QLabel *p = m_window.statusPanels[panel])
+        p->setText(arabic() ? ar : english);
+}
+
+void SaleTab::writeCompany()
+{
+    Table *h = header();
+    if (m_showing || !h || !h->isActive() || h->currentRow() < 0 || CompED->isReadOnly() || !CompED->isEnabled())
+        return;
+    const QString name = CompED->text().toUpper();
+    if (name == h->asString(Company))
+        return;
+    if ((!h->isEditing() && !h->edit()) || !h->setValue(Company, name) || !h->post()) {
+        reportFailure(h->lastError());
+        return;
+    }
+    h->edit();
+    showHeader();
+}
+
+void SaleTab::writeDate()
+{
+    Table *h = header();
+    if (m_showing || !h || !h->isActive() || h->currentRow() < 0 || !DatED->isEnabled())
+        return;
+    const QString text = DatED->text().trimmed();
+    const QDate date = Dates::ReadDateText(text);
+    if (!date.isValid()) {
+        // What was typed stays in the box; the user is told why.
+        Messages::warn(&m_window, arabic(), QStringLiteral("التاريخ غير صحيح: %1 (يوم/شهر/سنة)").arg(text),
+                       QStringLiteral("Not a date: %1 (day/month/year)").arg(text));
+        return;
+    }
+    if (date == h->asDate(Date1))
+        return;
+    if ((!h->isEditing() && !h->edit()) || !h->setValue(Date1, date) || !h->post()) {
+        reportFailure(h->lastError());
+        return;
+    }
+    h->edit();
+    SaleSNavClick();
+}
+
+void SaleTab::DatEDToday()
+{
+    Table *h = header();
+    if (!h || !h->isActive() || h->currentRow() < 0 || !DatED->isEnabled())
+        return;
+    if ((!h->isEditing() && !h->edit()) || !h->setValue(Date1, m_window.state.clock.today())
+        || !h->postWithoutRequiredChecks()) {
+        reportFailure(h->lastError());
+        return;
+    }
+    h->edit();
+    DatED->setModified(false);
+    SaleSNavClick();
+}
+
+void SaleTab::CashChkMouseUp()
+{
+    // Ticked means cash ("0"), not ticked on account ("1").
+    Table *h = header();
+    if (m_showing || !h || !h->isActive() || h->currentRow() < 0)
+        return;
+    const QString mark = CashChk->isChecked() ? QStringLiteral("0") : QStringLiteral("1");
+    if ((!h->isEditing() && !h->edit()) || !h->setValue(CASH, mark) || !h->post()) {
+        reportFailure(h->lastError());
+        showHeader();
+        return;
+    }
+    h->edit();
+    showHeader();
+}
+
+void SaleTab::FindSumBtnSaleClick()
+{
+    DocumentRules *r = rules();
+    if (!r)
+        return;
+    if (!postPendingLine())
+        return;
+    r->clearFailure();
+    if (!r->FindSumBtnSaleClick())
+        reportRulesFailure(QString(), QString());
+    showTotal();
+}
+
+// ---------------------------------------------------------------------------
+// the name list
+
+void SaleTab::SalChangeName()
+{
+    if (CompED->isReadOnly() || !CompED->isEnabled())
+        return;
+    TDbForm *dm = m_window.dm;
+    if (!dm)
+        return;
+    // Returns from us go back to suppliers; everything else is a customer.
+    m_names = kind() == DocKind::FromUs ? dm->NameSTable1 : dm->NameSTable;
+    for (Table *t : {dm->NameSTable, dm->NameSTable1})
+        if (!t->isActive())
+            t->open();
+    NameSLook->clear();
+    if (m_names && m_names->isActive())
+        for (int row = 0; row < m_names->rowCount(); ++row)
+            NameSLook->addItem(m_names->valueAt(row, Name).toString());
+    const bool english = m_window.state.Options.EngSaleChk;
+    NameSLook->setLayoutDirection(english ? Qt::LeftToRight : Qt::RightToLeft);
+    m_window.keyboard.select(!english);
+    const QList<QListWidgetItem *> same = NameSLook->findItems(CompED->text(), Qt::MatchExactly);
+    NameSLook->setCurrentRow(same.isEmpty() ? 0 : NameSLook->row(same.first()));
+    placeNameList();
+    NameSLook->raise();
+    NameSLook->show();
+    NameSLook->setFocus();
+}
+
+void SaleTab::placeNameList()
+{
+    const QPoint below = CompED->mapTo(this, QPoint(0, CompED->height()));
+    const int width = std::max(CompED->width(), 260);
+    const int height = std::min(320, std::max(120, this->height() - below.y() - 8));
+    NameSLook->setGeometry(below.x(), below.y(), width, height);
+}
+
+void SaleTab::SaleNameChose()
+{
+    Table *h = header();
+    QListWidgetItem *item = NameSLook->currentItem();
+    if (item && h && h->isActive() && h->currentRow() >= 0 && isVisible()) {
+        const QString name = item->text();
+        if ((!h->isEditing() && !h->edit()) || !h->setValue(Company, name) || !h->post()) {
+            reportFailure(h->lastError());
+        } else {
+            h->edit();
+            showHeader();
+        }
+    }
+    closeNameList();
+    selectLineColumn(ItemCode);
+}
+
+void SaleTab::closeNameList()
+{
+    if (!NameSLook->isVisible() && !m_names)
+        return;
+    NameSLook->hide();
+    if (TDbForm *dm = m_window.dm)
+        for (Table *t : {dm->NameSTable, dm->NameSTable1})
+            if (t->isActive())
+                t->close();
+    m_names = nullptr;
+    m_window.keyboard.select(false);
+}
+
+// ---------------------------------------------------------------------------
+// lines
+
+bool SaleTab::postPendingLine()
+{
+    Table *l = lines();
+    if (!l || !l->isEditing())
+        return true;
+    if (!l->isModified()) {
+        // An untouched new line is not a line.
+        if (l->state() == Table::State::Insert)
+            l->cancel();
+        return true;
+    }
+    if (l->post())
+        return true;
+    // The line stays as typed; the user sees why.
+    reportFailure(l->lastError());
+    return false;
+}
+
+void SaleTab::selectLineColumn(const QString &field)
+{
+    Table *l = lines();
+    const int column = SaleBillGRD->columnOf(field);
+    if (!l || column < 0 || !SaleBillGRD->model())
+        return;
+    SaleBillGRD->followTable();
+    const int row = l->currentRow();
+    if (row >= 0 && row < SaleBillGRD->model()->rowCount())
+        SaleBillGRD->setCurrentIndex(SaleBillGRD->model()->index(row, column));
+    if (isVisible())
+        SaleBillGRD->setFocus();
+}
+
+void SaleTab::gridEnter()
+{
+    Table *l = lines();
+    Table *h = header();
+    if (!l || !h || !h->isActive() || !Panel10->isEnabled())
+        return;
+    // Enter inside a cell's editor belongs to the editor.
+    if (QWidget *focus = QApplication::focusWidget(); focus && focus != SaleBillGRD && SaleBillGRD->isAncestorOf(focus))
+        return;
+    if (m_window.state.Options.MainInputSaleRG != 1) {
+        SalOpenCode();
+        return;
+    }
+    // Barcode input: the scanned line posts (its code is looked up in the
+    // catalogue), the totals run and the next line opens after it.
+    if (l->state() == Table::State::Insert && !l->isModified()) {
+        // The open line is still empty: it is the one to scan into.
+        selectLineColumn(ItemCode);
+        return;
+    }
+    SaleBillGRD->setUpdatesEnabled(false);
+    int current = 0;
+    bool ok = true;
+    if (l->isEditing() && l->isModified()) {
+        current = l->asInt(No);
+        ok = l->post();
+        if (!ok)
+            reportFailure(l->lastError());
+    } else if (l->isEditing()) {
+        current = l->asInt(No);
+        l->cancel();
+    } else if (l->currentRow() >= 0) {
+        current = l->asInt(No);
+    }
+    if (ok) {
+        if (l->rowCount() > 0 && !l->isEditing()) {
+            l->last();
+            current = std::max(current, l->asInt(No));
+        }
+        if (l->append())
+            l->setValue(No, current + 1);
+        else
+            reportFailure(l->lastError());
+    }
+    SaleBillGRD->setUpdatesEnabled(true);
+    showTotal();
+    selectLineColumn(ItemCode);
+}
+
+void SaleTab::SalOpenCode()
+{
+    Table *h = header();
+    TDbForm *dm = m_window.dm;
+    if (!dm || !h || !h->isActive() || h->currentRow() < 0 || m_locked)
+        return;
+    if (!postPendingLine())
+        return;
+    Table *codes = dm->CodeTable;
+    if (!codes->isActive() && !codes->open()) {
+        reportFailure(codes->lastError());
+        return;
+    }
+    if (DocumentRules *r = rules())
+        r->FindSumBtnSaleClick();
+    showTotal();
+    if (!m_codesModel || m_codesModel->table() != codes) {
+        delete m_codesModel;
+        m_codesModel = new TableModel(codes, {ItemCode}, LookItemS);
+        LookItemS->setModel(m_codesModel);
+        connect(LookItemS->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showChosenItem(); });
+    }
+    const bool english = m_window.state.Options.EngCodeChk;
+    LookItemS->setLayoutDirection(english ? Qt::LeftToRight : Qt::RightToLeft);
+    const QRect area = Panel10->rect().adjusted(40, 30, -40, -10);
+    LookItemPanel->setGeometry(area);
+    LookItemPanel->raise();
+    LookItemPanel->show();
+    // Each opening starts from the first code with nothing typed yet.
+    LookItemS->keyboardSearch(QString());
+    if (m_codesModel->rowCount() > 0)
+        LookItemS->setCurrentIndex(m_codesModel->index(0, 0));
+    showChosenItem();
+    setStatus(QStringLiteral(" [ENTER] للإضافة والعودة   , [Esc] للتجاهل"),
+              QStringLiteral("Use [ENTER] to add & Back , [Esc] to Cancel"));
+    LookItemS->setFocus();
+    m_window.keyboard.select(!english);
+}
+
+void SaleTab::showChosenItem()
+{
+    Table *codes = m_window.dm ? m_window.dm->CodeTable : nullptr;
+    const QModelIndex i = LookItemS->currentIndex();
+    const bool has = codes && codes->isActive() && i.isValid() && i.row() < codes->rowCount();
+    DDEDs->setText(has ? codes->valueAt(i.row(), Discription).toString() : QString());
+    DDLoc->setText(has ? codes->valueAt(i.row(), QStringLiteral("Location")).toString() : QString());
+    // The quantity in store comes from the stock list when it has been
+    // computed; it is left empty otherwise.
+    DDEDQ->clear();
+}
+
+void SaleTab::SalExitChoseCode(bool add)
+{
+    m_window.keyboard.select(false);
+    if (!isVisible() && !add) {
+        closeChooser();
+        return;
+    }
+    if (add) {
+        Table *codes = m_window.dm ? m_window.dm->CodeTable : nullptr;
+        const QModelIndex i = LookItemS->currentIndex();
+        DocumentRules *r = rules();
+        Table *l = lines();
+        if (codes && r && l && i.isValid()) {
+            const QString code = codes->valueAt(i.row(), ItemCode).toString();
+            // One redraw for the new line and the totals it brings.
+            SaleBillGRD->setUpdatesEnabled(false);
+            r->clearFailure();
+            const bool ok = r->addChosenSaleItem(code);
+            SaleBillGRD->setUpdatesEnabled(true);
+            if (!ok)
+                reportRulesFailure(l->lastError().english, l->lastError().arabic);
+        }
+    }
+    closeChooser();
+    showTotal();
+    selectLineColumn(Quantity);
+}
+
+void SaleTab::closeChooser()
+{
+    if (!LookItemPanel->isVisible())
+        return;
+    LookItemPanel->hide();
+    setStatus(QString(), QString());
+}
+
+// ---------------------------------------------------------------------------
+// search
+
+void SaleTab::FindSCBClick()
+{
+    if (FindSCB->isChecked()) {
+        CompSFind->setVisible(true);
+        if (isVisible())
+            CompSFind->setFocus();
+        return;
+    }
+    CompSFind->setVisible(false);
+    CompSFind->clear();
+}
+
+void SaleTab::CompSFindChange()
+{
+    DocumentRules *r = rules();
+    if (!r)
+        return;
+    const QString text = CompSFind->text();
+    for (int k = 0; k <= int(DocKind::FromUs); ++k) {
+        Table *h = r->headerTable(DocKind(k));
+        if (DocKind(k) != kind()) {
+            if (h->isFiltered())
+                h->setFiltered(false);
+            continue;
+        }
+        if (text.isEmpty()) {
+            h->setFiltered(false);
+        } else {
+            bool isNumber = false;
+            const qlonglong number = text.toLongLong(&isNumber);
+            // Sale bills compare names case-sensitively, the other kinds
+            // not.
+            h->setFilterCaseInsensitive(DocKind(k) != DocKind::Bill);
+            h->setFilter(isNumber ? TableFilter::equals(InvoiceNo, number) : TableFilter::prefix(Company, text));
+            h->setFiltered(true);
+        }
+        // The newest document found is shown.
+        if (DocKind(k) == kind() && h->isActive() && h->rowCount() > 0)
+            h->last();
+        if (h->lastError().isError())
+            m_window.SqlErrorMemo->appendPlainText(h->lastError().english);
+    }
+    SaleSNavClick();
+}
+
+// ---------------------------------------------------------------------------
+// failures
+
+void SaleTab::reportFailure(const TableError &error)
+{
+    if (!error.isError())
+        return;
+    reportTableError(error);
+}
+
+void SaleTab::reportRulesFailure(const QString &fallbackEnglish, const QString &fallbackArabic)
+{
+    DocumentRules *r = rules();
+    QString english = r ? r->lastFailure(false) : QString();
+    QString ar = r ? r->lastFailure(true) : QString();
+    if (english.isEmpty()) {
+        english = fallbackEnglish;
+        ar = fallbackArabic;
+    }
+    if (english.isEmpty())
+        return;
+    m_window.SqlErrorMemo->appendPlainText(english);
+    Messages::warn(&m_window, arabic(), ar.isEmpty() ? english : ar, english);
+}
+
+// ---------------------------------------------------------------------------
+// language
+
+void SaleTab::languageChanged(bool ar)
+{
+    Label1->setText(BillPrice->items().value(int(kind())));
+    if (m_locked)
+        NoModifyLb->setText(ar ? QStringLiteral("لا  يمكنك تعديل البيانات السابقة(الخيارات)ـ")
+                               : QStringLiteral("You can not Modify Old Data (Options)"));
+    reapplyColumnTitles(SaleBillGRD);
+}
+
+// ---------------------------------------------------------------------------
+// keys and focus
+
+bool SaleTab::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == DatED) {
+        if (type == QEvent::FocusIn)
+            setStatus(QStringLiteral("[CTRL] لإدخال اليوم الحالي أو نقر مزدوج"),
+                      QStringLiteral("[CTRL] for current date or Double Click"));
+        else if (type == QEvent::FocusOut)
+            setStatus(QString(), QString());
+        else if (type == QEvent::MouseButtonDblClick)
+            DatEDToday();
+        else if (type == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Control
+                 && !DatED->isReadOnly())
+            DatEDToday();
+    } else if (watched == CompED) {
+        if (type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                writeCompany();
+                SalChangeName();
+                return true;
+            }
+        } else if (type == QEvent::MouseButtonDblClick) {
+            SalChangeName();
+            return true;
+        }
+    } else if (watched == NameSLook) {
+        if (type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                SaleNameChose();
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                closeNameList();
+                selectLineColumn(ItemCode);
+                return true;
+            }
+        } else if (type == QEvent::FocusOut && NameSLook->isVisible()
+                   && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+            closeNameList();
+        }
+    } else if (watched == LookItemS) {
+        if (type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                SalExitChoseCode(true);
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                SalExitChoseCode(false);
+                return true;
+            }
+        } else if (type == QEvent::KeyRelease) {
+            m_window.keyboard.select(!m_window.state.Options.EngCodeChk);
+        } else if (type == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+            setStatus(QString(), QString());
+            if (LookItemPanel->isVisible() && !LookItemPanel->isAncestorOf(QApplication::focusWidget()))
+                LookItemPanel->hide();
+        }
+    } else if (watched == SaleBillGRD->viewport() && type == QEvent::MouseButtonDblClick && LookItemPanel->isVisible()) {
+        return false;
+    } else if (watched == SaleBillGRD) {
+        if (type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                gridEnter();
+                return true;
+            }
+        } else if (type == QEvent::FocusIn) {
+            setStatus(QStringLiteral(" [ENTER] لإضافة عنصر,        [Ctrl]+[Del]لحذف عنصر"),
+                      QStringLiteral("Use [ENTER] to add item, [Ctrl]+[Del] to Delete Record"));
+            Table *l = lines();
+            // In barcode input an empty document gets its first line.
+            if (m_window.state.Options.MainInputSaleRG == 1 && l && l->isActive() && l->rowCount() == 0
+                && Panel10->isEnabled())
+                gridEnter();
+        } else if (type == QEvent::FocusOut) {
+            QWidget *next = QApplication::focusWidget();
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::PopupFocusReason && !(next && SaleBillGRD->isAncestorOf(next))) {
+                setStatus(QString(), QString());
+                postPendingLine();
+            }
+        }
+    }
+    return TabScreen::eventFilter(watched, event);
+}

@@ -1,0 +1,139 @@
+#pragma once
+#include "app/gui/TabScreen.h"
+#include "documents/DocumentRules.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class DbGrid;
+class DbNavigator;
+class DocumentRules;
+class MoneyRadioGroup;
+class QAbstractItemDelegate;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class Table;
+class TableModel;
+
+// The Sale tab (SalePanel, page 0): sale bills, price lists and goods
+// returned to us or from us, one kind at a time. The screen drives the
+// kind's header and line table objects of the data module; every rule
+// (numbering, line marks, totals, change marks) fires inside those objects,
+// so the screen only moves, edits, posts and shows.
+class SaleTab : public TabScreen {
+    Q_OBJECT
+public:
+    explicit SaleTab(TStoreForm &window);
+    ~SaleTab() override;
+
+    // ---- controls, named as the rest of the program knows them ----------
+    MoneyRadioGroup *BillPrice = nullptr;    // the document kind
+    QLabel *Label1 = nullptr;                // title: the chosen kind
+    DbNavigator *SaleSNav = nullptr;         // header navigator
+    QToolButton *SaleSNavRefresh = nullptr;  // its refresh button
+    QLineEdit *NoEd = nullptr;
+    QLineEdit *DatED = nullptr;
+    QLineEdit *CompED = nullptr;
+    QCheckBox *CashChk = nullptr;
+    QLineEdit *CashEd = nullptr;             // hidden: the stored CASH mark
+    QLineEdit *taedS = nullptr;              // document total
+    QPushButton *FindSumBtnSale = nullptr;
+    QCheckBox *ShowPriceChk = nullptr;
+    QLabel *PriceLb = nullptr;
+    QCheckBox *FindSCB = nullptr;
+    QLineEdit *CompSFind = nullptr;
+    QListWidget *NameSLook = nullptr;        // customer / supplier names
+    QWidget *Panel10 = nullptr;              // the line panel
+    DbGrid *SaleBillGRD = nullptr;
+    DbNavigator *SaleOneNav = nullptr;
+    QFrame *LookItemPanel = nullptr;         // the item chooser's frame
+    QListView *LookItemS = nullptr;
+    QLineEdit *DDEDs = nullptr;
+    QLineEdit *DDEDQ = nullptr;
+    QLineEdit *DDLoc = nullptr;
+    QPushButton *CopyBtn = nullptr;
+    QPushButton *ReNumS = nullptr;
+    QPushButton *CrSaleBtn = nullptr;
+    QPushButton *PrintBill = nullptr;
+    QPushButton *SalNoPrintBtn = nullptr;
+    QPlainTextEdit *NoPrintSal = nullptr;
+    QLabel *NoModifyLb = nullptr;
+
+    // The grid's columns, in order.
+    static const QStringList &lineFields();
+
+    // ---- the frame's questions ----------------------------------------
+    void enter() override;
+    bool mayLeave() override;
+    QString languageTable() const override;
+    void languageChanged(bool arabic) override;
+
+    // ---- handlers -------------------------------------------------------
+    void BillPriceClick();
+    void SaleSNavClick();
+    void FindSumBtnSaleClick();
+    void SalChangeName();
+    void SaleNameChose();
+    void SalOpenCode();
+    void SalExitChoseCode(bool add);
+    void FindSCBClick();
+    void CompSFindChange();
+    void CashChkMouseUp();
+    // Enter in the grid (not while a cell is being edited).
+    void gridEnter();
+
+    // The previous-data lock of the shown document: whether it may be
+    // changed.
+    bool documentLocked() const { return m_locked; }
+
+    // The kind shown, its header and line objects.
+    DocKind kind() const;
+    Table *header() const;
+    Table *lines() const;
+
+    // Asked before Ctrl+Del and the navigator's delete; tests replace it.
+    std::function<bool(bool arabic)> confirmDelete;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void watchEditorEnd(QAbstractItemDelegate *delegate);
+    void connectControls();
+    void showHeader();
+    void showTotal();
+    void applyPreviousDataLock();
+    void applyInputMode();
+    void applyKindColours();
+    void setStatus(const QString &arabic, const QString &english, int panel = 0);
+    void DatEDToday();
+    void writeDate();
+    void writeCompany();
+    void placeNameList();
+    void closeNameList();
+    void showChosenItem();
+    void selectLineColumn(const QString &field);
+    void closeChooser();
+    bool postPendingLine();
+    void reportFailure(const TableError &error);
+    void reportRulesFailure(const QString &fallbackEnglish, const QString &fallbackArabic);
+    bool arabic() const;
+    DocumentRules *rules() const;
+
+    TStoreForm &m_window;
+    TableModel *m_codesModel = nullptr;
+    QPointer<Table> m_names;
+    bool m_showing = false;
+    bool m_locked = false;
+    bool m_inEnter = false;
+};

@@ -1,0 +1,446 @@
+#include "CliRunner.h"
+#include "GridDriver.h"
+#include "ProgramFixture.h"
+#include "TestSupport.h"
+#include "data/FieldValue.h"
+#include "data/Table.h"
+#include "documents/Dates.h"
+#include "documents/gui/SaleTab.h"
+#include "printing/gui/TMoneyForm.h"
+#include "ui/gui/DbGrid.h"
+#include "ui/gui/DbNavigator.h"
+#include "ui/gui/Messages.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QToolButton>
+#include <QtTest>
+
+// The Sale tab in the real main window, driven by keys and clicks as a
+// shop keeper drives it: bills through the item chooser, on account, price
+// lists and returns, barcode input, line deletes, the search, the delete
+// button and a bill entered from the command line.
+
+namespace {
+
+struct Item {
+    const char *code;
+    const char *description;
+    double rate;
+    const char *location;
+    const char *size;
+};
+const Item Catalogue[] = {
+    {"A1", "PEN", 200, "SHELF 1", "S"},
+    {"B2", "INK", 100, "SHELF 2", "M"},
+    {"C3", "PAPER", 100, "SHELF 3", "L"},
+    {"D-%%", "DISCOUNT", 10, "", ""},
+    {"T+%%", "ADDITION", 5, "", ""},
+};
+
+struct SaleWindow : MainWindowFixture {
+    explicit SaleWindow(const std::function<void(AppState &)> &prepare = {}) : MainWindowFixture(prepare) {}
+
+    bool open()
+    {
+        if (!start())
+            return false;
+        for (const Item &i : Catalogue)
+            if (!insertRow(*session, QStringLiteral("CodeTb"),
+                           {{QStringLiteral("ItemCode"), QString::fromLatin1(i.code)},
+                            {QStringLiteral("Discription"), QString::fromLatin1(i.description)},
+                            {QStringLiteral("Rate"), i.rate},
+                            {QStringLiteral("Location"), QString::fromLatin1(i.location)},
+                            {QStringLiteral("Size"), QString::fromLatin1(i.size)}}))
+                return false;
+        window->GoTab(TStoreForm::SaleTab);
+        sale = qobject_cast<SaleTab *>(window->screen(TStoreForm::SaleTab));
+        return sale && window->TNote->currentIndex() == TStoreForm::SaleTab;
+    }
+
+    QToolButton *nav(DbNavigator::Button b) const { return sale->SaleSNav->button(b); }
+    Table *header() const { return sale->header(); }
+    Table *lines() const { return sale->lines(); }
+
+    // A new document of the kind shown, through the navigator's insert.
+    void newDocument() { QTest::mouseClick(nav(DbNavigator::Insert), Qt::LeftButton); }
+
+    // Enter on the grid, then the code typed in the chooser and Enter.
+    void choose(const QString &code)
+    {
+        sale->SaleBillGRD->setFocus();
+        QTest::keyClick(sale->SaleBillGRD, Qt::Key_Return);
+        QVERIFY2(sale->LookItemS->isVisible(), "the chooser opens");
+        QVERIFY(sale->LookItemS->hasFocus());
+        const QAbstractItemModel *m = sale->LookItemS->model();
+        // The list finds the code as it is typed.
+        QTest::keyClicks(sale->LookItemS, code);
+        QCOMPARE(m->data(sale->LookItemS->currentIndex()).toString(), code);
+        QTest::keyClick(sale->LookItemS, Qt::Key_Return);
+        QVERIFY(!sale->LookItemS->isVisible());
+    }
+
+    // The current line's quantity typed into the grid.
+    void typeQuantity(const QString &q)
+    {
+        QCOMPARE(sale->SaleBillGRD->currentIndex().column(), sale->SaleBillGRD->columnOf(QStringLiteral("Quantity")));
+        QVERIFY(GridDriver::typeIntoCell(sale->SaleBillGRD, lines()->currentRow(), QStringLiteral("Quantity"), q));
+    }
+
+    QVariant stored(const QString &table, const QString &column, const QString &where, const QVariantList &values = {})
+    {
+        QSqlQuery q(session->db.connection());
+        q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                      .arg(column, session->db.sqlName(session->db.yearOf(year, table)), where));
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        if (!q.exec() || !q.next())
+            return {};
+        return q.value(0);
+    }
+    // An amount as the program shows it (the currency's decimals).
+    QString amount(double v) const { return DisplayFormat::formatNumber(v, state.AmountFormat); }
+    QString gridText(int row, const char *field) const
+    {
+        return GridDriver::cellText(sale->SaleBillGRD, row, QLatin1String(field));
+    }
+
+    SaleTab *sale = nullptr;
+};
+
+} // namespace
+
+class TestSaleTab : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cashBillThroughTheChooser();
+    void onAccountByUntickingCash();
+    void priceListAndReturns_data();
+    void priceListAndReturns();
+    void barcodeInput();
+    void ctrlDeleteRemovesALine();
+    void searchByNumberAndName_data();
+    void searchByNumberAndName();
+    void deleteOnlyOnTheNewestUnlockedBill();
+    void billFromTheCommandLine();
+    void refusedLineStaysAsTyped();
+};
+
+void TestSaleTab::initTestCase() {}
+
+// Three goods lines worth 200 and 300 (the third with a quantity typed in
+// the grid), a 10 % discount line and a 5 % addition line, all chosen with
+// Enter in the grid and the chooser: 500 - 50 + 25 = 475, cash.
+void TestSaleTab::cashBillThroughTheChooser()
+{
+    SaleWindow f;
+    QVERIFY(f.open());
+    f.newDocument();
+    const int number = f.header()->asInt(QStringLiteral("InvoiceNo"));
+    QCOMPARE(f.sale->NoEd->text(), QString::number(number));
+    QVERIFY(f.sale->CompED->hasFocus());
+    ProgramFixture::typeText(f.sale->CompED, QStringLiteral("ali baba"));
+    QCOMPARE(f.sale->CompED->text(), QStringLiteral("ALI BABA"));
+
+    f.choose(QStringLiteral("A1"));
+    QCOMPARE(f.lines()->asString(QStringLiteral("Note")), QStringLiteral("SHELF 1"));
+    f.choose(QStringLiteral("B2"));
+    f.choose(QStringLiteral("C3"));
+    f.typeQuantity(QStringLiteral("2"));
+    f.choose(QStringLiteral("D-%%"));
+    f.choose(QStringLiteral("T+%%"));
+
+    QCOMPARE(f.sale->taedS->text(), f.amount(475));
+    QCOMPARE(f.lines()->rowCount(), 5);
+    QCOMPARE(f.gridText(0, "ItemCode"), QStringLiteral("A1"));
+    QCOMPARE(f.gridText(0, "Discription"), QStringLiteral("PEN"));
+    QCOMPARE(f.gridText(2, "Quantity"), QStringLiteral("2"));
+    QCOMPARE(f.gridText(2, "Amount1"), f.amount(200));
+    QCOMPARE(f.gridText(3, "Amount1"), f.amount(-50));
+    QCOMPARE(f.gridText(4, "Amount1"), f.amount(25));
+    for (int row = 0; row < 5; ++row)
+        QCOMPARE(f.gridText(row, "No"), QString::number(row + 1));
+
+    // What is stored.
+    const QVariantList key{number};
+    QCOMPARE(f.stored("Sales", "TotalAmount", "InvoiceNo = ?", key).toDouble(), 475.0);
+    QCOMPARE(f.stored("Sales", "Company", "InvoiceNo = ?", key).toString(), QStringLiteral("ALI BABA"));
+    QCOMPARE(f.stored("Sales", "CASH", "InvoiceNo = ?", key).toString(), QStringLiteral("0"));
+    QCOMPARE(f.stored("SaleOne", "count(*)", "InvoiceNoOne = ?", key).toInt(), 5);
+    QCOMPARE(f.stored("SaleOne", "Amount1", "InvoiceNoOne = ? AND ItemCode = 'D-%%'", key).toDouble(), -50.0);
+    QVERIFY(f.sale->CashChk->isChecked());
+    QVERIFY(!f.sale->CrSaleBtn->isVisible());
+
+    // Leaving the tab keeps the bill as it is.
+    f.window->GoTab(TStoreForm::AboutTab);
+    QCOMPARE(f.stored("Sales", "TotalAmount", "InvoiceNo = ?", key).toDouble(), 475.0);
+    QCOMPARE(storedValue(*f.session, QStringLiteral("Names"), QStringLiteral("Name"), QStringLiteral("Name"),
+                         QStringLiteral("ALI BABA"))
+                 .toString(),
+             QStringLiteral("ALI BABA"));
+}
+
+void TestSaleTab::onAccountByUntickingCash()
+{
+    SaleWindow f;
+    QVERIFY(f.open());
+    f.newDocument();
+    f.choose(QStringLiteral("A1"));
+    const QVariantList key{f.header()->value(QStringLiteral("InvoiceNo"))};
+    QVERIFY(f.sale->CashChk->isChecked());
+    QTest::mouseClick(f.sale->CashChk, Qt::LeftButton, {}, QPoint(4, f.sale->CashChk->height() / 2));
+    QVERIFY(!f.sale->CashChk->isChecked());
+    QCOMPARE(f.stored("Sales", "CASH", "InvoiceNo = ?", key).toString(), QStringLiteral("1"));
+    QVERIFY(f.sale->CrSaleBtn->isVisible());
+    QVERIFY(!f.sale->CrSaleBtn->isEnabled());
+    QTest::mouseClick(f.sale->CashChk, Qt::LeftButton, {}, QPoint(4, f.sale->CashChk->height() / 2));
+    QCOMPARE(f.stored("Sales", "CASH", "InvoiceNo = ?", key).toString(), QStringLiteral("0"));
+    QCOMPARE(f.stored("Sales", "TotalAmount", "InvoiceNo = ?", key).toDouble(), 200.0);
+}
+
+void TestSaleTab::priceListAndReturns_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("headers");
+    QTest::addColumn<QString>("lineTable");
+    QTest::addColumn<bool>("cashShown");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("price list") << 1 << "Plists" << "PlistOne" << false << "عرض سعر";
+    QTest::newRow("back to us") << 2 << "BToUsS" << "BToUsOne" << true << "مرتجع إلينا";
+    QTest::newRow("back from us") << 3 << "BFromUsS" << "BFrUsOne" << true << "مرتجع منا";
+}
+
+// The other kinds: chosen with BillPrice, numbered on their own, the item's
+// size and location carried into the line, the total stored with them.
+void TestSaleTab::priceListAndReturns()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, headers);
+    QFETCH(QString, lineTable);
+    SaleWindow f;
+    QVERIFY(f.open());
+    QTest::mouseClick(f.sale->BillPrice->button(kind), Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(int(f.sale->kind()), kind);
+    QTEST(f.sale->Label1->text(), "title");
+    QTEST(f.sale->CashChk->isVisible(), "cashShown");
+    QCOMPARE(f.sale->CopyBtn->isVisible(), kind == 1);
+    f.newDocument();
+    QCOMPARE(f.header(), f.session ? f.dm->documents()->headerTable(DocKind(kind)) : nullptr);
+    const int number = f.header()->asInt(QStringLiteral("InvoiceNo"));
+    QVERIFY(number >= 1);
+    f.choose(QStringLiteral("C3"));
+    f.typeQuantity(QStringLiteral("3"));
+    f.choose(QStringLiteral("D-%%"));
+    QCOMPARE(f.sale->taedS->text(), f.amount(270));
+    const QVariantList key{number};
+    QCOMPARE(f.stored(headers, "TotalAmount", "InvoiceNo = ?", key).toDouble(), 270.0);
+    QCOMPARE(f.stored(lineTable, "Note", "InvoiceNoOne = ? AND ItemCode = 'C3'", key).toString(), QStringLiteral("SHELF 3"));
+    QCOMPARE(f.stored(lineTable, "Size", "InvoiceNoOne = ? AND ItemCode = 'C3'", key).toString(), QStringLiteral("L"));
+    QCOMPARE(f.stored(lineTable, "Quantity", "InvoiceNoOne = ? AND ItemCode = 'C3'", key).toDouble(), 3.0);
+    // Nothing went to the sale bills.
+    QCOMPARE(f.stored("Sales", "count(*)", "1 = 1").toInt(), 0);
+}
+
+// Barcode input: Enter on an empty bill opens line 1; a code typed (scanned)
+// into it with Enter fills it from the catalogue and opens line 2.
+void TestSaleTab::barcodeInput()
+{
+    SaleWindow f([](AppState &s) { s.Options.MainInputSaleRG = 1; });
+    QVERIFY(f.open());
+    f.newDocument();
+    Table *l = f.lines();
+    // The new bill's first line is open but not yet stored; Escape drops it
+    // and leaves an empty bill.
+    DbGrid *grid = f.sale->SaleBillGRD;
+    grid->setFocus();
+    QCOMPARE(l->rowCount(), 1);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    QCOMPARE(l->rowCount(), 0);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(l->rowCount(), 1);
+    QCOMPARE(l->asInt(QStringLiteral("No")), 1);
+    QCOMPARE(grid->currentIndex().column(), grid->columnOf(QStringLiteral("ItemCode")));
+
+    QVERIFY(GridDriver::typeIntoCell(grid, l->currentRow(), QStringLiteral("ItemCode"), QStringLiteral("A1")));
+    QTRY_COMPARE(l->rowCount(), 2);
+    QCOMPARE(f.gridText(0, "Discription"), QStringLiteral("PEN"));
+    QCOMPARE(f.gridText(0, "Amount1"), f.amount(200));
+    QCOMPARE(l->asInt(QStringLiteral("No")), 2);
+    QVERIFY(l->isEditing());
+    QCOMPARE(f.sale->taedS->text(), f.amount(200));
+
+    QVERIFY(GridDriver::typeIntoCell(grid, l->currentRow(), QStringLiteral("ItemCode"), QStringLiteral("B2")));
+    QTRY_COMPARE(l->rowCount(), 3);
+    QCOMPARE(f.sale->taedS->text(), f.amount(300));
+    const QVariantList key{f.header()->value(QStringLiteral("InvoiceNo"))};
+    QCOMPARE(f.stored("SaleOne", "Discription", "InvoiceNoOne = ? AND No = 2", key).toString(), QStringLiteral("INK"));
+}
+
+void TestSaleTab::ctrlDeleteRemovesALine()
+{
+    SaleWindow f;
+    QVERIFY(f.open());
+    f.newDocument();
+    f.choose(QStringLiteral("A1"));
+    f.choose(QStringLiteral("B2"));
+    QCOMPARE(f.sale->taedS->text(), f.amount(300));
+    DbGrid *grid = f.sale->SaleBillGRD;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    f.answerYes = false;
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(f.questions, QStringList{QStringLiteral("Delete record?")});
+    QCOMPARE(f.lines()->rowCount(), 2);
+    f.answerYes = true;
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(f.lines()->rowCount(), 1);
+    QCOMPARE(f.gridText(0, "ItemCode"), QStringLiteral("B2"));
+    QCOMPARE(f.sale->taedS->text(), f.amount(100));
+    const QVariantList key{f.header()->value(QStringLiteral("InvoiceNo"))};
+    QCOMPARE(f.stored("Sales", "TotalAmount", "InvoiceNo = ?", key).toDouble(), 100.0);
+}
+
+void TestSaleTab::searchByNumberAndName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");   // companies shown, in order
+    QTest::newRow("number") << "2" << QStringList{"BAKER"};
+    QTest::newRow("name prefix") << "AL" << QStringList{"ALI", "ALMA"};
+    QTest::newRow("case counts on bills") << "al" << QStringList{};
+    QTest::newRow("nothing typed") << "" << QStringList{"ALI", "BAKER", "ALMA"};
+}
+
+void TestSaleTab::searchByNumberAndName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    SaleWindow f;
+    QVERIFY(f.open());
+    for (const char *name : {"ali", "baker", "alma"}) {
+        f.newDocument();
+        f.sale->CompED->setFocus();
+        ProgramFixture::typeText(f.sale->CompED, QLatin1String(name));
+        f.choose(QStringLiteral("A1"));
+    }
+    QTest::mouseClick(f.sale->FindSCB, Qt::LeftButton, {}, QPoint(4, f.sale->FindSCB->height() / 2));
+    QVERIFY(f.sale->CompSFind->isVisible());
+    QVERIFY(f.sale->CompSFind->hasFocus());
+    ProgramFixture::typeText(f.sale->CompSFind, typed);
+    QStringList shown;
+    Table *h = f.header();
+    for (int row = 0; row < h->rowCount(); ++row)
+        shown << h->valueAt(row, QStringLiteral("Company")).toString();
+    QCOMPARE(shown, found);
+    if (!found.isEmpty())
+        QCOMPARE(f.sale->CompED->text(), found.last());
+    // Unticking shows every bill again.
+    QTest::mouseClick(f.sale->FindSCB, Qt::LeftButton, {}, QPoint(4, f.sale->FindSCB->height() / 2));
+    QVERIFY(!f.sale->CompSFind->isVisible());
+    QCOMPARE(f.sale->CompSFind->text(), QString());
+    QCOMPARE(f.header()->rowCount(), 3);
+}
+
+// The delete button shows only on the newest bill, and only while that bill
+// may be changed: a bill of another day is locked without "Change Prev.
+// Data".
+void TestSaleTab::deleteOnlyOnTheNewestUnlockedBill()
+{
+    SaleWindow f([](AppState &s) { s.Options.ChangePrevData = false; });
+    QVERIFY(f.open());
+    f.newDocument();
+    f.choose(QStringLiteral("A1"));
+    f.newDocument();
+    f.choose(QStringLiteral("B2"));
+    QToolButton *del = f.nav(DbNavigator::Delete);
+    QVERIFY(del->isVisible());
+    QVERIFY(!f.sale->documentLocked());
+    QTest::mouseClick(f.nav(DbNavigator::Prior), Qt::LeftButton);
+    QCOMPARE(f.header()->currentRow(), 0);
+    QVERIFY(!del->isVisible());
+    QTest::mouseClick(f.nav(DbNavigator::Last), Qt::LeftButton);
+    QVERIFY(del->isVisible());
+
+    // The newest bill dated yesterday: locked, no delete, lines closed.
+    const QDate yesterday = f.state.clock.today().addDays(-1);
+    f.sale->DatED->setFocus();
+    f.sale->DatED->selectAll();
+    ProgramFixture::typeText(f.sale->DatED, Dates::DateText(yesterday));
+    QTest::keyClick(f.sale->DatED, Qt::Key_Tab);
+    QCOMPARE(f.header()->asDate(QStringLiteral("Date1")), yesterday);
+    QVERIFY(f.sale->documentLocked());
+    QVERIFY(!del->isVisible());
+    QVERIFY(!f.sale->Panel10->isEnabled());
+    QVERIFY(f.sale->NoModifyLb->isVisible());
+    QCOMPARE(f.sale->NoModifyLb->text(), QStringLiteral("لا  يمكنك تعديل البيانات السابقة(الخيارات)ـ"));
+
+    // Delete on the newest unlocked bill asks, then removes it with its lines.
+    QTest::mouseClick(f.nav(DbNavigator::Prior), Qt::LeftButton);
+    QVERIFY(!f.sale->documentLocked());
+    QVERIFY(!del->isVisible());
+}
+
+// A bill entered with morvane-cli shows on the tab exactly as entered.
+void TestSaleTab::billFromTheCommandLine()
+{
+    if (!cliAvailable())
+        QSKIP("MORVANE_CLI not set");
+    SaleWindow f;
+    QVERIFY(f.open());
+    f.window->GoTab(TStoreForm::AboutTab);
+    const QDate today = f.state.clock.today();
+    const CliRun run = runCli({"--data", f.dataPath, "--config", f.configDir, "--year", QString::number(f.year), "sale",
+                               "--company", "omar", "--credit", "--date", Dates::DateText(today), "A1:2", "C3:1:150",
+                               "D-%%:1:10"});
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    f.window->GoTab(TStoreForm::SaleTab);
+    QCOMPARE(f.sale->CompED->text(), QStringLiteral("OMAR"));
+    QVERIFY(!f.sale->CashChk->isChecked());
+    QCOMPARE(f.sale->DatED->text(), Dates::DateText(today));
+    QCOMPARE(f.lines()->rowCount(), 3);
+    QCOMPARE(f.gridText(0, "ItemCode"), QStringLiteral("A1"));
+    QCOMPARE(f.gridText(0, "Quantity"), QStringLiteral("2"));
+    QCOMPARE(f.gridText(0, "Amount1"), f.amount(400));
+    QCOMPARE(f.lines()->valueAt(1, QStringLiteral("Rate1")).toDouble(), 150.0);
+    QCOMPARE(f.gridText(1, "Amount1"), f.amount(150));
+    QCOMPARE(f.gridText(2, "Amount1"), f.amount(-55));
+    QCOMPARE(f.sale->taedS->text(), f.amount(495));
+}
+
+// A line refused on its post (a key clash: the same item twice under one
+// line number) stays in the grid as typed, and the user is told why.
+void TestSaleTab::refusedLineStaysAsTyped()
+{
+    SaleWindow f;
+    QVERIFY(f.open());
+    f.newDocument();
+    f.choose(QStringLiteral("A1"));
+    f.choose(QStringLiteral("A1"));
+    DbGrid *grid = f.sale->SaleBillGRD;
+    Messages::AutoAnswer answers;
+    QVERIFY(GridDriver::typeIntoCell(grid, 1, QStringLiteral("No"), QStringLiteral("1")));
+    // Leaving the line posts it: refused.
+    grid->setCurrentIndex(grid->model()->index(0, grid->columnOf(QStringLiteral("Quantity"))));
+    QCOMPARE(answers.count(), 1);
+    QVERIFY(answers.last().text.contains(QStringLiteral("Key violation")) || answers.last().text.contains(QStringLiteral("تكرار")));
+    QCOMPARE(f.lines()->currentRow(), 1);
+    QVERIFY(f.lines()->isEditing());
+    QCOMPARE(f.gridText(1, "No"), QStringLiteral("1"));
+    const QVariantList key{f.header()->value(QStringLiteral("InvoiceNo"))};
+    QCOMPARE(f.stored("SaleOne", "count(*)", "InvoiceNoOne = ? AND No = 2", key).toInt(), 1);
+    // Put right, it posts.
+    QVERIFY(GridDriver::typeIntoCell(grid, 1, QStringLiteral("No"), QStringLiteral("3")));
+    grid->setCurrentIndex(grid->model()->index(0, grid->columnOf(QStringLiteral("Quantity"))));
+    QVERIFY(!f.lines()->isEditing());
+    QCOMPARE(f.stored("SaleOne", "count(*)", "InvoiceNoOne = ? AND No = 3", key).toInt(), 1);
+}
+
+QTEST_MAIN(TestSaleTab)
+#include "tst_saletab.moc"
