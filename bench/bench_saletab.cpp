@@ -137,9 +137,12 @@ Run measure(const QString &dataPath, const QString &configDir, QTextStream &out)
         window.GoTab(TStoreForm::AboutTab);
         r.enterTab.add(timed([&] { window.GoTab(TStoreForm::SaleTab); }));
     }
-    // A new bill to add lines to.
-    sale->SaleSNav->click(DbNavigator::Insert);
-    QApplication::processEvents();
+    // Two new bills (so that there is a previous one, in the empty year
+    // too); lines go to the newest.
+    for (int i = 0; i < 2; ++i) {
+        sale->SaleSNav->click(DbNavigator::Insert);
+        QApplication::processEvents();
+    }
     for (int i = 0; i < Rounds; ++i) {
         const QString code = QStringLiteral("IT%1").arg(100 + i, 5, 10, QLatin1Char('0'));
         r.choose.add(timed([&] {
@@ -175,11 +178,20 @@ Run measure(const QString &dataPath, const QString &configDir, QTextStream &out)
     dm.SaleSTable->last();
     for (int i = 0; i < Rounds; ++i) {
         const QString code = QStringLiteral("IT%1").arg(300 + i, 5, 10, QLatin1Char('0'));
-        r.chooseRule.add(timed([&] { rules->addChosenSaleItem(code); }));
+        // The chooser's table work: the totals as it opens, the new line
+        // with its totals.
+        r.chooseRule.add(timed([&] {
+            rules->FindSumBtnSaleClick();
+            rules->addChosenSaleItem(code);
+        }));
     }
     for (int i = 0; i < Rounds; ++i) {
         dm.SaleSTable->last();
-        r.priorTable.add(timed([&] { dm.SaleSTable->prior(); }));
+        // The navigator re-reads the headers on every move.
+        r.priorTable.add(timed([&] {
+            dm.SaleSTable->prior();
+            dm.SaleSTable->refresh();
+        }));
     }
     state.NoExitPrompt = true;
     window.close();
@@ -229,9 +241,9 @@ int main(int argc, char **argv)
             << "  enter the Sale tab:            " << r.enterTab.text() << "\n"
             << "    same tables, no window:      " << r.enterTables.text() << "\n"
             << "  Enter, choose, total shown:    " << r.choose.text() << "\n"
-            << "    addChosenSaleItem, no window:" << r.chooseRule.text() << "\n"
+            << "    totals + addChosenSaleItem:  " << r.chooseRule.text() << "\n"
             << "  previous bill (navigator):     " << r.prior.text() << "\n"
-            << "    SaleSTable->prior():         " << r.priorTable.text() << "\n";
+            << "    prior() and refresh():       " << r.priorTable.text() << "\n";
     }
     return 0;
 }

@@ -64,6 +64,28 @@ public:
     }
 };
 
+// Item codes read left to right in both interfaces ("D-%%" never turns
+// into "%%-D"), aligned to the reading side.
+class CodeDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    bool editable = false;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return editable ? QStyledItemDelegate::createEditor(parent, option, index) : nullptr;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        const bool rtl = option->direction == Qt::RightToLeft;
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->direction = Qt::LeftToRight;
+        option->displayAlignment = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
+    }
+};
+
 // Numbers: flush right and read left to right in both interfaces, so that
 // "-50.00" never turns into "50.00-" in the Arabic interface.
 class NumberDelegate : public QStyledItemDelegate {
@@ -511,7 +533,11 @@ void SaleTab::applyInputMode()
     const bool barcode = m_window.state.Options.MainInputSaleRG == 1;
     const int codeColumn = lineFields().indexOf(ItemCode);
     auto *old = SaleBillGRD->itemDelegateForColumn(codeColumn);
-    SaleBillGRD->setItemDelegateForColumn(codeColumn, barcode ? nullptr : new ReadOnlyDelegate(SaleBillGRD));
+    // Barcode input types into the grid's own editor (with the pick list).
+    auto *codes = new CodeDelegate(SaleBillGRD);
+    SaleBillGRD->setItemDelegateForColumn(codeColumn, barcode ? nullptr : codes);
+    if (barcode)
+        delete codes;
     delete old;
     SaleBillGRD->setPickList(ItemCode, barcode ? m_window.itemCodePickList() : QStringList());
 }
@@ -959,9 +985,11 @@ void SaleTab::SalOpenCode()
     if (m_codesModel->rowCount() > 0)
         LookItemS->setCurrentIndex(m_codesModel->index(0, 0));
     showChosenItem();
+    // The grid losing the focus clears the status panel: the hint comes
+    // after.
+    LookItemS->setFocus();
     setStatus(QStringLiteral(" [ENTER] للإضافة والعودة   , [Esc] للتجاهل"),
               QStringLiteral("Use [ENTER] to add & Back , [Esc] to Cancel"));
-    LookItemS->setFocus();
     m_window.keyboard.select(!english);
 }
 
@@ -1154,7 +1182,7 @@ bool SaleTab::eventFilter(QObject *watched, QEvent *event)
                 SalExitChoseCode(false);
                 return true;
             }
-        } else if (type == QEvent::KeyRelease) {
+        } else if (type == QEvent::KeyRelease && LookItemPanel->isVisible()) {
             m_window.keyboard.select(!m_window.state.Options.EngCodeChk);
         } else if (type == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
             setStatus(QString(), QString());

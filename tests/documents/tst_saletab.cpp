@@ -9,6 +9,7 @@
 #include "printing/gui/TMoneyForm.h"
 #include "ui/gui/DbGrid.h"
 #include "ui/gui/DbNavigator.h"
+#include "ui/KeyboardLayout.h"
 #include "ui/gui/Messages.h"
 
 #include <QCheckBox>
@@ -132,6 +133,9 @@ private slots:
     void deleteOnlyOnTheNewestUnlockedBill();
     void billFromTheCommandLine();
     void refusedLineStaysAsTyped();
+    void keyboardLayoutsAndStatusTexts();
+    void filledBillPicture_data();
+    void filledBillPicture();
 };
 
 void TestSaleTab::initTestCase() {}
@@ -440,6 +444,134 @@ void TestSaleTab::refusedLineStaysAsTyped()
     grid->setCurrentIndex(grid->model()->index(0, grid->columnOf(QStringLiteral("Quantity"))));
     QVERIFY(!f.lines()->isEditing());
     QCOMPARE(f.stored("SaleOne", "count(*)", "InvoiceNoOne = ? AND No = 3", key).toInt(), 1);
+}
+
+// The keyboard layout each box asks for and the status texts of the grid,
+// the chooser and the date box, in the interface language.
+void TestSaleTab::keyboardLayoutsAndStatusTexts()
+{
+    SaleWindow f([](AppState &s) { s.Options.EngSaleChk = true; });
+    QVERIFY(f.open());
+    f.window->SetMyArabic(false);
+    f.window->GoTab(TStoreForm::SaleTab);
+    f.newDocument();
+    KeyboardLayout &keys = f.window->keyboard;
+    QLabel *status = f.window->statusPanels[0];
+
+    f.sale->DatED->setFocus();
+    QCOMPARE(keys.lastRequested(), KeyboardLayout::layoutName(false));
+    QCOMPARE(status->text(), QStringLiteral("[CTRL] for current date or Double Click"));
+
+    f.sale->SaleBillGRD->setFocus();
+    QCOMPARE(status->text(), QStringLiteral("Use [ENTER] to add item, [Ctrl]+[Del] to Delete Record"));
+    f.sale->SaleBillGRD->setCurrentIndex(f.sale->SaleBillGRD->model()->index(0, 1));
+    // Item codes in Arabic unless "Item Codes in English language".
+    QCOMPARE(keys.lastRequested(), KeyboardLayout::layoutName(!f.state.Options.EngCodeChk));
+    f.state.Options.EngCodeChk = !f.state.Options.EngCodeChk;
+    f.sale->SaleBillGRD->setCurrentIndex(f.sale->SaleBillGRD->model()->index(0, 2));
+    f.sale->SaleBillGRD->setCurrentIndex(f.sale->SaleBillGRD->model()->index(0, 1));
+    QCOMPARE(keys.lastRequested(), KeyboardLayout::layoutName(!f.state.Options.EngCodeChk));
+    f.choose(QStringLiteral("A1"));
+    f.sale->SaleBillGRD->setCurrentIndex(f.sale->SaleBillGRD->model()->index(0, 1));
+    QTest::keyClick(f.sale->SaleBillGRD, Qt::Key_Return);
+    QVERIFY(f.sale->LookItemS->isVisible());
+    QCOMPARE(status->text(), QStringLiteral("Use [ENTER] to add & Back , [Esc] to Cancel"));
+    QTest::keyClick(f.sale->LookItemS, Qt::Key_Escape);
+    QVERIFY(!f.sale->LookItemS->isVisible());
+    QCOMPARE(f.sale->SaleBillGRD->currentIndex().column(), f.sale->SaleBillGRD->columnOf(QStringLiteral("Quantity")));
+    QCOMPARE(keys.lastRequested(), KeyboardLayout::layoutName(false));
+
+    // The search box follows "English Sales Name" (ticked here).
+    QTest::mouseClick(f.sale->FindSCB, Qt::LeftButton, {}, QPoint(4, f.sale->FindSCB->height() / 2));
+    QVERIFY(f.sale->CompSFind->hasFocus());
+    QCOMPARE(keys.lastRequested(), KeyboardLayout::layoutName(false));
+
+    // Enter in the name box opens the name list; Enter there chooses.
+    QVERIFY(insertRow(*f.session, QStringLiteral("Names"), {{QStringLiteral("Name"), QStringLiteral("ZAID")}}));
+    f.sale->CompED->setFocus();
+    QTest::keyClick(f.sale->CompED, Qt::Key_Return);
+    QVERIFY(f.sale->NameSLook->isVisible());
+    QCOMPARE(f.sale->NameSLook->layoutDirection(), Qt::LeftToRight);
+    QTest::keyClicks(f.sale->NameSLook, QStringLiteral("Z"));
+    QTest::keyClick(f.sale->NameSLook, Qt::Key_Return);
+    QVERIFY(!f.sale->NameSLook->isVisible());
+    QCOMPARE(f.sale->CompED->text(), QStringLiteral("ZAID"));
+    const QVariantList key{f.header()->value(QStringLiteral("InvoiceNo"))};
+    QCOMPARE(f.stored("Sales", "Company", "InvoiceNo = ?", key).toString(), QStringLiteral("ZAID"));
+    QCOMPARE(f.sale->SaleBillGRD->currentIndex().column(), f.sale->SaleBillGRD->columnOf(QStringLiteral("ItemCode")));
+}
+
+void TestSaleTab::filledBillPicture_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("ar") << true
+                        << QStringList{"م", "الترميز", "الوصف", "النوع", "الحجم", "الكمية", "سعر الوحدة", "السعر",
+                                       "ملاحظات/رقم"}
+                        << "فاتورة بيع";
+    QTest::newRow("en") << false
+                        << QStringList{"No", "Item Code", "Description", "Kind", "Size", "Quantity", "Rate", "Amount",
+                                       "Note / S.N."}
+                        << "Sale Bill";
+}
+
+// A filled bill at 1280x800 in each language, saved for a person to look
+// at; the grid titles and the title in the interface language.
+void TestSaleTab::filledBillPicture()
+{
+    QFETCH(bool, arabic);
+    SaleWindow f;
+    f.startSize = QSize(1280, 800);
+    QVERIFY(f.start());
+    const struct {
+        const char *code;
+        QString description;
+        double rate;
+        QString location;
+    } items[] = {
+        {"P100", QStringLiteral("قلم حبر أزرق"), 2.5, QStringLiteral("رف 1")},
+        {"N200", QStringLiteral("دفتر مئة ورقة"), 12.75, QStringLiteral("رف 2")},
+        {"S300", QStringLiteral("حقيبة مدرسية كبيرة"), 1250, QStringLiteral("مخزن")},
+        {"D-%%", QStringLiteral("خصم"), 10, QString()},
+        {"T+%%", QStringLiteral("ضريبة"), 5, QString()},
+    };
+    for (const auto &i : items)
+        QVERIFY(insertRow(*f.session, QStringLiteral("CodeTb"),
+                          {{QStringLiteral("ItemCode"), QString::fromLatin1(i.code)},
+                           {QStringLiteral("Discription"), i.description},
+                           {QStringLiteral("Rate"), i.rate},
+                           {QStringLiteral("Location"), i.location}}));
+    f.window->SetMyArabic(arabic);
+    f.window->GoTab(TStoreForm::SaleTab);
+    f.sale = qobject_cast<SaleTab *>(f.window->screen(TStoreForm::SaleTab));
+    QTEST(f.sale->Label1->text(), "title");
+    QStringList titles;
+    for (int c = 0; c < f.sale->SaleBillGRD->model()->columnCount(); ++c)
+        titles << f.sale->SaleBillGRD->model()->headerData(c, Qt::Horizontal).toString();
+    QTEST(titles, "columns");
+
+    f.newDocument();
+    ProgramFixture::typeText(f.sale->CompED, QStringLiteral("مؤسسة النور للقرطاسية"));
+    for (const char *code : {"P100", "N200", "S300"})
+        f.choose(QLatin1String(code));
+    f.typeQuantity(QStringLiteral("3"));
+    f.choose(QStringLiteral("D-%%"));
+    f.choose(QStringLiteral("T+%%"));
+    // (2.5 + 12.75 + 3 x 1250) x (1 - 10 % + 5 %) = 3,577.2375
+    QCOMPARE(f.header()->asDouble(QStringLiteral("TotalAmount")), 3765.25 * 0.95);
+    QCOMPARE(f.sale->taedS->text(), f.amount(3765.25 * 0.95));
+    QCOMPARE(f.sale->taedS->layoutDirection(), Qt::LeftToRight);
+    QVERIFY(f.window->layoutDirection() == (arabic ? Qt::RightToLeft : Qt::LeftToRight));
+    QApplication::processEvents();
+    const QString file = testOutputDir() + QStringLiteral("/saletab-%1.png").arg(arabic ? "ar" : "en");
+    QVERIFY(f.window->grab().save(file));
+    // The header boxes and the grid at twice the size, to read the numbers.
+    const QString lang = QLatin1String(arabic ? "ar" : "en");
+    QPixmap head = f.sale->grab(QRect(0, 0, f.sale->width(), f.sale->SaleBillGRD->mapTo(f.sale, QPoint(0, 0)).y()));
+    QVERIFY(head.scaled(head.size() * 2).save(testOutputDir() + QStringLiteral("/saletab-head-%1.png").arg(lang)));
+    QPixmap grid = f.sale->SaleBillGRD->grab(QRect(0, 0, f.sale->SaleBillGRD->width(), 160));
+    QVERIFY(grid.scaled(grid.size() * 2).save(testOutputDir() + QStringLiteral("/saletab-grid-%1.png").arg(lang)));
 }
 
 QTEST_MAIN(TestSaleTab)
