@@ -8,6 +8,7 @@
 #include "data/Table.h"
 #include "data/TableModel.h"
 #include "documents/Dates.h"
+#include "documents/PrevDataLock.h"
 #include "printing/gui/TMoneyForm.h"
 #include "ui/KeyboardLayout.h"
 #include "ui/gui/DbEdit.h"
@@ -678,37 +679,40 @@ void SaleTab::SaleSNavClick()
 
 void SaleTab::applyPreviousDataLock()
 {
-    // PREVIOUS-DATA LOCK: the one call site. A document of another day is
-    // read-only unless "Change Prev. Data" is ticked, and every document of
-    // a year other than the current calendar year is.
+    // The previous-data lock of the shown document: the decision is the
+    // bill utilities'; the screen applies it. The delete button belongs to
+    // the newest document, the last row of the kind's headers.
     Table *h = header();
     const AppState &state = m_window.state;
-    const QDate today = state.clock.today();
     const bool has = h && h->isActive() && h->currentRow() >= 0;
-    QDate d = has ? h->asDate(Date1) : today;
-    if (!d.isValid())
-        d = today;
-    const bool pastYear = state.OpenYear != today.year();
-    m_locked = (!state.Options.ChangePrevData && d != today) || pastYear;
+    const bool atEnd = has && h->currentRow() == h->rowCount() - 1;
+    const PrevDataLock::Decision d =
+        PrevDataLock::decide(PrevDataLock::Sale, state.Options.ChangePrevData, state.OpenYear, state.clock.today(),
+                             has ? h->asDate(Date1) : QDate(), atEnd);
+    m_locked = d.locked;
 
     Panel10->setEnabled(!m_locked);
     CompED->setEnabled(!m_locked);
     DatED->setEnabled(!m_locked);
     CashChk->setEnabled(!m_locked);
-    const bool atEnd = has && h->currentRow() == h->rowCount() - 1;
-    for (DbNavigator::Button b : DbNavigator::allButtons())
-        if (QToolButton *tb = SaleSNav->button(b))
-            tb->setVisible(true);
-    if (QToolButton *insert = SaleSNav->button(DbNavigator::Insert))
-        insert->setVisible(!(m_locked && pastYear));
-    if (QToolButton *del = SaleSNav->button(DbNavigator::Delete))
-        del->setVisible(!m_locked && atEnd);
+    const struct {
+        DbNavigator::Button button;
+        int flag;
+    } buttons[] = {
+        {DbNavigator::First, PrevDataLock::NbFirst},   {DbNavigator::Prior, PrevDataLock::NbPrior},
+        {DbNavigator::Next, PrevDataLock::NbNext},     {DbNavigator::Last, PrevDataLock::NbLast},
+        {DbNavigator::Insert, PrevDataLock::NbInsert}, {DbNavigator::Delete, PrevDataLock::NbDelete},
+        {DbNavigator::Edit, PrevDataLock::NbEdit},     {DbNavigator::Post, PrevDataLock::NbPost},
+        {DbNavigator::Cancel, PrevDataLock::NbCancel},
+    };
+    for (const auto &b : buttons)
+        if (QToolButton *tb = SaleSNav->button(b.button))
+            tb->setVisible(d.navigatorButtons & b.flag);
+    SaleSNavRefresh->setVisible(d.navigatorButtons & PrevDataLock::NbRefresh);
 
-    const QString english = m_locked ? QStringLiteral("You can not Modify Old Data (Options)") : QString();
-    const QString ar = m_locked ? QStringLiteral("لا  يمكنك تعديل البيانات السابقة(الخيارات)ـ") : QString();
-    setStatus(ar, english, 1);
-    NoModifyLb->setText(arabic() ? ar : english);
-    NoModifyLb->setVisible(m_locked);
+    setStatus(d.arabic, d.english, 1);
+    NoModifyLb->setText(d.text(arabic()));
+    NoModifyLb->setVisible(d.bannerVisible());
 }
 
 void SaleTab::setStatus(const QString &ar, const QString &english, int panel)
@@ -1121,8 +1125,7 @@ void SaleTab::languageChanged(bool ar)
 {
     Label1->setText(BillPrice->items().value(int(kind())));
     if (m_locked)
-        NoModifyLb->setText(ar ? QStringLiteral("لا  يمكنك تعديل البيانات السابقة(الخيارات)ـ")
-                               : QStringLiteral("You can not Modify Old Data (Options)"));
+        NoModifyLb->setText(PrevDataLock::lockedText(ar));
     reapplyColumnTitles(SaleBillGRD);
 }
 
