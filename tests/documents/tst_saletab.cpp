@@ -13,6 +13,12 @@
 #include "ui/gui/Messages.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -136,6 +142,8 @@ private slots:
     void keyboardLayoutsAndStatusTexts();
     void filledBillPicture_data();
     void filledBillPicture();
+    void dumpListsTheControls_data();
+    void dumpListsTheControls();
 };
 
 void TestSaleTab::initTestCase() {}
@@ -572,6 +580,55 @@ void TestSaleTab::filledBillPicture()
     QVERIFY(head.scaled(head.size() * 2).save(testOutputDir() + QStringLiteral("/saletab-head-%1.png").arg(lang)));
     QPixmap grid = f.sale->SaleBillGRD->grab(QRect(0, 0, f.sale->SaleBillGRD->width(), 160));
     QVERIFY(grid.scaled(grid.size() * 2).save(testOutputDir() + QStringLiteral("/saletab-grid-%1.png").arg(lang)));
+}
+
+// morvane --dump-ui lists the Sale tab's controls by their names, the grid's
+// column titles and the kind's radio items, in the language asked for.
+void TestSaleTab::dumpListsTheControls_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("firstColumn");
+    QTest::newRow("ar") << "ar" << QStringList{"فاتورة بيع", "عرض سعر", "مرتجع إلينا", "مرتجع منا"} << "م";
+    QTest::newRow("en") << "en" << QStringList{"Sale Bill", "Price List", "Back To Us", "Back From Us"} << "No";
+}
+
+void TestSaleTab::dumpListsTheControls()
+{
+    const QString app = QProcessEnvironment::systemEnvironment().value(QStringLiteral("MORVANE_APP"));
+    if (!cliAvailable() || app.isEmpty())
+        QSKIP("MORVANE_CLI / MORVANE_APP not set");
+    QFETCH(QString, lang);
+    QTemporaryDir dir;
+    const QString data = dir.path() + QStringLiteral("/data");
+    QCOMPARE(runCli({"--data", data, "init"}).code, 0);
+    const QString file = dir.filePath(QStringLiteral("ui.jsonl"));
+    QProcess p;
+    p.start(app, {"--config", dir.path() + QStringLiteral("/cfg"), "--data", data, "--dump-ui", file, "--lang", lang});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QHash<QString, QJsonObject> rows;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (!line.trimmed().isEmpty()) {
+            const QJsonObject o = QJsonDocument::fromJson(line).object();
+            rows.insert(o.value(QStringLiteral("object")).toString(), o);
+        }
+    for (const char *name : {"SalePanel", "BillPrice", "Label1", "SaleSNav", "NoEd", "DatED", "CompED", "CashChk",
+                             "taedS", "FindSumBtnSale", "ShowPriceChk", "PriceLb", "FindSCB", "CompSFind", "NameSLook",
+                             "Panel10", "SaleBillGRD", "SaleOneNav", "LookItemS", "DDEDs", "DDEDQ", "DDLoc", "CrSaleBtn",
+                             "PrintBill", "CopyBtn", "ReNumS", "NoModifyLb"})
+        QVERIFY2(rows.contains(QLatin1String(name)), name);
+    QStringList items;
+    for (const QJsonValue &v : rows.value(QStringLiteral("BillPrice")).value(QStringLiteral("items")).toArray())
+        items << v.toString();
+    QTEST(items, "items");
+    const QJsonArray columns = rows.value(QStringLiteral("SaleBillGRD")).value(QStringLiteral("columns")).toArray();
+    QCOMPARE(columns.size(), 9);
+    QTEST(columns.first().toString(), "firstColumn");
+    QCOMPARE(rows.value(QStringLiteral("FindSumBtnSale")).value(QStringLiteral("text")).toString(),
+             QStringLiteral("Find Sum اجمع"));
 }
 
 QTEST_MAIN(TestSaleTab)
