@@ -5,6 +5,9 @@
 #include "ui/gui/LanguageApplier.h"
 #include "app/gui/TChangePassForm.h"
 #include "app/gui/TStoreForm.h"
+#include "data/DataModule.h"
+#include "documents/DocumentRules.h"
+#include "documents/gui/TNewBillForm.h"
 #include "data/ManagerMode.h"
 #include "app/FirstNumbers.h"
 #include "printing/gui/TMoneyForm.h"
@@ -125,6 +128,7 @@ OptionsTab::OptionsTab(TStoreForm &w)
     m_changePassForm->allowed = [this] { return m_managerMode; };
 
     govern(MaintDataBtn, ManagerEffect::Show);
+    govern(NewBillBtn, ManagerEffect::Show);
     govern(DeptListChk, ManagerEffect::Show);
     govern(NewYearPanel, ManagerEffect::Show);
     govern(DesBtn, ManagerEffect::Show);
@@ -154,6 +158,8 @@ OptionsTab::~OptionsTab() = default;
 TMoneyForm *OptionsTab::moneyForm() const { return m_moneyForm; }
 
 TChangePassForm *OptionsTab::changePassForm() const { return m_changePassForm; }
+
+TNewBillForm *OptionsTab::newBillForm() const { return m_newBillForm; }
 
 void OptionsTab::buildControls()
 {
@@ -315,6 +321,8 @@ void OptionsTab::buildControls()
         MkNewYear = makeButton(NewYearPanel, "MkNewYear");
         yearRow->addWidget(MkNewYear);
         MaintDataBtn = makeButton(adminGroup, "MaintDataBtn");
+        NewBillBtn = makeButton(adminGroup, "NewBillBtn");
+        NewBillBtn->setVisible(false);
         // Their screens are not part of the program yet.
         DesBtn->setEnabled(false);
         MkNewYear->setEnabled(false);
@@ -323,6 +331,7 @@ void OptionsTab::buildControls()
         row->addWidget(DesBtn);
         row->addWidget(NewYearPanel);
         row->addWidget(MaintDataBtn);
+        row->addWidget(NewBillBtn);
         row->addStretch(1);
     }
 
@@ -396,6 +405,11 @@ void OptionsTab::connectControls()
     connect(PassBtn, &QPushButton::clicked, this, &OptionsTab::PassBtnClick);
     connect(ChangePassWordBtn, &QPushButton::clicked, this, &OptionsTab::ChangePassWordBtnClick);
     connect(MoneyBtn, &QPushButton::clicked, this, &OptionsTab::MoneyBtnClick);
+    connect(NewBillBtn, &QPushButton::clicked, this, &OptionsTab::NewBillBtnClick);
+    connect(ChangePrevData, &QCheckBox::toggled, this, [this] {
+        if (!m_showing)
+            window.ChangePrevDataClick();
+    });
     connect(SpeedButton25, &QToolButton::clicked, this, &OptionsTab::SpeedButton25Click);
     // Nobody may set a password once manager mode has ended.
     connect(this, &OptionsTab::managerModeChanged, this, [this](bool on) {
@@ -527,6 +541,26 @@ void OptionsTab::ChangePassWordBtnClick()
     m_changePassForm->raise();
     m_changePassForm->activateWindow();
     PassEditChange();
+}
+
+void OptionsTab::NewBillBtnClick()
+{
+    if (!window.dm)
+        return;
+    if (!m_newBillForm) {
+        m_newBillForm = new TNewBillForm(*window.dm, &window);
+        // The new bill is the one the Sale tab shows.
+        connect(m_newBillForm, &TNewBillForm::billCreated, this, [this](int number) {
+            window.dm->documents()->selectSaleKind(DocKind::Bill);
+            window.GoTab(TStoreForm::SaleTab);
+            Table *bills = window.dm->SaleSTable;
+            if (bills->isActive() && bills->asInt(QStringLiteral("InvoiceNo")) != number)
+                bills->locate(QStringLiteral("InvoiceNo"), number);
+            window.ChangePrevDataClick();
+        });
+    }
+    m_newBillForm->NewBillEd->clear();
+    m_newBillForm->open();
 }
 
 void OptionsTab::MoneyBtnClick()

@@ -15,6 +15,7 @@ class QTimeEdit;
 class QToolButton;
 class QWidget;
 class TChangePassForm;
+class TNewBillForm;
 class TMoneyForm;
 class TStoreForm;
 
@@ -67,6 +68,7 @@ public:
     QWidget *NewYearPanel = nullptr;
     QPushButton *MkNewYear = nullptr;       // new year: disabled until it exists
     QPushButton *MaintDataBtn = nullptr;    // maintenance: disabled until it exists
+    QPushButton *NewBillBtn = nullptr;      // a sale bill under a chosen number
 
     // The directory chooser behind SpeedButton25 (tests replace it): the
     // chosen directory, or empty when the user cancelled.
@@ -90,6 +92,7 @@ public:
 
     TMoneyForm *moneyForm() const;
     TChangePassForm *changePassForm() const;
+    TNewBillForm *newBillForm() const;
 
 public slots:
     void PassEditChange();
@@ -97,6 +100,7 @@ public slots:
     void ChangePassWordBtnClick();
     void MoneyBtnClick();
     void SpeedButton25Click();
+    void NewBillBtnClick();
 
 signals:
     void managerModeChanged(bool on);
@@ -113,6 +117,7 @@ private:
 
     QPointer<TMoneyForm> m_moneyForm;
     QPointer<TChangePassForm> m_changePassForm;
+    QPointer<TNewBillForm> m_newBillForm;
     bool m_managerMode = false;
     bool m_evaluating = false;
     bool m_evaluateAgain = false;

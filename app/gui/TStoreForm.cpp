@@ -93,6 +93,12 @@ TStoreForm::TStoreForm(AppState &s, Session &sess, TDbForm *dataModule, QWidget 
     layout->setContentsMargins(2, 2, 2, 2);
     buildTopPanel(central);
     buildPages();
+    NoModifyLb = new QLabel(central);
+    NoModifyLb->setObjectName(QStringLiteral("NoModifyLb"));
+    NoModifyLb->setAlignment(Qt::AlignCenter);
+    NoModifyLb->setStyleSheet(QStringLiteral("QLabel { color: white; background: #b00000; font-weight: bold; padding: 3px; }"));
+    NoModifyLb->setVisible(false);
+    layout->addWidget(NoModifyLb);
     layout->addWidget(TNote, 1);
     buildDiagnostics(central);
     setCentralWidget(central);

@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/PrevDataLock.h"
 #include "app/Session.h"
 #include "data/Notice.h"
 #include "ui/KeyboardLayout.h"
@@ -92,6 +93,8 @@ public:
 
     // Status bar panels.
     QLabel *statusPanels[3] = {};
+    // The banner above the pages while the shown record may not be changed.
+    QLabel *NoModifyLb = nullptr;
 
     // Wait panel and diagnostics.
     QWidget *WaitPanel = nullptr;
@@ -148,6 +151,11 @@ public:
 
     // Tabs.
     void GoTab(int tab);
+    // The previous-data lock for the current tab: the second status panel,
+    // the banner NoModifyLb and the screen's own effects. The screens call
+    // it after every move of their header table; the frame after every tab
+    // change and when the option is clicked.
+    PrevDataLock::Decision ChangePrevDataClick();
     // The leave steps: false keeps the user on the tab.
     bool TNoteChanging(int leaving);
     void TNoteChange();

@@ -86,8 +86,22 @@ void TStoreForm::TNoteChange()
     if (s->hasStatusText())
         setStatusText(s->statusText(true), s->statusText(false));
     s->enter();
+    ChangePrevDataClick();
     if (tabEntered)
         tabEntered(tab);
+}
+
+PrevDataLock::Decision TStoreForm::ChangePrevDataClick()
+{
+    const PrevDataLock::Decision lock =
+        dm ? PrevDataLock::ChangePrevDataClick(*dm) : PrevDataLock::decide(state.CurrentTab, true, 0, QDate(), QDate());
+    const QString text = lock.text(state.MyArabic);
+    statusPanels[1]->setText(text);
+    NoModifyLb->setText(text);
+    NoModifyLb->setVisible(lock.bannerVisible());
+    if (TabScreen *s = screen(state.CurrentTab))
+        s->prevDataLockSet(lock);
+    return lock;
 }
 
 void TStoreForm::ChkDb(int tab)

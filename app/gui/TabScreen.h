@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/PrevDataLock.h"
 // One tab page of the main window.
 //
 // Adding a screen (the Sale tab, say):
@@ -80,6 +81,11 @@ public:
     // After manager mode is applied to the governed controls: for what a
     // control alone cannot say (a navigator's delete button).
     virtual void managerModeSet(bool on) { Q_UNUSED(on); }
+
+    // The previous-data lock for the record the tab shows, as the frame
+    // worked it out (TStoreForm::ChangePrevDataClick): the screen enables
+    // or disables its entry panels and sets its navigator's buttons.
+    virtual void prevDataLockSet(const PrevDataLock::Decision &lock) { Q_UNUSED(lock); }
 
     // Status-bar text while the tab is shown; an empty pair clears it, no
     // text at all (the default for a tab without one) leaves it as it is.

@@ -1,0 +1,94 @@
+#include "ProgramFixture.h"
+
+#include "data/ManagerMode.h"
+#include "documents/PrevDataLock.h"
+#include "documents/gui/TNewBillForm.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+// The main window's side of the previous-data lock (status panel, banner)
+// and the new-bill button of the Options tab.
+class TestPrevDataLockFrame : public QObject {
+    Q_OBJECT
+
+    static void shot(TStoreForm *w, const char *name)
+    {
+        const QString shots = qEnvironmentVariable("MORVANE_SHOTS");
+        if (!shots.isEmpty())
+            w->grab().save(shots + QLatin1Char('/') + QLatin1String(name));
+    }
+
+private slots:
+    void bannerFollowsTheLock()
+    {
+        MainWindowFixture f;
+        QVERIFY(f.start());
+        QLabel *banner = f.window->NoModifyLb;
+        // The open year is a past year once the calendar has moved on.
+        f.state.clock.setToday(QDate(f.year + 1, 1, 2));
+        f.window->GoTab(TStoreForm::SaleTab);
+        QVERIFY(banner->isVisible());
+        QCOMPARE(banner->text(), f.state.MyArabic ? QStringLiteral("لا  يمكنك تعديل البيانات السابقة(الخيارات)ـ")
+                                                  : QStringLiteral("You can not Modify Old Data (Options)"));
+        QCOMPARE(f.window->statusPanels[1]->text(), banner->text());
+
+        f.window->SetMyArabic(false);
+        f.window->GoTab(TStoreForm::SaleTab);
+        QCOMPARE(banner->text(), QStringLiteral("You can not Modify Old Data (Options)"));
+        shot(f.window.get(), "h16-locked-en.png");
+        f.window->SetMyArabic(true);
+        f.window->GoTab(TStoreForm::SaleTab);
+        QCOMPARE(banner->text(), QStringLiteral("لا  يمكنك تعديل البيانات السابقة(الخيارات)ـ"));
+        QCOMPARE(f.window->statusPanels[1]->text(), banner->text());
+        shot(f.window.get(), "h16-locked-ar.png");
+
+        // A tab the lock does not govern shows neither.
+        f.window->GoTab(TStoreForm::AboutTab);
+        QVERIFY(!banner->isVisible());
+        QCOMPARE(f.window->statusPanels[1]->text(), QString());
+
+        // Back in the current year: today's record is open.
+        f.state.clock.setToday(QDate(f.year, 6, 1));
+        f.window->GoTab(TStoreForm::SaleTab);
+        QVERIFY(!banner->isVisible());
+    }
+
+    void newBillButtonInManagerMode()
+    {
+        MainWindowFixture f([](AppState &s) {
+            if (changeManagerPassword(s.Options, QStringLiteral("abc"), QStringLiteral("abc")) != PasswordChange::Changed)
+                qFatal("cannot set the password");
+        });
+        QVERIFY(f.start());
+        QWidget *panel = f.window->panels[TStoreForm::OptionsTab];
+        QPushButton *button = f.tab->NewBillBtn;
+        QCOMPARE(button->text().remove(QLatin1Char('&')).contains(QStringLiteral("New Bill")), true);
+        QVERIFY(!button->isVisibleTo(panel));
+        f.window->GoTab(TStoreForm::OptionsTab);
+        f.passEdit()->setText(QStringLiteral("abc"));
+        QVERIFY(button->isVisibleTo(panel));
+        button->click();
+        TNewBillForm *form = f.tab->newBillForm();
+        QVERIFY(form);
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->windowTitle(), QStringLiteral("New Bill فاتورة جديدة"));
+        form->NewBillEd->setText(QStringLiteral("4321"));
+        form->BitBtn2->click();
+        QVERIFY(!form->isVisible());
+        QCOMPARE(f.window->TNote->currentIndex(), int(TStoreForm::SaleTab));
+        QCOMPARE(f.session->sql
+                     .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE InvoiceNo = 4321 AND Date1 = ?")
+                                 .arg(f.dm->SaleSTable->sqlName()),
+                             {f.state.clock.today()})
+                     .toInt(),
+                 1);
+        f.passEdit()->clear();
+    }
+};
+
+QTEST_MAIN(TestPrevDataLockFrame)
+#include "tst_prevdatalockframe.moc"
