@@ -7,6 +7,7 @@
 
 #include "app/gui/OptionsTab.h"
 #include "app/gui/StartPage.h"
+#include "documents/gui/PurchasesTab.h"
 #include "accounts/gui/AddressTab.h"
 #include "accounts/gui/NamesTab.h"
 #include "documents/gui/CodesTab.h"
@@ -21,11 +22,7 @@ const QList<TabScreenFactory> &tabScreens()
 {
     static const QList<TabScreenFactory> screens = {
         screen<SaleTab>(),
-        placeholder({1, "InvPanel", "م&شتريات", true,
-                     {"AddressTable", "CodeTable", "InvoiceSTable", "InvoiceOneTable", "InvoiceOneTable1"},
-                     {"InvoiceOneTable"},
-                     " [ENTER] لإضافة عنصر  ,   [Ctrl]+[Del]لحذف عنصر",
-                     "Use [ENTER] to add item, [Ctrl]+[Del] to Delete Record"}),
+        screen<PurchasesTab>(),
         placeholder({2, "CalcPanel", "م&جاميع", true,
                      {"PayOptTB", "CodeTable", "SaleSTable", "InvoiceSTable", "PayTable", "CreditTable"}, {},
                      " [Find Sum] لإيجاد المجاميع", "click [Find Sum] to get your money state"}),

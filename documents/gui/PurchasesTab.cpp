@@ -1,0 +1,1091 @@
+#include "documents/gui/PurchasesTab.h"
+
+#include "accounts/AddressBook.h"
+#include "app/gui/TStoreForm.h"
+#include "data/AppState.h"
+#include "data/DataModule.h"
+#include "data/Database.h"
+#include "data/Table.h"
+#include "data/TableFilter.h"
+#include "data/TableModel.h"
+#include "documents/Dates.h"
+#include "documents/DocumentRules.h"
+#include "documents/PrevDataLock.h"
+#include "documents/gui/TNewInvForm.h"
+#include "ui/KeyboardLayout.h"
+#include "ui/gui/DbGrid.h"
+#include "ui/gui/DbNavigator.h"
+#include "ui/gui/LanguageApplier.h"
+#include "ui/gui/Messages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString InvoiceNo = QStringLiteral("InvoiceNo");
+const QString Company = QStringLiteral("Company");
+const QString Date1 = QStringLiteral("Date1");
+const QString TotalAmount = QStringLiteral("TotalAmount");
+const QString Cash = QStringLiteral("Cash");
+const QString No = QStringLiteral("No");
+const QString ItemCode = QStringLiteral("ItemCode");
+const QString Discription = QStringLiteral("Discription");
+const QString Quantity = QStringLiteral("Quantity");
+const QString Rate1 = QStringLiteral("Rate1");
+const QString Amount1 = QStringLiteral("Amount1");
+const QString Note = QStringLiteral("Note");
+
+QLineEdit *makeEdit(QWidget *parent, const char *name, bool readOnly = false)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, QWidget *buddy)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setBuddy(buddy);
+    return l;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name)
+{
+    auto *b = new QPushButton(parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+// The line grid's cells: the description, kind, size and amount come from
+// the catalogue and the totals and are never typed into; nothing is typed
+// while the invoice may not change (number 1 outside manager mode, the
+// price look-up); the item code only in barcode input mode.
+class LineDelegate : public QStyledItemDelegate {
+public:
+    LineDelegate(QAbstractItemDelegate *inner, std::function<bool(const QString &)> editable, const QStringList &fields,
+                 QObject *parent)
+        : QStyledItemDelegate(parent), m_inner(inner), m_editable(std::move(editable)), m_fields(fields)
+    {
+        connect(inner, &QAbstractItemDelegate::commitData, this, &QAbstractItemDelegate::commitData);
+        connect(inner, &QAbstractItemDelegate::closeEditor, this, &QAbstractItemDelegate::closeEditor);
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QString field = m_fields.value(index.column());
+        if (!m_editable(field))
+            return nullptr;
+        if (!isNumber(field))
+            return m_inner->createEditor(parent, option, index);
+        // Numbers in a plain edit, left to right: a spin box would cap what
+        // can be typed (99.99) and step on the wheel.
+        auto *e = new QLineEdit(parent);
+        e->setFrame(false);
+        e->setLayoutDirection(Qt::LeftToRight);
+        e->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+        return e;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *e = qobject_cast<QLineEdit *>(editor); e && isNumber(m_fields.value(index.column()))) {
+            const QVariant v = index.data(Qt::EditRole);
+            e->setText(v.isNull() ? QString() : v.toString());
+            return;
+        }
+        m_inner->setEditorData(editor, index);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *e = qobject_cast<QLineEdit *>(editor); e && isNumber(m_fields.value(index.column()))) {
+            model->setData(index, e->text().trimmed(), Qt::EditRole);
+            return;
+        }
+        m_inner->setModelData(editor, model, index);
+    }
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        m_inner->updateEditorGeometry(editor, option, index);
+    }
+
+private:
+    static bool isNumber(const QString &field)
+    {
+        return field == QLatin1String("No") || field == QLatin1String("Quantity") || field == QLatin1String("Rate1");
+    }
+    QAbstractItemDelegate *m_inner;
+    std::function<bool(const QString &)> m_editable;
+    QStringList m_fields;
+};
+
+QCheckBox *makeCheck(QWidget *parent, const char *name)
+{
+    auto *c = new QCheckBox(parent);
+    c->setObjectName(QLatin1String(name));
+    return c;
+}
+
+} // namespace
+
+const QStringList &PurchasesTab::lineFields()
+{
+    static const QStringList fields = {No, ItemCode, Discription, QStringLiteral("Kind"), QStringLiteral("Size"),
+                                       Quantity, Rate1, Amount1, Note};
+    return fields;
+}
+
+PurchasesTab::PurchasesTab(TStoreForm &w)
+    : TabScreen(w, {TStoreForm::PurchaseTab, QStringLiteral("InvPanel"), QStringLiteral("م&شتريات"), true,
+                    {"AddressTable", "CodeTable", "InvoiceSTable", "InvoiceOneTable", "InvoiceOneTable1"},
+                    {"InvoiceOneTable"},
+                    QStringLiteral(" [ENTER] لإضافة عنصر  ,   [Ctrl]+[Del]لحذف عنصر"),
+                    QStringLiteral("Use [ENTER] to add item, [Ctrl]+[Del] to Delete Record")}),
+      m_window(w)
+{
+    randomDigit = [] { return int(QRandomGenerator::global()->bounded(9)); };
+    buildControls();
+    connectControls();
+}
+
+PurchasesTab::~PurchasesTab() = default;
+
+QString PurchasesTab::languageTable() const { return QStringLiteral("TStoreForm-PurchasesTab"); }
+
+bool PurchasesTab::arabic() const { return m_window.state.MyArabic; }
+
+DocumentRules *PurchasesTab::rules() const { return m_window.dm ? m_window.dm->documents() : nullptr; }
+
+Table *PurchasesTab::header() const { return m_window.dm ? m_window.dm->InvoiceSTable : nullptr; }
+
+Table *PurchasesTab::lines() const { return m_window.dm ? m_window.dm->InvoiceOneTable : nullptr; }
+
+// ---------------------------------------------------------------------------
+// building
+
+void PurchasesTab::buildControls()
+{
+    auto *column = qobject_cast<QBoxLayout *>(layout());
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(4);
+
+    // Navigator and the two searches.
+    auto *navRow = new QHBoxLayout;
+    PurNav = new DbNavigator(QStringLiteral("PurNav"), DbNavigator::allButtons(), this);
+    FindBCB = makeCheck(this, "FindBCB");
+    CompBFind = makeEdit(this, "CompBFind");
+    CompBFind->setStyleSheet(QStringLiteral("background: yellow; color: black;"));
+    CompBFind->setVisible(false);
+    CompBFind->setMaximumWidth(200);
+    FindCodeCB = makeCheck(this, "FindCodeCB");
+    FindCodeEDI = makeEdit(this, "FindCodeEDI");
+    FindCodeEDI->setVisible(false);
+    FindCodeEDI->setMaximumWidth(160);
+    FindCodeEDI->setLayoutDirection(Qt::LeftToRight);
+    JBtn = makeButton(this, "JBtn");
+    JBtn->setVisible(false);
+    // The price is drawn yellow on yellow: only a held mouse button shows it.
+    FindCodeEDIPrc = makeEdit(this, "FindCodeEDIPrc", true);
+    FindCodeEDIPrc->setStyleSheet(QStringLiteral("background: yellow; color: yellow;"));
+    FindCodeEDIPrc->setVisible(false);
+    FindCodeEDIPrc->setMaximumWidth(120);
+    FindCodeEDIPrc->setLayoutDirection(Qt::LeftToRight);
+    ChkNewPriseEd = makeEdit(this, "ChkNewPriseEd", true);
+    ChkNewPriseEd->setVisible(false);
+    navRow->addWidget(PurNav);
+    navRow->addStretch(1);
+    navRow->addWidget(FindBCB);
+    navRow->addWidget(CompBFind);
+    navRow->addWidget(FindCodeCB);
+    navRow->addWidget(FindCodeEDI);
+    navRow->addWidget(JBtn);
+    navRow->addWidget(FindCodeEDIPrc);
+    navRow->addWidget(ChkNewPriseEd);
+    column->addLayout(navRow);
+
+    // Header fields.
+    auto *fields = new QGridLayout;
+    ComED = makeEdit(this, "ComED");
+    ComED->setMaxLength(50);
+    DateEdit = makeEdit(this, "DateEdit");
+    DateEdit->setLayoutDirection(Qt::LeftToRight);
+    DateEdit->setMaximumWidth(120);
+    InvED = makeEdit(this, "InvED", true);
+    InvED->setLayoutDirection(Qt::LeftToRight);
+    InvED->setMaximumWidth(120);
+    CashChk1 = makeCheck(this, "CashChk1");
+    CashCh = makeEdit(this, "CashCh", true);
+    CashCh->setVisible(false);
+    TAED = makeEdit(this, "TAED", true);
+    TAED->setLayoutDirection(Qt::LeftToRight);
+    TAED->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    TAED->setMinimumWidth(140);
+    QFont bold = TAED->font();
+    bold.setBold(true);
+    TAED->setFont(bold);
+    SumBtn = makeButton(this, "SumBtn");
+    InvPayBtn = makeButton(this, "InvPayBtn");
+    PrintInv = makeButton(this, "PrintInv");
+    // Payments and printing come with their own screens.
+    InvPayBtn->setEnabled(false);
+    PrintInv->setEnabled(false);
+    fields->addWidget(makeLabel(this, "Name2Lb", ComED), 0, 0);
+    fields->addWidget(ComED, 0, 1);
+    fields->addWidget(makeLabel(this, "Date2Lb", DateEdit), 0, 2);
+    fields->addWidget(DateEdit, 0, 3);
+    fields->addWidget(makeLabel(this, "No2Lb", InvED), 0, 4);
+    fields->addWidget(InvED, 0, 5);
+    fields->addWidget(CashChk1, 0, 6);
+    fields->addWidget(CashCh, 0, 7);
+    fields->addWidget(makeLabel(this, "Amount2Lb", TAED), 1, 0);
+    fields->addWidget(TAED, 1, 1);
+    fields->addWidget(SumBtn, 1, 2);
+    fields->addWidget(InvPayBtn, 1, 3);
+    fields->addWidget(PrintInv, 1, 4);
+    fields->setColumnStretch(1, 1);
+    column->addLayout(fields);
+
+    // Lines.
+    Panel14 = new QWidget(this);
+    Panel14->setObjectName(QStringLiteral("Panel14"));
+    auto *lineColumn = new QVBoxLayout(Panel14);
+    lineColumn->setContentsMargins(0, 0, 0, 0);
+    PurOneNav = new DbNavigator(QStringLiteral("PurOneNav"), DbNavigator::allButtons(), Panel14);
+    BillGrd = new DbGrid(QStringLiteral("BillGrd"), Panel14);
+    BillGrd->horizontalHeader()->setStretchLastSection(true);
+    BillGrd->setItemDelegate(new LineDelegate(
+        BillGrd->itemDelegate(), [this](const QString &field) {
+            if (m_gridReadOnly || FindCodeCB->isChecked() || m_locked)
+                return false;
+            if (field == ItemCode)
+                return m_window.state.Options.MainInputInvRG == 1;
+            return field != Discription && field != QLatin1String("Kind") && field != QLatin1String("Size")
+                   && field != Amount1;
+        },
+        lineFields(), BillGrd));
+    lineColumn->addWidget(PurOneNav);
+    lineColumn->addWidget(BillGrd, 1);
+    column->addWidget(Panel14, 1);
+
+    // The item chooser, over the line panel.
+    LookItemPanel = new QFrame(Panel14);
+    LookItemPanel->setObjectName(QStringLiteral("LookItemPanel"));
+    LookItemPanel->setFrameShape(QFrame::StyledPanel);
+    LookItemPanel->setAutoFillBackground(true);
+    auto *chooser = new QHBoxLayout(LookItemPanel);
+    LookItem = new QListView(LookItemPanel);
+    LookItem->setObjectName(QStringLiteral("LookItem"));
+    LookItem->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DDED = makeEdit(LookItemPanel, "DDED", true);
+    chooser->addWidget(LookItem, 1);
+    chooser->addWidget(DDED, 2, Qt::AlignTop);
+    LookItemPanel->setVisible(false);
+
+    for (QWidget *wdg : {static_cast<QWidget *>(DateEdit), static_cast<QWidget *>(ComED),
+                         static_cast<QWidget *>(InvED), static_cast<QWidget *>(BillGrd), static_cast<QWidget *>(LookItem),
+                         static_cast<QWidget *>(FindCodeEDI), static_cast<QWidget *>(FindCodeEDIPrc),
+                         static_cast<QWidget *>(CompBFind)})
+        wdg->installEventFilter(this);
+    LookItem->viewport()->installEventFilter(this);
+}
+
+void PurchasesTab::connectControls()
+{
+    connect(PurNav, &DbNavigator::clicked, this, [this] { PurNavClick(); });
+    auto confirm = [this] {
+        return Messages::askYesNo(&m_window, arabic(), QStringLiteral("هل تريد حذف السجل؟"),
+                                  QStringLiteral("Delete record?"));
+    };
+    PurNav->confirmDelete = confirm;
+    PurOneNav->confirmDelete = confirm;
+    BillGrd->confirmDelete = confirm;
+    auto onError = [this](const TableError &e) { reportFailure(e.english, e.arabic); };
+    PurNav->onError = onError;
+    PurOneNav->onError = onError;
+    BillGrd->onError = onError;
+    // The header navigator's insert opens the new-invoice dialog; the line
+    // navigator's opens the item chooser.
+    if (QToolButton *insert = PurNav->button(DbNavigator::Insert)) {
+        insert->disconnect();
+        connect(insert, &QToolButton::clicked, this, [this] { openNewInvoice(); });
+    }
+    if (QToolButton *insert = PurOneNav->button(DbNavigator::Insert)) {
+        insert->disconnect();
+        connect(insert, &QToolButton::clicked, this, [this] { InvOpenCode(); });
+    }
+
+    connect(SumBtn, &QPushButton::clicked, this, [this] { SumBtnClick(); });
+    connect(CashChk1, &QCheckBox::clicked, this, [this] { CashChk1MouseUp(); });
+    connect(FindBCB, &QCheckBox::toggled, this, [this] { FindBCBClick(); });
+    connect(CompBFind, &QLineEdit::textChanged, this, [this] { CompBFindChange(); });
+    connect(FindCodeCB, &QCheckBox::toggled, this, [this] { FindCodeCBClick(); });
+    connect(FindCodeEDI, &QLineEdit::textChanged, this, [this] { FindCodeEDIChange(); });
+    connect(JBtn, &QPushButton::clicked, this, [this] { JBtnClick(); });
+    connect(ChkNewPriseEd, &QLineEdit::textChanged, this, [this] { ChkNewPriseEdChange(); });
+
+    // Supplier names are kept in capitals.
+    connect(ComED, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int pos = ComED->cursorPosition();
+            ComED->setText(upper);
+            ComED->setCursorPosition(pos);
+        }
+    });
+    for (QLineEdit *e : {ComED, InvED})
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            applyGridReadOnly();
+            m_window.state.CurrentParty = ComED->text();
+            if (Table *address = table(QStringLiteral("AddressTable")); address && address->isActive() && isVisible())
+                AddressBook::followParty(*address, ComED->text());
+        });
+    connect(ComED, &QLineEdit::editingFinished, this, [this] { writeCompany(); });
+    connect(DateEdit, &QLineEdit::editingFinished, this, [this] { writeDate(false); });
+    connect(BillGrd, &DbGrid::columnEntered, this, [this](int c) {
+        // Item codes follow "Item Codes in English"; notes are Arabic in
+        // the Arabic interface; numbers are typed in English.
+        const QString field = BillGrd->gridModel() ? BillGrd->gridModel()->fieldAt(c) : QString();
+        if (field == ItemCode)
+            m_window.keyboard.select(!m_window.state.Options.EngCodeChk);
+        else if (field == Note)
+            m_window.keyboard.select(arabic());
+        else
+            m_window.keyboard.select(false);
+    });
+
+    if (Table *h = header()) {
+        for (auto signal : {&Table::currentRowChanged, &Table::rowChanged})
+            connect(h, signal, this, [this] { showHeader(); });
+        connect(h, &Table::rowsReset, this, [this] { showHeader(); });
+        connect(h, &Table::allRowsChanged, this, [this] { showHeader(); });
+        connect(h, &Table::rowsRemoved, this, [this] { showHeader(); });
+    }
+    if (Table *l = lines()) {
+        // The hidden price follower: the price box changes with the line.
+        auto follow = [this] {
+            Table *t = lines();
+            ChkNewPriseEd->setText(t && t->isActive() && t->currentRow() >= 0 ? t->asString(Rate1) : QString());
+        };
+        connect(l, &Table::currentRowChanged, this, follow);
+        connect(l, &Table::rowChanged, this, follow);
+        connect(l, &Table::rowsReset, this, follow);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// entering and leaving
+
+void PurchasesTab::enter()
+{
+    m_window.state.Screen.TNoteVisible = true;
+    BillGrd->setTable(lines(), lineFields());
+    BillGrd->setColumnChars(No, 4);
+    BillGrd->setColumnChars(ItemCode, 14);
+    BillGrd->setColumnChars(Discription, 34);
+    BillGrd->setColumnChars(QStringLiteral("Kind"), 6);
+    BillGrd->setColumnChars(QStringLiteral("Size"), 8);
+    BillGrd->setColumnChars(Quantity, 9);
+    BillGrd->setColumnChars(Rate1, 12);
+    BillGrd->setColumnChars(Amount1, 14);
+    reapplyColumnTitles(BillGrd);
+    PurNav->setTable(header());
+    PurOneNav->setTable(lines());
+    applyInputMode();
+    if (Table *h = header(); h && h->isActive()) {
+        if (h->isEditing() && !h->isModified())
+            h->cancel();
+        h->last();
+    }
+    PurNavClick();
+    showHeader();
+    applyGridReadOnly();
+}
+
+bool PurchasesTab::mayLeave()
+{
+    if (FindCodeCB->isChecked())
+        FindCodeCB->setChecked(false);
+    if (!postPendingLine())
+        return false;
+    if (Table *h = header(); h && h->isEditing()) {
+        if (h->isModified() && !h->post()) {
+            reportFailure(h->lastError().english, h->lastError().arabic);
+            return false;
+        }
+        if (h->isEditing())
+            h->cancel();
+    }
+    closeChooser();
+    if (DocumentRules *r = rules(); r && header() && header()->isActive() && header()->currentRow() >= 0)
+        r->SumBtnClick();
+    return true;
+}
+
+void PurchasesTab::applyInputMode()
+{
+    // Keyboard input: the chooser fills the item code. Barcode input: the
+    // code is scanned into the cell, with the catalogue's codes offered.
+    const bool barcode = m_window.state.Options.MainInputInvRG == 1;
+    BillGrd->setPickList(ItemCode, barcode ? m_window.itemCodePickList() : QStringList());
+}
+
+// ---------------------------------------------------------------------------
+// the new invoice
+
+void PurchasesTab::openNewInvoice()
+{
+    Table *h = header();
+    TDbForm *dm = m_window.dm;
+    if (!h || !dm || !h->isActive() || FindCodeCB->isChecked())
+        return;
+    if (!postPendingLine())
+        return;
+    // The insert's rule removes an invoice left unfinished; the insert
+    // itself is not kept: the dialog makes the invoice.
+    if (h->append())
+        h->cancel();
+    else if (h->lastError().isError())
+        reportFailure(h->lastError().english, h->lastError().arabic);
+    auto *dialog = new TNewInvForm(*dm, m_window.state, m_window.keyboard, &m_window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->createInvoice = [this](const QString &company, const QDate &date, const QString &number) {
+        return createInvoice(company, date, number);
+    };
+    dialog->showStatus = [this](const QString &ar, const QString &en) { setStatus(ar, en); };
+    NewInvForm = dialog;
+    dialog->open();
+}
+
+bool PurchasesTab::createInvoice(const QString &company, const QDate &date, const QString &number)
+{
+    Table *h = header();
+    Table *l = lines();
+    if (!h || !l)
+        return false;
+    // The invoice is stored whole in one post (number, supplier and date
+    // together), or not at all: never a half-made invoice numbered "0".
+    bool ok = h->append() && h->setValue(Company, company) && h->setValue(Date1, date)
+              && h->setValue(InvoiceNo, number) && h->setValue(Cash, QStringLiteral("0")) && h->post();
+    if (!ok) {
+        const TableError e = h->lastError();
+        if (h->isEditing())
+            h->cancel();
+        DocumentRules *r = rules();
+        const QString en = r && !r->lastFailure(false).isEmpty() ? r->lastFailure(false) : e.english;
+        const QString ar = r && !r->lastFailure(true).isEmpty() ? r->lastFailure(true) : e.arabic;
+        if (!en.isEmpty())
+            Messages::warn(NewInvForm ? static_cast<QWidget *>(NewInvForm) : &m_window, arabic(), ar, en);
+        return false;
+    }
+    h->locate({InvoiceNo, Company}, {number, company});
+    if (l->isEditing() && !l->isModified())
+        l->cancel();
+    PurNavClick();
+    if (m_window.state.Options.MainInputInvRG == 1) {
+        // Barcode input: line 1 waits for the first scan.
+        if (l->append())
+            l->setValue(No, 1);
+        selectLineColumn(ItemCode);
+    } else if (isVisible()) {
+        BillGrd->setFocus();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// the header
+
+void PurchasesTab::showHeader()
+{
+    Table *h = header();
+    m_showing = true;
+    const bool has = h && h->isActive() && h->currentRow() >= 0;
+    if (!ComED->hasFocus() || !ComED->isModified())
+        ComED->setText(has ? h->asString(Company) : QString());
+    if (!DateEdit->hasFocus() || !DateEdit->isModified())
+        DateEdit->setText(has ? Dates::DateText(h->asDate(Date1)) : QString());
+    InvED->setText(has ? h->asString(InvoiceNo) : QString());
+    const QString cash = has ? h->asString(Cash) : QString();
+    CashCh->setText(cash);
+    CashChk1->setChecked(cash != QLatin1String("1"));
+    InvPayBtn->setVisible(has && cash == QLatin1String("1"));
+    showTotal();
+    m_showing = false;
+}
+
+void PurchasesTab::showTotal()
+{
+    Table *h = header();
+    const bool has = h && h->isActive() && h->currentRow() >= 0;
+    TAED->setText(has ? h->displayText(TotalAmount) : QString());
+}
+
+void PurchasesTab::PurNavClick()
+{
+    Table *h = header();
+    if (!h || !h->isActive()) {
+        showHeader();
+        return;
+    }
+    applyPreviousDataLock();
+    // What other workstations stored is read again; an invoice being
+    // edited stays in edit.
+    if (!h->isEditing() && !FindCodeCB->isChecked()) {
+        const int row = h->currentRow();
+        const QVariantList key = row >= 0 ? QVariantList{h->value(InvoiceNo), h->value(Company)} : QVariantList();
+        h->refresh();
+        if (!key.isEmpty())
+            h->locate({InvoiceNo, Company}, key);
+    }
+    applyPreviousDataLock();
+    showHeader();
+}
+
+void PurchasesTab::applyPreviousDataLock()
+{
+    Table *h = header();
+    const AppState &state = m_window.state;
+    const bool has = h && h->isActive() && h->currentRow() >= 0;
+    const PrevDataLock::Decision d =
+        PrevDataLock::decide(PrevDataLock::Purchases, state.Options.ChangePrevData, state.OpenYear,
+                             state.clock.today(), has ? h->asDate(Date1) : QDate(),
+                             has && h->currentRow() == h->rowCount() - 1);
+    m_locked = d.locked;
+    const bool lookUp = FindCodeCB->isChecked();
+    Panel14->setEnabled(!m_locked);
+    ComED->setEnabled(!m_locked);
+    DateEdit->setEnabled(!m_locked);
+    CashChk1->setEnabled(!m_locked && !lookUp);
+    const struct {
+        DbNavigator::Button button;
+        int flag;
+    } buttons[] = {
+        {DbNavigator::First, PrevDataLock::NbFirst},   {DbNavigator::Prior, PrevDataLock::NbPrior},
+        {DbNavigator::Next, PrevDataLock::NbNext},     {DbNavigator::Last, PrevDataLock::NbLast},
+        {DbNavigator::Insert, PrevDataLock::NbInsert}, {DbNavigator::Edit, PrevDataLock::NbEdit},
+        {DbNavigator::Post, PrevDataLock::NbPost},     {DbNavigator::Cancel, PrevDataLock::NbCancel},
+    };
+    int shown = 0;
+    for (const auto &b : buttons)
+        if (QToolButton *tb = PurNav->button(b.button)) {
+            tb->setVisible((d.navigatorButtons & b.flag) && !(lookUp && b.button >= DbNavigator::Insert));
+            shown += tb->isVisibleTo(PurNav) ? 1 : 0;
+        }
+    // Unlike sales-side documents, any invoice that may be changed may be
+    // deleted, not only the newest.
+    if (QToolButton *del = PurNav->button(DbNavigator::Delete)) {
+        del->setVisible(!m_locked && has && !lookUp);
+        shown += del->isVisibleTo(PurNav) ? 1 : 0;
+    }
+    PurNav->setFixedWidth(std::max(1, shown) * 30);
+    setStatus(d.arabic, d.english, 1);
+}
+
+void PurchasesTab::applyGridReadOnly() { applyGridReadOnly(m_window.managerMode()); }
+
+void PurchasesTab::applyGridReadOnly(bool managerOn)
+{
+    // Invoice number 1 holds the opening stock: its lines change only in
+    // manager mode.
+    m_gridReadOnly = InvED->text() == QLatin1String("1") && !managerOn;
+    const bool lookUp = FindCodeCB->isChecked();
+    BillGrd->setEditTriggers(m_gridReadOnly || lookUp ? QAbstractItemView::NoEditTriggers
+                                                      : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                                            | QAbstractItemView::AnyKeyPressed);
+    PurOneNav->setEnabled(!m_gridReadOnly && !lookUp);
+}
+
+void PurchasesTab::managerModeSet(bool on) { applyGridReadOnly(on); }
+
+void PurchasesTab::setStatus(const QString &ar, const QString &english, int panel)
+{
+    if (QLabel *p = m_window.statusPanels[panel])
+        p->setText(arabic() ? ar : english);
+}
+
+void PurchasesTab::writeCompany()
+{
+    Table *h = header();
+    if (m_showing || !h || !h->isActive() || h->currentRow() < 0 || !ComED->isEnabled() || FindCodeCB->isChecked())
+        return;
+    const QString name = ComED->text().toUpper();
+    if (name == h->asString(Company))
+        return;
+    if ((!h->isEditing() && !h->edit()) || !h->setValue(Company, name) || !h->post()) {
+        reportFailure(h->lastError().english, h->lastError().arabic);
+        if (h->isEditing())
+            h->cancel();
+    }
+    showHeader();
+}
+
+void PurchasesTab::writeDate(bool today)
+{
+    Table *h = header();
+    if (m_showing || !h || !h->isActive() || h->currentRow() < 0 || !DateEdit->isEnabled() || DateEdit->isReadOnly()
+        || FindCodeCB->isChecked())
+        return;
+    const QString text = DateEdit->text().trimmed();
+    const QDate date = today ? m_window.state.clock.today() : Dates::ReadDateText(text);
+    if (!date.isValid()) {
+        // What was typed stays in the box; the user is told why.
+        Messages::warn(&m_window, arabic(), QStringLiteral("التاريخ غير صحيح: %1 (يوم/شهر/سنة)").arg(text),
+                       QStringLiteral("Not a date: %1 (day/month/year)").arg(text));
+        return;
+    }
+    if (date == h->asDate(Date1)) {
+        DateEdit->setText(Dates::DateText(date));
+        return;
+    }
+    bool ok = (h->isEditing() || h->edit()) && h->setValue(Date1, date);
+    ok = ok && (today ? h->postWithoutRequiredChecks() : h->post());
+    if (!ok) {
+        reportFailure(h->lastError().english, h->lastError().arabic);
+        if (h->isEditing())
+            h->cancel();
+    }
+    DateEdit->setModified(false);
+    PurNavClick();
+}
+
+void PurchasesTab::CashChk1MouseUp()
+{
+    // Ticked means cash ("0"), not ticked on account ("1").
+    Table *h = header();
+    if (m_showing || !h || !h->isActive() || h->currentRow() < 0)
+        return;
+    const QString mark = CashChk1->isChecked() ? QStringLiteral("0") : QStringLiteral("1");
+    if ((!h->isEditing() && !h->edit()) || !h->setValue(Cash, mark) || !h->post()) {
+        reportFailure(h->lastError().english, h->lastError().arabic);
+        if (h->isEditing())
+            h->cancel();
+    }
+    showHeader();
+}
+
+void PurchasesTab::InvEDExit()
+{
+    Table *h = header();
+    if (h && h->isEditing() && h->isModified())
+        h->post();
+    selectLineColumn(ItemCode);
+}
+
+void PurchasesTab::SumBtnClick()
+{
+    DocumentRules *r = rules();
+    if (!r || !postPendingLine())
+        return;
+    r->clearFailure();
+    if (!r->SumBtnClick() && !r->lastFailure(false).isEmpty())
+        reportFailure(r->lastFailure(false), r->lastFailure(true));
+    showTotal();
+}
+
+// ---------------------------------------------------------------------------
+// lines
+
+bool PurchasesTab::postPendingLine()
+{
+    Table *l = lines();
+
+    if (!l || !l->isEditing())
+        return true;
+    if (!l->isModified()) {
+        if (l->state() == Table::State::Insert)
+            l->cancel();
+        return true;
+    }
+    if (l->post())
+        return true;
+    reportFailure(l->lastError().english, l->lastError().arabic);
+    return false;
+}
+
+void PurchasesTab::selectLineColumn(const QString &field)
+{
+    Table *l = lines();
+    const int col = BillGrd->columnOf(field);
+    if (!l || col < 0 || !BillGrd->model())
+        return;
+    BillGrd->followTable();
+    const int row = l->currentRow();
+    if (row >= 0 && row < BillGrd->model()->rowCount())
+        BillGrd->setCurrentIndex(BillGrd->model()->index(row, col));
+    if (isVisible())
+        BillGrd->setFocus();
+}
+
+void PurchasesTab::BillGrdEnter()
+{
+    Table *l = lines();
+    Table *h = header();
+    if (!l || !h || !h->isActive() || h->currentRow() < 0 || !Panel14->isEnabled() || m_gridReadOnly
+        || FindCodeCB->isChecked())
+        return;
+    if (QWidget *focus = QApplication::focusWidget(); focus && focus != BillGrd && BillGrd->isAncestorOf(focus))
+        return;
+    const int current = l->currentRow() >= 0 ? l->asInt(No) : 0;
+    if (!postPendingLine())
+        return;
+    showTotal();
+    if (m_window.state.Options.MainInputInvRG != 1) {
+        InvOpenCode();
+        return;
+    }
+    // Barcode input: the next line opens after the current one.
+    if (l->append())
+        l->setValue(No, current + 1);
+    else
+        reportFailure(l->lastError().english, l->lastError().arabic);
+    selectLineColumn(ItemCode);
+}
+
+void PurchasesTab::InvOpenCode()
+{
+    TDbForm *dm = m_window.dm;
+    Table *h = header();
+    if (!dm || !h || !h->isActive())
+        return;
+    if (!m_chooseForLookUp && (h->currentRow() < 0 || m_locked || m_gridReadOnly))
+        return;
+    Table *codes = dm->CodeTable;
+    if (!codes->isActive() && !codes->open()) {
+        reportFailure(codes->lastError().english, codes->lastError().arabic);
+        return;
+    }
+    if (!m_codesModel || m_codesModel->table() != codes) {
+        delete m_codesModel;
+        m_codesModel = new TableModel(codes, {ItemCode}, LookItem);
+        LookItem->setModel(m_codesModel);
+        connect(LookItem->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showChosenItem(); });
+    }
+    const bool english = m_window.state.Options.EngCodeChk;
+    LookItem->setLayoutDirection(english ? Qt::LeftToRight : Qt::RightToLeft);
+    LookItemPanel->setGeometry(Panel14->rect().adjusted(40, 30, -40, -10));
+    LookItemPanel->raise();
+    LookItemPanel->show();
+    if (m_chooseForLookUp)
+        LookItemPanel->setEnabled(true);
+    LookItem->keyboardSearch(QString());
+    if (m_codesModel->rowCount() > 0)
+        LookItem->setCurrentIndex(m_codesModel->index(0, 0));
+    showChosenItem();
+    LookItem->setFocus();
+    setStatus(QStringLiteral(" [ENTER] للإضافة والعودة         , [Esc] للتجاهل"),
+              QStringLiteral("Use [ENTER] to add & Back , [Esc] to Cancel"));
+    m_window.keyboard.select(!english);
+}
+
+void PurchasesTab::showChosenItem()
+{
+    Table *codes = m_window.dm ? m_window.dm->CodeTable : nullptr;
+    const QModelIndex i = LookItem->currentIndex();
+    const bool has = codes && codes->isActive() && i.isValid() && i.row() < codes->rowCount();
+    DDED->setText(has ? codes->valueAt(i.row(), Discription).toString() : QString());
+}
+
+void PurchasesTab::InvExitChoseCode(bool add)
+{
+    m_window.keyboard.select(false);
+    Table *codes = m_window.dm ? m_window.dm->CodeTable : nullptr;
+    const QModelIndex i = LookItem->currentIndex();
+    const QString code = codes && i.isValid() ? codes->valueAt(i.row(), ItemCode).toString() : QString();
+    if (m_chooseForLookUp) {
+        // The look-up takes the code; the lines are not touched.
+        m_chooseForLookUp = false;
+        closeChooser();
+        if (add && !code.isEmpty())
+            FindCodeEDI->setText(code);
+        FindCodeEDI->setFocus();
+        return;
+    }
+    if (add && !code.isEmpty() && isVisible()) {
+        DocumentRules *r = rules();
+        r->clearFailure();
+        // The line stays unposted (rate 0) for the quantity and the price.
+        if (!r->addChosenPurchaseItem(code))
+            reportFailure(r->lastFailure(false).isEmpty() ? lines()->lastError().english : r->lastFailure(false),
+                          r->lastFailure(true).isEmpty() ? lines()->lastError().arabic : r->lastFailure(true));
+    }
+    closeChooser();
+    selectLineColumn(Quantity);
+}
+
+void PurchasesTab::closeChooser()
+{
+    if (!LookItemPanel->isVisible())
+        return;
+    LookItemPanel->hide();
+    setStatus(QString(), QString());
+}
+
+// ---------------------------------------------------------------------------
+// search by number or name
+
+void PurchasesTab::FindBCBClick()
+{
+    if (FindBCB->isChecked()) {
+        CompBFind->setVisible(true);
+        JBtn->setVisible(false);
+        FindCodeEDI->setVisible(false);
+        if (FindCodeCB->isChecked())
+            FindCodeCB->setChecked(false);
+        if (isVisible())
+            CompBFind->setFocus();
+        return;
+    }
+    CompBFind->clear();
+    CompBFind->setVisible(false);
+}
+
+void PurchasesTab::CompBFindChange()
+{
+    Table *h = header();
+    if (!h || !h->isActive())
+        return;
+    const QString text = CompBFind->text();
+    if (text.isEmpty()) {
+        h->setFiltered(false);
+    } else {
+        bool isNumber = false;
+        text.toLongLong(&isNumber);
+        // Supplier names are compared as typed (case-sensitive).
+        h->setFilterCaseInsensitive(false);
+        h->setFilter(isNumber ? TableFilter::equals(InvoiceNo, text) : TableFilter::prefix(Company, text));
+        h->setFiltered(true);
+    }
+    if (h->rowCount() > 0)
+        h->last();
+    PurNavClick();
+}
+
+// ---------------------------------------------------------------------------
+// the price look-up
+
+void PurchasesTab::setLookUpReadOnly(bool on)
+{
+    // While the look-up is on, nothing of the invoices can be changed.
+    for (Table *t : {header(), lines()})
+        if (t && t->isEditing())
+            t->cancel();
+    ComED->setReadOnly(on);
+    DateEdit->setReadOnly(on);
+    applyGridReadOnly();
+    applyPreviousDataLock();
+}
+
+void PurchasesTab::showPriceColumns(bool on)
+{
+    for (const QString &f : {Rate1, Amount1}) {
+        const int c = BillGrd->columnOf(f);
+        if (c >= 0)
+            BillGrd->setColumnHidden(c, !on);
+    }
+    TAED->setVisible(!FindCodeEDIPrc->isVisible());
+}
+
+void PurchasesTab::FindCodeCBClick()
+{
+    Table *h = header();
+    Table *l = lines();
+    if (FindCodeCB->isChecked()) {
+        if (!postPendingLine()) {
+            FindCodeCB->setChecked(false);
+            return;
+        }
+        CompBFind->clear();
+        CompBFind->setVisible(false);
+        if (FindBCB->isChecked())
+            FindBCB->setChecked(false);
+        setLookUpReadOnly(true);
+        FindCodeEDI->setVisible(true);
+        if (isVisible())
+            FindCodeEDI->setFocus();
+        return;
+    }
+    // Back to entering invoices, on the invoice shown before.
+    const QVariantList key = h && h->currentRow() >= 0 ? QVariantList{h->value(InvoiceNo), h->value(Company)}
+                                                       : QVariantList();
+    {
+        const QSignalBlocker block(FindCodeEDI);
+        FindCodeEDI->clear();
+    }
+    JBtn->setVisible(false);
+    FindCodeEDI->setVisible(false);
+    FindCodeEDIPrc->setVisible(false);
+    if (l) {
+        l->setFiltered(false);
+    }
+    setLookUpReadOnly(false);
+    showPriceColumns(true);
+    if (h && !key.isEmpty())
+        h->locate({InvoiceNo, Company}, key);
+    TAED->setVisible(true);
+    PurNavClick();
+}
+
+void PurchasesTab::FindCodeEDIChange()
+{
+    Table *h = header();
+    Table *l = lines();
+    if (!h || !l)
+        return;
+    const QString code = FindCodeEDI->text();
+    if (code.isEmpty()) {
+        l->setFiltered(false);
+        JBtn->setVisible(false);
+        FindCodeEDIPrc->setVisible(false);
+        showPriceColumns(true);
+        return;
+    }
+    l->setFilter(TableFilter::equals(ItemCode, code));
+    l->setFiltered(true);
+    h->last();
+    JBtn->setVisible(true);
+    JBtnClick();
+}
+
+void PurchasesTab::JBtnClick()
+{
+    Table *h = header();
+    Table *l = lines();
+    const QString code = FindCodeEDI->text();
+    if (!h || !l || code.isEmpty() || !h->isActive())
+        return;
+    // The invoices holding the item, in one query; the walk back over the
+    // invoices already read then needs no further reading.
+    QSet<QString> holding;
+    QSqlQuery q(m_window.dm->database().connection());
+    q.setForwardOnly(true);
+    if (q.prepare(QStringLiteral("SELECT DISTINCT InvoiceNo, Company FROM %1 WHERE ItemCode = ?").arg(l->sqlName()))) {
+        q.addBindValue(code);
+        if (q.exec())
+            while (q.next())
+                holding.insert(q.value(0).toString() + QChar(0) + q.value(1).toString());
+    }
+    // One step back at least: the newest invoice is the one being entered.
+    int row = h->currentRow() - 1;
+    while (row > 0
+           && !holding.contains(h->valueAt(row, InvoiceNo).toString() + QChar(0) + h->valueAt(row, Company).toString()))
+        --row;
+    if (row >= 0)
+        h->goToRow(row);
+    showHeader();
+    FindCodeEDIPrc->setVisible(l->isActive() && l->rowCount() > 0);
+    showPriceColumns(!FindCodeEDIPrc->isVisible());
+    ChkNewPriseEd->setText(l->currentRow() >= 0 ? l->asString(Rate1) : QString());
+    ChkNewPriseEdChange();
+}
+
+void PurchasesTab::ChkNewPriseEdChange()
+{
+    Table *l = lines();
+    if (!FindCodeEDIPrc->isVisible() || !l || l->currentRow() < 0)
+        return;
+    const QString price = QString::number(l->asDouble(Rate1), 'f', m_window.state.DecimalCount);
+    FindCodeEDIPrc->setText(QString::number(randomDigit()) + QString::number(randomDigit()) + price);
+}
+
+// ---------------------------------------------------------------------------
+// failures and language
+
+void PurchasesTab::reportFailure(const QString &english, const QString &ar)
+{
+    if (english.isEmpty())
+        return;
+    m_window.SqlErrorMemo->appendPlainText(english);
+    Messages::warn(&m_window, arabic(), ar.isEmpty() ? english : ar, english);
+}
+
+void PurchasesTab::languageChanged(bool) { reapplyColumnTitles(BillGrd); }
+
+// ---------------------------------------------------------------------------
+// keys and focus
+
+bool PurchasesTab::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    const auto key = [event] { return static_cast<QKeyEvent *>(event)->key(); };
+    const bool enter = type == QEvent::KeyPress && (key() == Qt::Key_Return || key() == Qt::Key_Enter);
+    if (watched == DateEdit) {
+        if (type == QEvent::FocusIn)
+            setStatus(QStringLiteral("[CTRL] لإدخال اليوم الحالي أو نقر مزدوج"),
+                      QStringLiteral("[CTRL] for current date or Double Click"));
+        else if (type == QEvent::FocusOut)
+            setStatus(QString(), QString());
+        else if (type == QEvent::MouseButtonDblClick || (type == QEvent::KeyRelease && key() == Qt::Key_Control))
+            writeDate(true);
+    } else if (watched == InvED) {
+        if (type == QEvent::FocusOut)
+            InvEDExit();
+    } else if (watched == BillGrd) {
+        if (type == QEvent::FocusIn)
+            setStatus(QStringLiteral("[ENTER] لإضافة عنصر    , [Ctrl]+[Del]لحذف عنصر"),
+                      QStringLiteral("Use [ENTER] to add item, [Ctrl]+[Del] to Delete Record"));
+        else if (type == QEvent::FocusOut && !LookItemPanel->isVisible())
+            setStatus(QString(), QString());
+        else if (enter) {
+            BillGrdEnter();
+            return true;
+        } else if (type == QEvent::KeyPress && (m_gridReadOnly || FindCodeCB->isChecked())
+                   && (key() == Qt::Key_Delete || key() == Qt::Key_Insert))
+            return true;   // nothing of this invoice may change here
+    } else if (watched == LookItem || watched == LookItem->viewport()) {
+        if (enter) {
+            InvExitChoseCode(true);
+            return true;
+        }
+        if (type == QEvent::KeyPress && key() == Qt::Key_Escape) {
+            InvExitChoseCode(false);
+            return true;
+        }
+        if (type == QEvent::MouseButtonDblClick || (type == QEvent::MouseButtonRelease && watched == LookItem->viewport())) {
+            QMetaObject::invokeMethod(this, [this] { InvExitChoseCode(true); }, Qt::QueuedConnection);
+        } else if (type == QEvent::FocusOut && watched == LookItem
+                   && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+            setStatus(QString(), QString());
+        }
+    } else if (watched == FindCodeEDI) {
+        if (enter) {
+            if (!m_gridReadOnly) {
+                m_chooseForLookUp = true;
+                InvOpenCode();
+            }
+            return true;
+        }
+        if (type == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->text().isEmpty() && key() != Qt::Key_Tab
+            && key() != Qt::Key_Backtab) {
+            Messages::warn(&m_window, arabic(), QStringLiteral("اضغط ادخال لاختيار عنصر"),
+                           QStringLiteral("Press Enter to chose item "));
+            FindCodeEDI->clear();
+            return true;
+        }
+    } else if (watched == FindCodeEDIPrc) {
+        if (type == QEvent::MouseButtonPress) {
+            FindCodeEDIPrc->setStyleSheet(QStringLiteral("background: yellow; color: black;"));
+        } else if (type == QEvent::MouseButtonRelease) {
+            FindCodeEDIPrc->setStyleSheet(QStringLiteral("background: yellow; color: yellow;"));
+            FindCodeEDI->setFocus();
+        }
+    } else if (watched == CompBFind) {
+        if (type == QEvent::FocusIn)
+            m_window.keyboard.select(!m_window.state.Options.EngPurChk);
+    }
+    return TabScreen::eventFilter(watched, event);
+}

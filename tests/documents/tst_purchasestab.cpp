@@ -1,0 +1,421 @@
+#include "GridDriver.h"
+#include "ProgramFixture.h"
+#include "TestSupport.h"
+#include "data/Table.h"
+#include "documents/Dates.h"
+#include "documents/gui/PurchasesTab.h"
+#include "documents/gui/TNewInvForm.h"
+#include "ui/gui/DbGrid.h"
+#include "ui/gui/DbNavigator.h"
+#include "ui/gui/Messages.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QtTest>
+
+// The Purchases tab in the real main window: invoices opened through the
+// new-invoice dialog, lines added through the item chooser, the totals,
+// deletes, the opening-stock invoice and the discreet price look-up.
+
+namespace {
+
+struct PurchaseWindow : MainWindowFixture {
+    explicit PurchaseWindow(int inputMode = 0)
+        : MainWindowFixture([inputMode](AppState &s) {
+              s.Options.ManagerPassword = QStringLiteral("abc");
+              s.Options.MainInputInvRG = inputMode;
+          })
+    {
+    }
+
+    // `before` runs once the year is open and before the tab is entered.
+    bool open(const std::function<bool()> &before = {})
+    {
+        if (!start())
+            return false;
+        // No box stays open over a test; what was shown is kept.
+        boxes = std::make_unique<Messages::AutoAnswer>(true);
+        for (const auto &[code, description] : {std::pair{"A1", "PEN"}, {"B2", "INK"}, {"D-%%", "DISCOUNT"}})
+            if (!insertRow(*session, QStringLiteral("CodeTb"),
+                           {{QStringLiteral("ItemCode"), QString::fromLatin1(code)},
+                            {QStringLiteral("Discription"), QString::fromLatin1(description)}}))
+                return false;
+        if (before && !before())
+            return false;
+        window->GoTab(TStoreForm::OptionsTab);
+        passEdit()->setText(QStringLiteral("abc"));
+        window->GoTab(TStoreForm::PurchaseTab);
+        tab = qobject_cast<PurchasesTab *>(window->screen(TStoreForm::PurchaseTab));
+        return tab && window->TNote->currentIndex() == TStoreForm::PurchaseTab;
+    }
+
+    // An invoice stored before the program shows it, with its lines
+    // (code, quantity, rate).
+    bool storeInvoice(const QString &company, const QString &number, const QDate &date,
+                      const QList<std::tuple<QString, double, double>> &lines)
+    {
+        double total = 0;
+        int no = 0;
+        for (const auto &[code, quantity, rate] : lines) {
+            total += quantity * rate;
+            if (!insertRow(*session, QStringLiteral("InvOne"),
+                           {{QStringLiteral("InvoiceNo"), number}, {QStringLiteral("Company"), company},
+                            {QStringLiteral("No"), ++no}, {QStringLiteral("ItemCode"), code},
+                            {QStringLiteral("Discription"), code}, {QStringLiteral("Quantity"), quantity},
+                            {QStringLiteral("Rate1"), rate}, {QStringLiteral("Amount1"), quantity * rate},
+                            {QStringLiteral("Date1"), date}},
+                           year))
+                return false;
+        }
+        return insertRow(*session, QStringLiteral("Invoices"),
+                         {{QStringLiteral("InvoiceNo"), number}, {QStringLiteral("Company"), company},
+                          {QStringLiteral("Date1"), date}, {QStringLiteral("TotalAmount"), total},
+                          {QStringLiteral("Cash"), QStringLiteral("0")}},
+                         year);
+    }
+
+    TNewInvForm *dialog()
+    {
+        QTest::mouseClick(tab->PurNav->button(DbNavigator::Insert), Qt::LeftButton);
+        TNewInvForm *d = tab->NewInvForm.data();
+        if (d) {
+            d->activateWindow();
+            QApplication::setActiveWindow(d);
+            if (!QTest::qWaitForWindowActive(d))
+                return nullptr;
+        }
+        return d;
+    }
+    // OK; the main window is the active one again.
+    void accept(TNewInvForm *d)
+    {
+        QTest::mouseClick(d->OkBtn, Qt::LeftButton);
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+    }
+    // The dialog filled as a user fills it: supplier, number, then the date.
+    static void fill(TNewInvForm *d, const QString &company, const QString &number, const QString &date)
+    {
+        d->ComEd->setFocus();
+        typeText(d->ComEd, company);
+        d->InvEd->setFocus();
+        d->InvEd->selectAll();
+        typeText(d->InvEd, number);
+        d->DateEd->setFocus();
+        d->DateEd->selectAll();
+        typeText(d->DateEd, date);
+    }
+    QVariant stored(const QString &table, const QString &column, const QString &where, const QVariantList &values = {})
+    {
+        QSqlQuery q(session->db.connection());
+        q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                      .arg(column, session->db.sqlName(session->db.yearOf(year, table)), where));
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        if (!q.exec() || !q.next())
+            return {};
+        return q.value(0);
+    }
+    // Enter on the grid, the code typed in the chooser and Enter.
+    void choose(const QString &code)
+    {
+        tab->BillGrd->setFocus();
+        QTest::keyClick(tab->BillGrd, Qt::Key_Return);
+        QVERIFY2(tab->LookItem->isVisible(), "the chooser opens");
+        QTest::keyClicks(tab->LookItem, code);
+        QCOMPARE(tab->LookItem->model()->data(tab->LookItem->currentIndex()).toString(), code);
+        QTest::keyClick(tab->LookItem, Qt::Key_Return);
+        QVERIFY(!tab->LookItem->isVisible());
+    }
+    QString today() const { return Dates::DateText(state.clock.today()); }
+
+    Table *header() const { return dm->InvoiceSTable; }
+    Table *lines() const { return dm->InvoiceOneTable; }
+    QStringList shownTexts() const
+    {
+        QStringList out;
+        for (const Messages::Message &m : boxes->shown())
+            out << m.text;
+        return out;
+    }
+    PurchasesTab *tab = nullptr;
+    std::unique_ptr<Messages::AutoAnswer> boxes;
+};
+
+} // namespace
+
+class TestPurchasesTab : public QObject {
+    Q_OBJECT
+
+private slots:
+    void refusalsKeepTheDialogOpen_data();
+    void refusalsKeepTheDialogOpen();
+    void newInvoiceThroughTheDialog_data();
+    void newInvoiceThroughTheDialog();
+    void discountLineTakesTwoPercent();
+    void deletingTheThirdOfFiveRenumbers();
+    void openingStockInvoiceReadOnlyOutsideManagerMode();
+    void priceLookUpShowsAnEarlierPriceDisguised();
+};
+
+void TestPurchasesTab::refusalsKeepTheDialogOpen_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("message");
+    for (const bool ar : {false, true}) {
+        const char *lang = ar ? "ar" : "en";
+        const QString badInput = ar ? QStringLiteral("خطأ في الرقم أو التاريخ") : QStringLiteral("Erro No  or date ");
+        const QString same = ar ? QStringLiteral("هناك فاتورة مشابهة") : QStringLiteral("There is same Invoice ");
+        QTest::addRow("%s: letter in the number", lang) << ar << "12A" << QString() << badInput;
+        QTest::addRow("%s: not a date", lang) << ar << "12" << "45/13/2020" << badInput;
+        // The supplier's number 77 is on file under another date.
+        QTest::addRow("%s: same supplier and number", lang) << ar << "77" << QString() << same;
+    }
+}
+
+void TestPurchasesTab::refusalsKeepTheDialogOpen()
+{
+    QFETCH(bool, arabic);
+    QFETCH(QString, number);
+    QFETCH(QString, date);
+    QFETCH(QString, message);
+    PurchaseWindow f;
+    QVERIFY(f.open([&] { return f.storeInvoice(QStringLiteral("O'NEIL"), QStringLiteral("77"), QDate(f.year, 1, 2), {}); }));
+    f.window->SetMyArabic(arabic);
+    TNewInvForm *d = f.dialog();
+    QVERIFY(d && d->isVisible());
+    PurchaseWindow::fill(d, QStringLiteral("O'NEIL"), number, date.isEmpty() ? f.today() : date);
+    if (number == QLatin1String("77")) {
+        // The duplicate query, values bound, lists the invoice on file.
+        QCOMPARE(d->DBGrid1->rowCount(), 1);
+        QCOMPARE(d->DBGrid1->item(0, 0)->text(), QStringLiteral("O'NEIL"));
+    }
+    Messages::AutoAnswer answers;
+    QTest::mouseClick(d->OkBtn, Qt::LeftButton);
+    QCOMPARE(answers.count(), 1);
+    QCOMPARE(answers.last().text, message);
+    QVERIFY(d->isVisible());
+    QCOMPARE(f.header()->rowCount(), 1);
+    QTest::mouseClick(d->CancelBtn, Qt::LeftButton);
+    QVERIFY(!f.tab->NewInvForm || !f.tab->NewInvForm->isVisible());
+    QCOMPARE(f.stored(QStringLiteral("Invoices"), QStringLiteral("count(*)"), QStringLiteral("1=1")).toInt(), 1);
+}
+
+void TestPurchasesTab::newInvoiceThroughTheDialog_data()
+{
+    QTest::addColumn<int>("inputMode");
+    QTest::newRow("keyboard: no first line") << 0;
+    QTest::newRow("barcode: line 1 ready") << 1;
+}
+
+void TestPurchasesTab::newInvoiceThroughTheDialog()
+{
+    QFETCH(int, inputMode);
+    PurchaseWindow f(inputMode);
+    QVERIFY(f.open());
+    TNewInvForm *d = f.dialog();
+    QVERIFY(d && d->isVisible());
+    QCOMPARE(d->InvEd->text(), QStringLiteral("0"));
+    // A date typed before the number gives way to today's.
+    d->DateEd->setFocus();
+    PurchaseWindow::typeText(d->DateEd, QStringLiteral("01/01/2001"));
+    PurchaseWindow::fill(d, QStringLiteral("o'neil"), QStringLiteral("0042"), QString());
+    QCOMPARE(d->ComEd->text(), QStringLiteral("O'NEIL"));
+    QCOMPARE(d->DateEd->text(), f.today());
+    Messages::AutoAnswer answers;
+    f.accept(d);
+    QCOMPARE(answers.count(), 0);
+    QVERIFY(!f.tab->NewInvForm || !f.tab->NewInvForm->isVisible());
+
+    // Stored whole, the number as typed.
+    QCOMPARE(f.stored(QStringLiteral("Invoices"), QStringLiteral("count(*)"), QStringLiteral("1=1")).toInt(), 1);
+    QCOMPARE(f.stored(QStringLiteral("Invoices"), QStringLiteral("InvoiceNo"), QStringLiteral("Company = ?"),
+                      {QStringLiteral("O'NEIL")})
+                 .toString(),
+             QStringLiteral("0042"));
+    QCOMPARE(f.tab->InvED->text(), QStringLiteral("0042"));
+    QCOMPARE(f.tab->ComED->text(), QStringLiteral("O'NEIL"));
+    QCOMPARE(f.tab->DateEdit->text(), f.today());
+    QVERIFY(f.tab->CashChk1->isChecked());
+    if (inputMode == 0) {
+        QCOMPARE(f.lines()->rowCount(), 0);
+    } else {
+        QCOMPARE(f.lines()->rowCount(), 1);
+        QVERIFY(f.lines()->isEditing());
+        QCOMPARE(f.lines()->asInt(QStringLiteral("No")), 1);
+        QCOMPARE(f.tab->BillGrd->currentIndex().column(), f.tab->BillGrd->columnOf(QStringLiteral("ItemCode")));
+    }
+
+    // On account: the stored mark follows the tick.
+    f.tab->CashChk1->setFocus();
+    QTest::mouseClick(f.tab->CashChk1, Qt::LeftButton);
+    QCOMPARE(f.stored(QStringLiteral("Invoices"), QStringLiteral("Cash"), QStringLiteral("1=1")).toString(),
+             QStringLiteral("1"));
+}
+
+void TestPurchasesTab::discountLineTakesTwoPercent()
+{
+    PurchaseWindow f;
+    QVERIFY(f.open());
+    TNewInvForm *d = f.dialog();
+    QVERIFY(d);
+    PurchaseWindow::fill(d, QStringLiteral("ACME"), QStringLiteral("5"), QString());
+    f.accept(d);
+    QVERIFY2(f.shownTexts().isEmpty(), qPrintable(f.shownTexts().join(" / ")));
+
+    f.choose(QStringLiteral("A1"));
+    // The chosen line waits, unposted, with rate 0.
+    QVERIFY(f.lines()->isEditing());
+    QCOMPARE(f.lines()->asDouble(QStringLiteral("Rate1")), 0.0);
+    QCOMPARE(f.stored(QStringLiteral("InvOne"), QStringLiteral("count(*)"), QStringLiteral("1=1")).toInt(), 0);
+    QCOMPARE(f.tab->BillGrd->currentIndex().column(), f.tab->BillGrd->columnOf(QStringLiteral("Quantity")));
+    const int row = f.lines()->currentRow();
+    QVERIFY(GridDriver::typeIntoCell(f.tab->BillGrd, row, QStringLiteral("Quantity"), QStringLiteral("10")));
+    QVERIFY(GridDriver::typeIntoCell(f.tab->BillGrd, row, QStringLiteral("Rate1"), QStringLiteral("100")));
+    f.choose(QStringLiteral("D-%%"));
+    QVERIFY(GridDriver::typeIntoCell(f.tab->BillGrd, f.lines()->currentRow(), QStringLiteral("Rate1"),
+                                     QStringLiteral("2")));
+    f.tab->BillGrd->setFocus();
+    QTest::keyClick(f.tab->BillGrd, Qt::Key_Return);   // posts; the chooser opens again
+    QTest::keyClick(f.tab->LookItem, Qt::Key_Escape);
+    QCOMPARE(f.stored(QStringLiteral("InvOne"), QStringLiteral("Amount1"), QStringLiteral("ItemCode = ?"),
+                      {QStringLiteral("D-%%")})
+                 .toDouble(),
+             -20.0);
+    QCOMPARE(f.stored(QStringLiteral("Invoices"), QStringLiteral("TotalAmount"), QStringLiteral("1=1")).toDouble(), 980.0);
+    QCOMPARE(f.tab->TAED->text(), f.header()->displayText(QStringLiteral("TotalAmount")));
+    QVERIFY(f.tab->TAED->text().startsWith(QStringLiteral("980")));
+}
+
+void TestPurchasesTab::deletingTheThirdOfFiveRenumbers()
+{
+    PurchaseWindow f;
+    QVERIFY(f.open([&] {
+        return f.storeInvoice(QStringLiteral("ACME"), QStringLiteral("9"), f.state.clock.today(),
+                              {{"A1", 1, 1}, {"B2", 1, 2}, {"A1", 1, 3}, {"B2", 1, 4}, {"A1", 1, 5}});
+    }));
+    QCOMPARE(f.lines()->rowCount(), 5);
+    f.answerYes = true;
+    Messages::AutoAnswer yes(true);
+    f.tab->BillGrd->setFocus();
+    f.tab->BillGrd->setCurrentIndex(f.tab->BillGrd->model()->index(2, 1));
+    QCOMPARE(f.lines()->currentRow(), 2);
+    QTest::keyClick(f.tab->BillGrd, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(f.lines()->rowCount(), 4);
+    QList<int> numbers;
+    QList<double> rates;
+    for (int r = 0; r < 4; ++r) {
+        numbers << f.lines()->valueAt(r, QStringLiteral("No")).toInt();
+        rates << f.lines()->valueAt(r, QStringLiteral("Rate1")).toDouble();
+    }
+    QCOMPARE(numbers, (QList<int>{1, 2, 3, 4}));
+    QCOMPARE(rates, (QList<double>{1, 2, 4, 5}));
+    QCOMPARE(f.lines()->currentRow(), 2);
+    QCOMPARE(f.stored(QStringLiteral("InvOne"), QStringLiteral("max(No)"), QStringLiteral("1=1")).toInt(), 4);
+    QCOMPARE(f.stored(QStringLiteral("Invoices"), QStringLiteral("TotalAmount"), QStringLiteral("1=1")).toDouble(), 12.0);
+}
+
+void TestPurchasesTab::openingStockInvoiceReadOnlyOutsideManagerMode()
+{
+    PurchaseWindow f;
+    QVERIFY(f.open([&] {
+        return f.storeInvoice(QStringLiteral("STOCK"), QStringLiteral("1"), f.state.clock.today(), {{"A1", 3, 7}});
+    }));
+    QCOMPARE(f.tab->InvED->text(), QStringLiteral("1"));
+    // Manager mode on: the lines may change.
+    QVERIFY(!f.tab->gridReadOnly());
+    QVERIFY(GridDriver::typeIntoCell(f.tab->BillGrd, 0, QStringLiteral("Quantity"), QStringLiteral("4")));
+    f.tab->BillGrd->setFocus();
+    QTest::keyClick(f.tab->BillGrd, Qt::Key_Return);
+    QTest::keyClick(f.tab->LookItem, Qt::Key_Escape);
+    QCOMPARE(f.stored(QStringLiteral("InvOne"), QStringLiteral("Quantity"), QStringLiteral("1=1")).toDouble(), 4.0);
+
+    // Off (the frame's call when the password is cleared; the frame then
+    // leaves the protected page, so the screen is told directly here):
+    // nothing can be typed, added or deleted.
+    f.tab->managerModeSet(false);
+    QVERIFY(f.tab->gridReadOnly());
+    QVERIFY(!GridDriver::typeIntoCell(f.tab->BillGrd, 0, QStringLiteral("Quantity"), QStringLiteral("9")));
+    f.tab->BillGrd->setFocus();
+    QTest::keyClick(f.tab->BillGrd, Qt::Key_Return);
+    QVERIFY(!f.tab->LookItem->isVisible());
+    QTest::keyClick(f.tab->BillGrd, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(f.stored(QStringLiteral("InvOne"), QStringLiteral("count(*)"), QStringLiteral("1=1")).toInt(), 1);
+    QCOMPARE(f.stored(QStringLiteral("InvOne"), QStringLiteral("Quantity"), QStringLiteral("1=1")).toDouble(), 4.0);
+}
+
+void TestPurchasesTab::priceLookUpShowsAnEarlierPriceDisguised()
+{
+    PurchaseWindow f;
+    const QDate today = QDate(testYear(), 1, 1).addDays(100);
+    QVERIFY(f.open([&] {
+        return f.storeInvoice(QStringLiteral("ACME"), QStringLiteral("1"), today.addDays(-30), {{"A1", 1, 150}})
+               && f.storeInvoice(QStringLiteral("ACME"), QStringLiteral("2"), today.addDays(-20), {{"A1", 2, 175}})
+               && f.storeInvoice(QStringLiteral("BETA"), QStringLiteral("3"), today.addDays(-10), {{"B2", 1, 9}})
+               && f.storeInvoice(QStringLiteral("BETA"), QStringLiteral("4"), today, {{"A1", 1, 999}});
+    }));
+    f.tab->randomDigit = [] { return 7; };
+    QCOMPARE(f.tab->InvED->text(), QStringLiteral("4"));
+    QTest::mouseClick(f.tab->FindCodeCB, Qt::LeftButton);
+    QVERIFY(f.tab->FindCodeEDI->isVisible());
+    QVERIFY(f.tab->FindCodeEDI->hasFocus());
+    QVERIFY(!f.tab->JBtn->isVisible());
+    // Typing is refused: the item is chosen from the list.
+    {
+        Messages::AutoAnswer answers;
+        QTest::keyClick(f.tab->FindCodeEDI, Qt::Key_A);
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().text, f.state.MyArabic ? QStringLiteral("اضغط ادخال لاختيار عنصر")
+                                                       : QStringLiteral("Press Enter to chose item "));
+        QVERIFY(f.tab->FindCodeEDI->text().isEmpty());
+    }
+    QTest::keyClick(f.tab->FindCodeEDI, Qt::Key_Return);
+    QVERIFY(f.tab->LookItem->isVisible());
+    QTest::keyClicks(f.tab->LookItem, QStringLiteral("A1"));
+    QTest::keyClick(f.tab->LookItem, Qt::Key_Return);
+    QCOMPARE(f.tab->FindCodeEDI->text(), QStringLiteral("A1"));
+    // The newest invoice (being entered) is skipped: invoice 2 at 175.
+    QCOMPARE(f.tab->InvED->text(), QStringLiteral("2"));
+    QVERIFY(f.tab->JBtn->isVisible());
+    QVERIFY(f.tab->FindCodeEDIPrc->isVisible());
+    const QString price175 = QString::number(175.0, 'f', f.state.DecimalCount);
+    QCOMPARE(f.tab->FindCodeEDIPrc->text(), QStringLiteral("77") + price175);
+    QVERIFY(f.tab->FindCodeEDIPrc->styleSheet().contains(QStringLiteral("color: yellow")));
+    QVERIFY(!f.tab->TAED->isVisible());
+    QVERIFY(f.tab->BillGrd->isColumnHidden(f.tab->BillGrd->columnOf(QStringLiteral("Rate1"))));
+    // Held mouse button: black; released: yellow again.
+    QTest::mousePress(f.tab->FindCodeEDIPrc, Qt::LeftButton);
+    QVERIFY(f.tab->FindCodeEDIPrc->styleSheet().contains(QStringLiteral("color: black")));
+    QTest::mouseRelease(f.tab->FindCodeEDIPrc, Qt::LeftButton);
+    QVERIFY(f.tab->FindCodeEDIPrc->styleSheet().contains(QStringLiteral("color: yellow")));
+    // Nothing of the invoices can be typed into meanwhile.
+    QVERIFY(!GridDriver::typeIntoCell(f.tab->BillGrd, 0, QStringLiteral("Quantity"), QStringLiteral("5")));
+
+    // Find Prev.: past BETA's invoice 3 (no A1) to invoice 1 at 150.
+    QTest::mouseClick(f.tab->JBtn, Qt::LeftButton);
+    QCOMPARE(f.tab->InvED->text(), QStringLiteral("1"));
+    QCOMPARE(f.tab->FindCodeEDIPrc->text(), QStringLiteral("77") + QString::number(150.0, 'f', f.state.DecimalCount));
+    QVERIFY(!f.tab->FindCodeEDIPrc->text().startsWith(QString::number(150.0, 'f', f.state.DecimalCount)));
+
+    // Unticked: on the invoice shown, everything restored.
+    QTest::mouseClick(f.tab->FindCodeCB, Qt::LeftButton);
+    QCOMPARE(f.tab->InvED->text(), QStringLiteral("1"));
+    QVERIFY(!f.tab->FindCodeEDIPrc->isVisible());
+    QVERIFY(!f.tab->JBtn->isVisible());
+    QVERIFY(f.tab->TAED->isVisible());
+    QVERIFY(!f.tab->BillGrd->isColumnHidden(f.tab->BillGrd->columnOf(QStringLiteral("Rate1"))));
+    QVERIFY(!f.lines()->isFiltered());
+    QCOMPARE(f.stored(QStringLiteral("InvOne"), QStringLiteral("sum(Rate1)"), QStringLiteral("1=1")).toDouble(),
+             150.0 + 175 + 9 + 999);
+}
+
+QTEST_MAIN(TestPurchasesTab)
+#include "tst_purchasestab.moc"
