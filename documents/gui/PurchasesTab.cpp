@@ -284,7 +284,7 @@ void PurchasesTab::buildControls()
 
     // The item chooser, over the line panel.
     LookItemPanel = new QFrame(Panel14);
-    LookItemPanel->setObjectName(QStringLiteral("LookItemPanel"));
+    LookItemPanel->setObjectName(QStringLiteral("InvLookItemPanel"));
     LookItemPanel->setFrameShape(QFrame::StyledPanel);
     LookItemPanel->setAutoFillBackground(true);
     auto *chooser = new QHBoxLayout(LookItemPanel);
