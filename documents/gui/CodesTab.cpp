@@ -184,13 +184,19 @@ void CodesTab::showCount()
 
 void CodesTab::enter()
 {
-    // The search starts cleared and off each time the tab is shown.
+    // The search starts cleared and off each time the tab is shown. The
+    // catalogue was just opened for the tab: it is read again only when a
+    // search filter is still on it.
     {
         const QSignalBlocker block(CodeFind0);
         CodeFind0->clear();
     }
     FindCCB0->setChecked(false);
-    FindCCB0Click();
+    CodeFind0->setVisible(false);
+    FindText->setVisible(false);
+    SearchCodeLb->setVisible(false);
+    if (Table *codes = table(QStringLiteral("CodeTable")); codes && codes->isActive() && codes->isFiltered())
+        ItemCatalogue::search(*codes, false, QString());
     showCount();
     CodeGRD1->setFocus();
 }

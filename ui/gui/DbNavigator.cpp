@@ -2,14 +2,25 @@
 
 #include "data/Table.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMetaEnum>
 #include <QToolButton>
 
 namespace {
 
-QString symbol(DbNavigator::Button b)
+QString symbol(DbNavigator::Button b, bool rightToLeft)
 {
+    // Right to left the first row is on the right: the arrows turn round.
+    if (rightToLeft) {
+        switch (b) {
+        case DbNavigator::First: return QStringLiteral("▶|");
+        case DbNavigator::Prior: return QStringLiteral("▶");
+        case DbNavigator::Next: return QStringLiteral("◀");
+        case DbNavigator::Last: return QStringLiteral("|◀");
+        default: break;
+        }
+    }
     switch (b) {
     case DbNavigator::First: return QStringLiteral("|◀");
     case DbNavigator::Prior: return QStringLiteral("◀");
@@ -40,7 +51,7 @@ DbNavigator::DbNavigator(const QString &name, const QList<Button> &buttons, QWid
     for (Button b : buttons) {
         auto *tb = new QToolButton(this);
         tb->setObjectName(name + roleName(b));
-        tb->setText(symbol(b));
+        tb->setText(symbol(b, layoutDirection() == Qt::RightToLeft));
         tb->setMinimumWidth(30);
         tb->setAutoRaise(false);
         row->addWidget(tb);
@@ -128,4 +139,12 @@ void DbNavigator::updateButtons()
         }
         tb->setEnabled(on);
     }
+}
+
+void DbNavigator::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        for (const auto &[role, tb] : m_buttons)
+            tb->setText(symbol(role, layoutDirection() == Qt::RightToLeft));
 }

@@ -41,6 +41,9 @@ signals:
     // After a button's action, whether it succeeded or not.
     void clicked(DbNavigator::Button button);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void updateButtons();
 
