@@ -7,6 +7,7 @@
 #include "data/PrefixSearch.h"
 #include "data/Table.h"
 #include "data/TableModel.h"
+#include "documents/BillUtilities.h"
 #include "documents/Dates.h"
 #include "documents/PrevDataLock.h"
 #include "printing/gui/TMoneyForm.h"
@@ -315,7 +316,7 @@ void SaleTab::buildControls()
     CopyBtn = makeButton(this, "CopyBtn");
     ReNumS = makeButton(this, "ReNumS");
     for (QPushButton *b : {CrSaleBtn, PrintBill, SalNoPrintBtn, CopyBtn, ReNumS}) {
-        b->setEnabled(false);
+        b->setEnabled(b == CopyBtn || b == ReNumS);
         commands->addWidget(b);
     }
     CrSaleBtn->setVisible(false);
@@ -402,6 +403,19 @@ void SaleTab::connectControls()
         connect(insert, &QToolButton::clicked, this, [this] { SalOpenCode(); });
     }
 
+    connect(CopyBtn, &QPushButton::clicked, this, [this] { CopyMenuClick(); });
+    connect(ReNumS, &QPushButton::clicked, this, [this] { ReNumSClick(); });
+    // The Edit menus' copy and paste act on the Sale tab's document while it
+    // is shown; other commands go where they went.
+    auto previous = m_window.menuCommand;
+    m_window.menuCommand = [this, previous](MenuCommand c) {
+        if (m_window.state.CurrentTab == AppState::SaleTab && c == MenuCommand::CopyBillItems)
+            CopyMenuClick();
+        else if (m_window.state.CurrentTab == AppState::SaleTab && c == MenuCommand::PasteBillItems)
+            PasteMenuClick();
+        else if (previous)
+            previous(c);
+    };
     connect(FindSumBtnSale, &QPushButton::clicked, this, [this] { FindSumBtnSaleClick(); });
     connect(ShowPriceChk, &QCheckBox::toggled, PriceLb, &QWidget::setVisible);
     connect(CashChk, &QCheckBox::clicked, this, [this] { CashChkMouseUp(); });
@@ -483,6 +497,8 @@ void SaleTab::watchEditorEnd(QAbstractItemDelegate *delegate)
 void SaleTab::enter()
 {
     m_inEnter = true;
+    m_window.enableMenuCommand(MenuCommand::CopyBillItems, true);
+    m_window.enableMenuCommand(MenuCommand::PasteBillItems, true);
     AppState &state = m_window.state;
     state.Screen.TNoteVisible = true;
     m_window.PhoneED->setVisible(true);
@@ -1043,6 +1059,48 @@ void SaleTab::closeChooser()
         return;
     LookItemPanel->hide();
     setStatus(QString(), QString());
+}
+
+// ---------------------------------------------------------------------------
+// copy, paste, renumber (the bill utilities)
+
+void SaleTab::CopyMenuClick()
+{
+    if (!m_window.dm || !postPendingLine())
+        return;
+    BillUtilities &u = BillUtilities::of(*m_window.dm);
+    if (u.CopyMenuClick() < 0)
+        Messages::warn(&m_window, arabic(), u.lastFailure(true), u.lastFailure(false));
+}
+
+void SaleTab::PasteMenuClick()
+{
+    if (!m_window.dm || !postPendingLine())
+        return;
+    BillUtilities &u = BillUtilities::of(*m_window.dm);
+    SaleBillGRD->setUpdatesEnabled(false);
+    const int pasted = u.PasteMenuClick();
+    SaleBillGRD->setUpdatesEnabled(true);
+    if (pasted < 0)
+        Messages::warn(&m_window, arabic(), u.lastFailure(true), u.lastFailure(false));
+    showTotal();
+    if (isVisible())
+        SaleBillGRD->setFocus();
+}
+
+void SaleTab::ReNumSClick()
+{
+    if (!m_window.dm || !postPendingLine())
+        return;
+    BillUtilities &u = BillUtilities::of(*m_window.dm);
+    SaleBillGRD->setUpdatesEnabled(false);
+    const bool ok = u.ReNumSClick();
+    SaleBillGRD->setUpdatesEnabled(true);
+    if (!ok)
+        Messages::warn(&m_window, arabic(), u.lastFailure(true), u.lastFailure(false));
+    if (Table *l = lines(); l && l->isActive() && !l->isEditing())
+        l->refresh();
+    showHeader();
 }
 
 // ---------------------------------------------------------------------------

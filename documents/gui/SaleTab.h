@@ -88,6 +88,9 @@ public:
     void FindSCBClick();
     void CompSFindChange();
     void CashChkMouseUp();
+    void CopyMenuClick();
+    void PasteMenuClick();
+    void ReNumSClick();
     // Enter in the grid (not while a cell is being edited).
     void gridEnter();
 

@@ -142,6 +142,7 @@ private slots:
     void keyboardLayoutsAndStatusTexts();
     void filledBillPicture_data();
     void filledBillPicture();
+    void copyPasteAndRenumber();
     void dumpListsTheControls_data();
     void dumpListsTheControls();
 };
@@ -629,6 +630,35 @@ void TestSaleTab::dumpListsTheControls()
     QTEST(columns.first().toString(), "firstColumn");
     QCOMPARE(rows.value(QStringLiteral("FindSumBtnSale")).value(QStringLiteral("text")).toString(),
              QStringLiteral("Find Sum اجمع"));
+}
+
+// The copy button, the Edit menu's paste and the renumber button act on the
+// shown document through the bill utilities.
+void TestSaleTab::copyPasteAndRenumber()
+{
+    SaleWindow f;
+    QVERIFY(f.open());
+    f.newDocument();
+    f.choose(QStringLiteral("A1"));
+    f.choose(QStringLiteral("B2"));
+    f.choose(QStringLiteral("C3"));
+    // Line 1 deleted: the lines read 2, 3 until renumbered.
+    DbGrid *grid = f.sale->SaleBillGRD;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(f.gridText(0, "No"), QStringLiteral("2"));
+    QVERIFY(f.sale->ReNumS->isEnabled());
+    QTest::mouseClick(f.sale->ReNumS, Qt::LeftButton);
+    QCOMPARE(f.gridText(0, "No"), QStringLiteral("1"));
+    QCOMPARE(f.gridText(1, "No"), QStringLiteral("2"));
+
+    QTest::mouseClick(f.sale->CopyBtn, Qt::LeftButton);
+    f.newDocument();
+    f.sale->PasteMenuClick();
+    QCOMPARE(f.lines()->rowCount(), 2);
+    QCOMPARE(f.gridText(1, "ItemCode"), QStringLiteral("C3"));
+    QCOMPARE(f.sale->taedS->text(), f.amount(200));
 }
 
 QTEST_MAIN(TestSaleTab)
