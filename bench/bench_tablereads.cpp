@@ -1,0 +1,226 @@
+// What a shop waits for on the Sale tab, on a year of 10,000 and one of
+// 1,000,000 sale lines: opening the tab's table objects, moving to another
+// bill (its lines follow), locating a bill by number. Each is set against
+// the same question asked of SQLite directly with a LIMIT of one screen of
+// rows. Every size is measured in a process of its own, so that the peak
+// memory (VmHWM) belongs to that size alone.
+//
+//   bench_tablereads               generate both sizes and measure them
+//   bench_tablereads measure DIR   measure the data directory DIR
+#include "app/Session.h"
+#include "data/DataModule.h"
+#include "data/NewYear.h"
+#include "data/Table.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr int Year = 2025;
+constexpr int LinesPerBill = 5;
+constexpr int Screen = 30;   // rows of one screen
+constexpr int Runs = 7;
+
+void generate(const QString &dataPath, int lines)
+{
+    AppState state;
+    state.DataPath = dataPath;
+    Session s(state);
+    s.CreateData();
+    NewYear::buildFirstYear(s.db, s.sql, s.creator, Year);
+    s.db.bindYear(Year);
+    const QString sales = s.db.sqlName(s.db.year(QStringLiteral("Sales")));
+    const QString saleOne = s.db.sqlName(s.db.year(QStringLiteral("SaleOne")));
+    const QString codes = s.db.sqlName(s.db.shared(QStringLiteral("CodeTb")));
+    QRandomGenerator rng(lines);
+    UnitOfWork unit(s.db);
+    QSqlQuery item(s.db.connection());
+    item.prepare(QStringLiteral("INSERT INTO %1 (ItemCode, Discription, Rate, IsService) VALUES (?, ?, ?, 0)").arg(codes));
+    for (int i = 0; i < 2000; ++i) {
+        item.addBindValue(QStringLiteral("IT%1").arg(i, 5, 10, QLatin1Char('0')));
+        item.addBindValue(QStringLiteral("صنف رقم %1").arg(i));
+        item.addBindValue(1 + rng.bounded(50000) / 100.0);
+        item.exec();
+    }
+    QSqlQuery head(s.db.connection());
+    head.prepare(QStringLiteral("INSERT INTO %1 (InvoiceNo, Company, Date1, TotalAmount, CASH, Printed) "
+                                "VALUES (?, ?, ?, ?, ?, 'F')").arg(sales));
+    QSqlQuery line(s.db.connection());
+    line.prepare(QStringLiteral("INSERT INTO %1 (InvoiceNoOne, No, ItemCode, Discription, Quantity, Rate1, Amount1, Date1) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(saleOne));
+    const int bills = lines / LinesPerBill;
+    for (int b = 1; b <= bills; ++b) {
+        const QString date = QDate(Year, 1 + b % 12, 1 + b % 28).toString(Qt::ISODate);
+        double total = 0;
+        for (int l = 1; l <= LinesPerBill; ++l) {
+            const double q = 1 + rng.bounded(10);
+            const double r = 1 + rng.bounded(10000) / 100.0;
+            total += q * r;
+            line.addBindValue(b);
+            line.addBindValue(l);
+            line.addBindValue(QStringLiteral("IT%1").arg(rng.bounded(2000), 5, 10, QLatin1Char('0')));
+            line.addBindValue(QStringLiteral("صنف"));
+            line.addBindValue(q);
+            line.addBindValue(r);
+            line.addBindValue(q * r);
+            line.addBindValue(date);
+            line.exec();
+        }
+        head.addBindValue(b);
+        head.addBindValue(QStringLiteral("زبون %1").arg(b % 300));
+        head.addBindValue(date);
+        head.addBindValue(total);
+        head.addBindValue(QString::number(b % 2));
+        head.exec();
+    }
+    unit.commit();
+}
+
+struct Figures {
+    QList<double> ms;
+    QString text() const
+    {
+        QList<double> v = ms;
+        std::sort(v.begin(), v.end());
+        return QStringLiteral("min %1  median %2  max %3 ms")
+            .arg(v.first(), 0, 'f', 3)
+            .arg(v[v.size() / 2], 0, 'f', 3)
+            .arg(v.last(), 0, 'f', 3);
+    }
+};
+
+Figures time(const std::function<void()> &setup, const std::function<void()> &work)
+{
+    Figures f;
+    for (int i = 0; i < Runs; ++i) {
+        if (setup)
+            setup();
+        QElapsedTimer t;
+        t.start();
+        work();
+        f.ms << t.nsecsElapsed() / 1e6;
+    }
+    return f;
+}
+
+qint64 peakKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:"))
+            return l.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+int measure(const QString &dataPath)
+{
+    QTextStream out(stdout);
+    AppState state;
+    state.OpenYear = Year;
+    Session s(state);
+    TDbForm dm(s.db, s.sql, state);
+    s.bindSharedObjects = [&] { dm.bindShared(); };
+    s.bindYearObjects = [&] { dm.bindYear(state.OpenYear); };
+    if (!s.changeDataPath(dataPath)) {
+        out << "cannot bind " << dataPath << "\n";
+        return 1;
+    }
+    const QList<Table *> saleTab{dm.SaleSTable, dm.SaleOneTable, dm.SaleOneTable1, dm.CodeTable, dm.NameSTable};
+    const int bills = s.sql.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(s.db.sqlName(s.db.year(QStringLiteral("Sales"))))).toInt();
+    out << "  bills " << bills << ", lines "
+        << s.sql.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(s.db.sqlName(s.db.year(QStringLiteral("SaleOne"))))).toInt()
+        << "\n";
+
+    const Figures open = time([&] { dm.closeAll(); }, [&] {
+        for (Table *t : saleTab)
+            t->open();
+    });
+    out << "  open the Sale tab's tables:      " << open.text() << "\n";
+    int step = 0;
+    const Figures move = time(nullptr, [&] { dm.SaleSTable->moveBy(++step % 2 ? 97 : -96); });
+    out << "  move to another bill:            " << move.text() << "\n";
+    int wanted = bills / 3;
+    const Figures locate = time(nullptr, [&] {
+        dm.SaleSTable->locate(QStringLiteral("InvoiceNo"), wanted);
+        wanted += bills / 10;
+        wanted = 1 + wanted % bills;
+    });
+    out << "  locate a bill by number:         " << locate.text() << "\n";
+
+    // The same questions asked of SQLite directly, one screen of rows each.
+    const QString sales = s.db.sqlName(s.db.year(QStringLiteral("Sales")));
+    const QString saleOne = s.db.sqlName(s.db.year(QStringLiteral("SaleOne")));
+    const QString codes = s.db.sqlName(s.db.shared(QStringLiteral("CodeTb")));
+    const QString names = s.db.sqlName(s.db.shared(QStringLiteral("Names")));
+    auto screen = [&](const QString &sql, const QVariantList &binds) {
+        QSqlQuery q(s.db.connection());
+        q.setForwardOnly(true);
+        q.prepare(sql + QStringLiteral(" LIMIT %1").arg(Screen));
+        for (const auto &b : binds)
+            q.addBindValue(b);
+        q.exec();
+        int n = 0;
+        while (q.next())
+            n += q.record().count();
+        return n;
+    };
+    const Figures directOpen = time(nullptr, [&] {
+        screen(QStringLiteral("SELECT * FROM %1 ORDER BY InvoiceNo, Company").arg(sales), {});
+        screen(QStringLiteral("SELECT * FROM %1 WHERE InvoiceNoOne = ? ORDER BY InvoiceNoOne, No, ItemCode").arg(saleOne), {1});
+        screen(QStringLiteral("SELECT * FROM %1 ORDER BY InvoiceNoOne, No, ItemCode").arg(saleOne), {});
+        screen(QStringLiteral("SELECT * FROM %1 ORDER BY ItemCode").arg(codes), {});
+        screen(QStringLiteral("SELECT * FROM %1 ORDER BY Name").arg(names), {});
+    });
+    out << "  SQLite: the same five screens:   " << directOpen.text() << "\n";
+    int b = 1;
+    const Figures directMove = time(nullptr, [&] {
+        b = 1 + (b + 97) % bills;
+        screen(QStringLiteral("SELECT * FROM %1 WHERE InvoiceNoOne = ? ORDER BY InvoiceNoOne, No, ItemCode").arg(saleOne), {b});
+    });
+    out << "  SQLite: one bill's lines:        " << directMove.text() << "\n";
+    const Figures directLocate = time(nullptr, [&] {
+        b = 1 + (b + bills / 10) % bills;
+        screen(QStringLiteral("SELECT * FROM %1 WHERE InvoiceNo = ? ORDER BY InvoiceNo, Company").arg(sales), {b});
+    });
+    out << "  SQLite: a bill by number:        " << directLocate.text() << "\n";
+    out << "  peak memory (VmHWM):             " << peakKb() / 1024 << " MB\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args[1] == QLatin1String("measure"))
+        return measure(args[2]);
+    QTextStream out(stdout);
+    QTemporaryDir dir;
+    for (int lines : {10000, 1000000}) {
+        const QString dataPath = dir.path() + QStringLiteral("/d%1/").arg(lines);
+        QElapsedTimer t;
+        t.start();
+        generate(dataPath, lines);
+        out << "year of " << lines << " lines generated in " << t.elapsed() << " ms\n";
+        out.flush();
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(app.applicationFilePath(), {QStringLiteral("measure"), dataPath});
+        p.waitForFinished(-1);
+    }
+    return 0;
+}
