@@ -98,7 +98,10 @@ PrevDataLock::Decision TStoreForm::ChangePrevDataClick()
     const QString text = lock.text(state.MyArabic);
     statusPanels[1]->setText(text);
     NoModifyLb->setText(text);
-    NoModifyLb->setVisible(lock.bannerVisible());
+    // A screen with a banner of its own shows it there; one is enough.
+    TabScreen *shown = screen(state.CurrentTab);
+    const bool ownBanner = shown && shown->findChild<QLabel *>(QStringLiteral("NoModifyLb"));
+    NoModifyLb->setVisible(lock.bannerVisible() && !ownBanner);
     if (TabScreen *s = screen(state.CurrentTab))
         s->prevDataLockSet(lock);
     return lock;

@@ -30,22 +30,26 @@ private slots:
         QLabel *banner = f.window->NoModifyLb;
         // The open year is a past year once the calendar has moved on.
         f.state.clock.setToday(QDate(f.year + 1, 1, 2));
-        f.window->GoTab(TStoreForm::SaleTab);
+        f.window->GoTab(TStoreForm::PayTab);
         QVERIFY(banner->isVisible());
         QCOMPARE(banner->text(), f.state.MyArabic ? QStringLiteral("لا  يمكنك تعديل البيانات السابقة(الخيارات)ـ")
                                                   : QStringLiteral("You can not Modify Old Data (Options)"));
         QCOMPARE(f.window->statusPanels[1]->text(), banner->text());
 
         f.window->SetMyArabic(false);
-        f.window->GoTab(TStoreForm::SaleTab);
+        f.window->GoTab(TStoreForm::PayTab);
         QCOMPARE(banner->text(), QStringLiteral("You can not Modify Old Data (Options)"));
         shot(f.window.get(), "h16-locked-en.png");
         f.window->SetMyArabic(true);
-        f.window->GoTab(TStoreForm::SaleTab);
+        f.window->GoTab(TStoreForm::PayTab);
         QCOMPARE(banner->text(), QStringLiteral("لا  يمكنك تعديل البيانات السابقة(الخيارات)ـ"));
         QCOMPARE(f.window->statusPanels[1]->text(), banner->text());
         shot(f.window.get(), "h16-locked-ar.png");
 
+        // A screen with its own banner (the Sale tab) shows that one only.
+        f.window->GoTab(TStoreForm::SaleTab);
+        if (f.window->screen(TStoreForm::SaleTab)->findChild<QLabel *>(QStringLiteral("NoModifyLb")))
+            QVERIFY(!banner->isVisible());
         // A tab the lock does not govern shows neither.
         f.window->GoTab(TStoreForm::AboutTab);
         QVERIFY(!banner->isVisible());
@@ -53,7 +57,7 @@ private slots:
 
         // Back in the current year: today's record is open.
         f.state.clock.setToday(QDate(f.year, 6, 1));
-        f.window->GoTab(TStoreForm::SaleTab);
+        f.window->GoTab(TStoreForm::PayTab);
         QVERIFY(!banner->isVisible());
     }
 
