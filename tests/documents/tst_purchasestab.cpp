@@ -162,7 +162,40 @@ private slots:
     void deletingTheThirdOfFiveRenumbers();
     void openingStockInvoiceReadOnlyOutsideManagerMode();
     void priceLookUpShowsAnEarlierPriceDisguised();
+    void pictures_data();
+    void pictures();
 };
+
+void TestPurchasesTab::pictures_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::newRow("en") << false;
+    QTest::newRow("ar") << true;
+}
+
+// Pictures of the tab with an invoice and of the dialog, at 1280x800, for a
+// person to look at; the column titles and reading direction are checked.
+void TestPurchasesTab::pictures()
+{
+    QFETCH(bool, arabic);
+    PurchaseWindow f;
+    f.startSize = QSize(1280, 800);
+    QVERIFY(f.open([&] {
+        return f.storeInvoice(QStringLiteral("ACME"), QStringLiteral("0042"), f.state.clock.today(),
+                              {{"A1", 10, 100}, {"B2", 2, 35}});
+    }));
+    f.window->SetMyArabic(arabic);
+    const QString lang = arabic ? QStringLiteral("ar") : QStringLiteral("en");
+    QCOMPARE(f.tab->BillGrd->model()->headerData(2, Qt::Horizontal).toString(),
+             arabic ? QStringLiteral("الوصف") : QStringLiteral("Description"));
+    QVERIFY(f.window->grab().save(testOutputDir() + QStringLiteral("/purchasestab-%1.png").arg(lang)));
+    TNewInvForm *d = f.dialog();
+    QVERIFY(d);
+    QCOMPARE(d->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    PurchaseWindow::fill(d, QStringLiteral("ACME"), QStringLiteral("0042"), QString());
+    QCOMPARE(d->DBGrid1->rowCount(), 1);
+    QVERIFY(d->grab().save(testOutputDir() + QStringLiteral("/newinvform-%1.png").arg(lang)));
+}
 
 void TestPurchasesTab::refusalsKeepTheDialogOpen_data()
 {
