@@ -98,10 +98,7 @@ PrevDataLock::Decision TStoreForm::ChangePrevDataClick()
     const QString text = lock.text(state.MyArabic);
     statusPanels[1]->setText(text);
     NoModifyLb->setText(text);
-    // A screen with a banner of its own shows it there; one is enough.
-    TabScreen *shown = screen(state.CurrentTab);
-    const bool ownBanner = shown && shown->findChild<QLabel *>(QStringLiteral("NoModifyLb"));
-    NoModifyLb->setVisible(lock.bannerVisible() && !ownBanner);
+    NoModifyLb->setVisible(lock.bannerVisible());
     if (TabScreen *s = screen(state.CurrentTab))
         s->prevDataLockSet(lock);
     return lock;

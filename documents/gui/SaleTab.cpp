@@ -221,12 +221,6 @@ void SaleTab::buildControls()
     column->setSpacing(4);
     setAutoFillBackground(true);
 
-    // The lock banner (previous data).
-    NoModifyLb = makeLabel(this, "NoModifyLb");
-    NoModifyLb->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    NoModifyLb->setVisible(false);
-    column->addWidget(NoModifyLb);
-
     // Title and kind.
     auto *kindRow = new QHBoxLayout;
     Label1 = makeLabel(this, "Label1");
@@ -689,23 +683,24 @@ void SaleTab::SaleSNavClick()
         h->refresh();
     if (atEnd && !wasEditing)
         h->last();
-    applyPreviousDataLock();
+    // The lock follows the shown document: the frame decides it, shows its
+    // banner and hands the decision back (prevDataLockSet).
+    m_window.ChangePrevDataClick();
     showHeader();
 }
 
-void SaleTab::applyPreviousDataLock()
+void SaleTab::prevDataLockSet(const PrevDataLock::Decision &lock)
 {
-    // The previous-data lock of the shown document: the decision is the
-    // bill utilities'; the screen applies it. The delete button belongs to
-    // the newest document, the last row of the kind's headers.
+    // The frame decided the lock of the shown document (and shows the
+    // banner and the status text); the screen closes its entry controls and
+    // sets its navigator. The delete button belongs to the newest document,
+    // the last row of the kind's headers.
     Table *h = header();
-    const AppState &state = m_window.state;
-    const bool has = h && h->isActive() && h->currentRow() >= 0;
-    const bool atEnd = has && h->currentRow() == h->rowCount() - 1;
-    const PrevDataLock::Decision d =
-        PrevDataLock::decide(PrevDataLock::Sale, state.Options.ChangePrevData, state.OpenYear, state.clock.today(),
-                             has ? h->asDate(Date1) : QDate(), atEnd);
-    m_locked = d.locked;
+    const bool atEnd = h && h->isActive() && h->currentRow() >= 0 && h->currentRow() == h->rowCount() - 1;
+    m_locked = lock.locked;
+    int shown = lock.navigatorButtons & ~PrevDataLock::NbDelete;
+    if (!m_locked && atEnd)
+        shown |= PrevDataLock::NbDelete;
 
     Panel10->setEnabled(!m_locked);
     CompED->setEnabled(!m_locked);
@@ -723,12 +718,8 @@ void SaleTab::applyPreviousDataLock()
     };
     for (const auto &b : buttons)
         if (QToolButton *tb = SaleSNav->button(b.button))
-            tb->setVisible(d.navigatorButtons & b.flag);
-    SaleSNavRefresh->setVisible(d.navigatorButtons & PrevDataLock::NbRefresh);
-
-    setStatus(d.arabic, d.english, 1);
-    NoModifyLb->setText(d.text(arabic()));
-    NoModifyLb->setVisible(d.bannerVisible());
+            tb->setVisible(shown & b.flag);
+    SaleSNavRefresh->setVisible(shown & PrevDataLock::NbRefresh);
 }
 
 void SaleTab::setStatus(const QString &ar, const QString &english, int panel)
@@ -1179,11 +1170,9 @@ void SaleTab::reportRulesFailure(const QString &fallbackEnglish, const QString &
 // ---------------------------------------------------------------------------
 // language
 
-void SaleTab::languageChanged(bool ar)
+void SaleTab::languageChanged(bool)
 {
     Label1->setText(BillPrice->items().value(int(kind())));
-    if (m_locked)
-        NoModifyLb->setText(PrevDataLock::lockedText(ar));
     reapplyColumnTitles(SaleBillGRD);
 }
 

@@ -66,7 +66,6 @@ public:
     QPushButton *PrintBill = nullptr;
     QPushButton *SalNoPrintBtn = nullptr;
     QPlainTextEdit *NoPrintSal = nullptr;
-    QLabel *NoModifyLb = nullptr;
 
     // The grid's columns, in order.
     static const QStringList &lineFields();
@@ -76,6 +75,7 @@ public:
     bool mayLeave() override;
     QString languageTable() const override;
     void languageChanged(bool arabic) override;
+    void prevDataLockSet(const PrevDataLock::Decision &lock) override;
 
     // ---- handlers -------------------------------------------------------
     void BillPriceClick();
@@ -115,7 +115,6 @@ private:
     void connectControls();
     void showHeader();
     void showTotal();
-    void applyPreviousDataLock();
     void applyInputMode();
     void applyKindColours();
     void setStatus(const QString &arabic, const QString &english, int panel = 0);

@@ -46,10 +46,10 @@ private slots:
         QCOMPARE(f.window->statusPanels[1]->text(), banner->text());
         shot(f.window.get(), "h16-locked-ar.png");
 
-        // A screen with its own banner (the Sale tab) shows that one only.
+        // The Sale tab shows the same banner, the only label of that name.
         f.window->GoTab(TStoreForm::SaleTab);
-        if (f.window->screen(TStoreForm::SaleTab)->findChild<QLabel *>(QStringLiteral("NoModifyLb")))
-            QVERIFY(!banner->isVisible());
+        QVERIFY(banner->isVisible());
+        QCOMPARE(f.window->findChildren<QLabel *>(QStringLiteral("NoModifyLb")), QList<QLabel *>{banner});
         // A tab the lock does not govern shows neither.
         f.window->GoTab(TStoreForm::AboutTab);
         QVERIFY(!banner->isVisible());

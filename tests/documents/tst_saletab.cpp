@@ -391,13 +391,16 @@ void TestSaleTab::deleteOnlyOnTheNewestUnlockedBill()
     QVERIFY(f.sale->documentLocked());
     QVERIFY(!del->isVisible());
     QVERIFY(!f.sale->Panel10->isEnabled());
-    QVERIFY(f.sale->NoModifyLb->isVisible());
-    QCOMPARE(f.sale->NoModifyLb->text(), QStringLiteral("لا  يمكنك تعديل البيانات السابقة(الخيارات)ـ"));
+    // The main window's one banner follows the header's move.
+    QVERIFY(f.window->NoModifyLb->isVisible());
+    QCOMPARE(f.window->NoModifyLb->text(), QStringLiteral("لا  يمكنك تعديل البيانات السابقة(الخيارات)ـ"));
+    QCOMPARE(f.window->findChildren<QLabel *>(QStringLiteral("NoModifyLb")).size(), 1);
 
     // Delete on the newest unlocked bill asks, then removes it with its lines.
     QTest::mouseClick(f.nav(DbNavigator::Prior), Qt::LeftButton);
     QVERIFY(!f.sale->documentLocked());
     QVERIFY(!del->isVisible());
+    QVERIFY(!f.window->NoModifyLb->isVisible());
 }
 
 // A bill entered with morvane-cli shows on the tab exactly as entered.
