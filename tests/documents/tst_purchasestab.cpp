@@ -10,6 +10,7 @@
 #include "ui/gui/Messages.h"
 
 #include <QCheckBox>
+#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -188,6 +189,66 @@ void TestPurchasesTab::pictures()
     const QString lang = arabic ? QStringLiteral("ar") : QStringLiteral("en");
     QCOMPARE(f.tab->BillGrd->model()->headerData(2, Qt::Horizontal).toString(),
              arabic ? QStringLiteral("الوصف") : QStringLiteral("Description"));
+    // The language switch re-lays the window out once its events run, as
+    // they do for the user before the next paint.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.window->size(), QSize(1280, 800));
+    // Every caption of the header whole: the control at least as wide as
+    // its text plus what the style draws beside it, and inside the window.
+    const QRect inside = f.window->rect();
+    const auto captionsWhole = [&] {
+        for (const char *name : {"FindBCB", "FindCodeCB", "Name2Lb", "Date2Lb", "No2Lb", "CashChk1", "Amount2Lb",
+                                 "SumBtn", "PrintInv"}) {
+            auto *w = f.tab->findChild<QWidget *>(QLatin1String(name));
+            QVERIFY2(w && w->isVisible(), name);
+            QString text;
+            int padding = 0;
+            if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+                text = b->text();
+                padding = qobject_cast<QCheckBox *>(w)
+                              ? w->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
+                                    w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w)
+                              : w->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w);
+            } else if (auto *l = qobject_cast<QLabel *>(w)) {
+                text = l->text();
+                padding = l->contentsMargins().left() + l->contentsMargins().right() + 2 * l->margin();
+            }
+            text.remove(QLatin1Char('&'));
+            QVERIFY2(!text.isEmpty(), name);
+            const int needed = w->fontMetrics().horizontalAdvance(text) + padding;
+            QVERIFY2(w->width() >= needed, qPrintable(QStringLiteral("%1 \"%2\": %3 px wide, needs %4")
+                                                          .arg(QLatin1String(name), text)
+                                                          .arg(w->width())
+                                                          .arg(needed)));
+            const QRect r(w->mapTo(f.window.get(), QPoint(0, 0)), w->size());
+            QVERIFY2(inside.contains(r), name);
+        }
+    };
+    captionsWhole();
+    if (QTest::currentTestFailed())
+        return;
+    // Also with either search ticked: its boxes take room in the same row.
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    };
+    f.tab->FindBCB->click();
+    settle();
+    QVERIFY(f.tab->CompBFind->isVisible());
+    captionsWhole();
+    if (QTest::currentTestFailed())
+        return;
+    f.tab->FindBCB->click();
+    f.tab->FindCodeCB->click();
+    settle();
+    QVERIFY(f.tab->FindCodeEDI->isVisible());
+    captionsWhole();
+    if (QTest::currentTestFailed())
+        return;
+    f.tab->FindCodeCB->click();
+    settle();
+    QVERIFY(!f.tab->FindBCB->isChecked() && !f.tab->FindCodeCB->isChecked());
     QVERIFY(f.window->grab().save(testOutputDir() + QStringLiteral("/purchasestab-%1.png").arg(lang)));
     TNewInvForm *d = f.dialog();
     QVERIFY(d);
