@@ -65,6 +65,20 @@ std::optional<CliLine> parseCliLine(const QString &text)
     return line;
 }
 
+int takeCliLines(CliContext &ctx, QList<CliLine> &lines)
+{
+    for (const QString &a : std::as_const(ctx.args)) {
+        const auto l = a.startsWith(QLatin1String("--")) ? std::nullopt : parseCliLine(a);
+        if (!l)
+            return CliSupport::usageError(ctx, QStringLiteral("bad line %1 (CODE, CODE:QTY or CODE:QTY:RATE)")
+                                                   .arg(CliSupport::printable(a)));
+        lines << *l;
+    }
+    if (lines.isEmpty())
+        return CliSupport::usageError(ctx, QStringLiteral("no line given"));
+    return 0;
+}
+
 std::optional<DocKind> parseDocKind(const QString &word, bool purchaseAllowed)
 {
     if (word == QLatin1String("bill"))

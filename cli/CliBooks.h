@@ -35,6 +35,9 @@ struct CliLine {
     std::optional<double> rate;
 };
 std::optional<CliLine> parseCliLine(const QString &text);
+// Every argument left in ctx.args as a document line; the usage error for a
+// bad one or for none at all, else 0.
+int takeCliLines(CliContext &ctx, QList<CliLine> &lines);
 
 // --kind of the document commands; nullopt for an unknown word.
 std::optional<DocKind> parseDocKind(const QString &word, bool purchaseAllowed);

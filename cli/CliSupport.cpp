@@ -93,4 +93,11 @@ std::optional<int> parseYear(const QString &text)
     return y;
 }
 
+int rejectLeftoverArguments(CliContext &ctx)
+{
+    if (ctx.args.isEmpty())
+        return 0;
+    return usageError(ctx, QStringLiteral("unexpected argument '%1'").arg(printable(ctx.args.first())));
+}
+
 } // namespace CliSupport

@@ -23,6 +23,9 @@ QString shownPath(const QString &path);
 // Takes "--name VALUE" or "--name=VALUE" out of ctx.args; std::nullopt when
 // absent. Sets `bad` when the option is present without a value.
 std::optional<QString> takeOption(CliContext &ctx, const QString &name, bool &bad);
+// The usage error for the first argument a command did not take; 0 when
+// none is left.
+int rejectLeftoverArguments(CliContext &ctx);
 // A year argument: four digits.
 std::optional<int> parseYear(const QString &text);
 

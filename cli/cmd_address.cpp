@@ -15,9 +15,8 @@ int runAddress(CliContext &ctx)
     const auto search = CliSupport::takeOption(ctx, QStringLiteral("--search"), bad);
     if (bad)
         return CliSupport::usageError(ctx, QStringLiteral("--search needs a value"));
-    if (!ctx.args.isEmpty())
-        return CliSupport::usageError(
-            ctx, QStringLiteral("unexpected argument '%1'").arg(CliSupport::printable(ctx.args.first())));
+    if (const int status = CliSupport::rejectLeftoverArguments(ctx))
+        return status;
     CliBooks books;
     if (!books.open(ctx))
         return 1;

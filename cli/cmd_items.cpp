@@ -14,9 +14,8 @@ int runItems(CliContext &ctx)
     const auto prefix = CliSupport::takeOption(ctx, QStringLiteral("--prefix"), bad);
     if (bad)
         return CliSupport::usageError(ctx, QStringLiteral("--prefix needs a value"));
-    if (!ctx.args.isEmpty())
-        return CliSupport::usageError(
-            ctx, QStringLiteral("unexpected argument '%1'").arg(CliSupport::printable(ctx.args.first())));
+    if (const int status = CliSupport::rejectLeftoverArguments(ctx))
+        return status;
     CliBooks books;
     if (!books.open(ctx))
         return 1;

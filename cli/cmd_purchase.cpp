@@ -23,15 +23,8 @@ int runPurchase(CliContext &ctx)
         return CliSupport::usageError(ctx, QStringLiteral("--input is keyboard or barcode"));
     const bool barcode = input && *input == QLatin1String("barcode");
     QList<CliLine> lines;
-    for (const QString &a : std::as_const(ctx.args)) {
-        const auto l = a.startsWith(QLatin1String("--")) ? std::nullopt : parseCliLine(a);
-        if (!l)
-            return CliSupport::usageError(ctx, QStringLiteral("bad line %1 (CODE, CODE:QTY or CODE:QTY:RATE)")
-                                                   .arg(CliSupport::printable(a)));
-        lines << *l;
-    }
-    if (lines.isEmpty())
-        return CliSupport::usageError(ctx, QStringLiteral("no line given"));
+    if (const int status = takeCliLines(ctx, lines))
+        return status;
 
     CliBooks books;
     if (!books.open(ctx))

@@ -31,15 +31,8 @@ int runSale(CliContext &ctx)
     if (numberText && *kind != DocKind::Bill)
         return CliSupport::usageError(ctx, QStringLiteral("--number is for sale bills"));
     QList<CliLine> lines;
-    for (const QString &a : std::as_const(ctx.args)) {
-        const auto l = a.startsWith(QLatin1String("--")) ? std::nullopt : parseCliLine(a);
-        if (!l)
-            return CliSupport::usageError(ctx, QStringLiteral("bad line %1 (CODE, CODE:QTY or CODE:QTY:RATE)")
-                                                   .arg(CliSupport::printable(a)));
-        lines << *l;
-    }
-    if (lines.isEmpty())
-        return CliSupport::usageError(ctx, QStringLiteral("no line given"));
+    if (const int status = takeCliLines(ctx, lines))
+        return status;
 
     CliBooks books;
     if (!books.open(ctx))

@@ -174,9 +174,9 @@ int checkCommonOptions(CliContext &ctx, const CommandLine &line)
         ctx.year = *year;
         ctx.yearGiven = true;
     }
-    if (!info.takesArguments && !ctx.args.isEmpty())
-        return CliSupport::usageError(
-            ctx, QStringLiteral("unexpected argument '%1'").arg(CliSupport::printable(ctx.args.first())));
+    if (!info.takesArguments)
+        if (const int status = CliSupport::rejectLeftoverArguments(ctx))
+            return status;
 
     const bool required = info.data == CliData::Folder || info.data == CliData::Books || info.data == CliData::Created;
     if (required && ctx.dataDir.isEmpty())
