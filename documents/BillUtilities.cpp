@@ -3,21 +3,15 @@
 #include "data/AppState.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
+#include "documents/DocumentFields.h"
 #include "documents/DocumentRules.h"
 #include "documents/PrevDataLock.h"
 
 #include <algorithm>
 
-namespace {
+using namespace DocumentFields;
 
-const QString No = QStringLiteral("No");
-const QString ItemCode = QStringLiteral("ItemCode");
-const QString Discription = QStringLiteral("Discription");
-const QString Kind = QStringLiteral("Kind");
-const QString Size = QStringLiteral("Size");
-const QString Quantity = QStringLiteral("Quantity");
-const QString Rate1 = QStringLiteral("Rate1");
-const QString TotalAmount = QStringLiteral("TotalAmount");
+namespace {
 
 // Sets a flag for the length of a scope, whatever way the scope is left.
 class FlagScope {

@@ -6,15 +6,11 @@
 #include "data/SqlRunner.h"
 #include "data/YearStore.h"
 #include "documents/CorrInch.h"
+#include "documents/DocumentFields.h"
 
 #include <stdexcept>
 
-namespace {
-
-const QString ItemCode = QStringLiteral("ItemCode");
-const QString Discription = QStringLiteral("Discription");
-
-} // namespace
+using namespace DocumentFields;
 
 DocumentRules::DocumentRules(TDbForm &dm)
     : QObject(&dm), m_dm(dm), m_db(dm.database()), m_sql(dm.sqlRunner()), m_state(dm.appState())

@@ -8,24 +8,13 @@
 #include "data/DataModule.h"
 #include "data/Database.h"
 #include "data/SqlRunner.h"
+#include "documents/DocumentFields.h"
 
 #include <QSqlQuery>
 
-namespace {
+using namespace DocumentFields;
 
-const QString InvoiceNo = QStringLiteral("InvoiceNo");
-const QString Company = QStringLiteral("Company");
-const QString Date1 = QStringLiteral("Date1");
-const QString TotalAmount = QStringLiteral("TotalAmount");
-const QString No = QStringLiteral("No");
-const QString ItemCode = QStringLiteral("ItemCode");
-const QString Discription = QStringLiteral("Discription");
-const QString Kind = QStringLiteral("Kind");
-const QString Size = QStringLiteral("Size");
-const QString Quantity = QStringLiteral("Quantity");
-const QString Rate1 = QStringLiteral("Rate1");
-const QString Amount1 = QStringLiteral("Amount1");
-const QString Note = QStringLiteral("Note");
+namespace {
 
 QString sameInvoiceEnglish() { return QStringLiteral("There is same Invoice "); }
 QString sameInvoiceArabic() { return QStringLiteral("هناك فاتورة مشابهة"); }

@@ -8,30 +8,16 @@
 #include "data/DataModule.h"
 #include "data/Database.h"
 #include "data/SqlRunner.h"
+#include "documents/DocumentFields.h"
 
 #include <QSqlQuery>
 
 #include <cmath>
 #include <stdexcept>
 
-namespace {
+using namespace DocumentFields;
 
-const QString InvoiceNo = QStringLiteral("InvoiceNo");
-const QString InvoiceNoOne = QStringLiteral("InvoiceNoOne");
-const QString Company = QStringLiteral("Company");
-const QString Date1 = QStringLiteral("Date1");
-const QString TotalAmount = QStringLiteral("TotalAmount");
-const QString CASH = QStringLiteral("CASH");
-const QString Printed = QStringLiteral("Printed");
-const QString No = QStringLiteral("No");
-const QString ItemCode = QStringLiteral("ItemCode");
-const QString Discription = QStringLiteral("Discription");
-const QString Kind = QStringLiteral("Kind");
-const QString Size = QStringLiteral("Size");
-const QString Quantity = QStringLiteral("Quantity");
-const QString Rate1 = QStringLiteral("Rate1");
-const QString Amount1 = QStringLiteral("Amount1");
-const QString Note = QStringLiteral("Note");
+namespace {
 
 const QString discountNote = QStringLiteral("-%-%-%-%-%-%-%");
 const QString additionNote = QStringLiteral("+%+%+%+%+%+%+%");

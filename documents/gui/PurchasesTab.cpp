@@ -9,6 +9,7 @@
 #include "data/TableFilter.h"
 #include "data/TableModel.h"
 #include "documents/Dates.h"
+#include "documents/DocumentFields.h"
 #include "documents/DocumentRules.h"
 #include "documents/PrevDataLock.h"
 #include "documents/gui/TNewInvForm.h"
@@ -36,20 +37,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+using namespace DocumentFields;
 
-const QString InvoiceNo = QStringLiteral("InvoiceNo");
-const QString Company = QStringLiteral("Company");
-const QString Date1 = QStringLiteral("Date1");
-const QString TotalAmount = QStringLiteral("TotalAmount");
-const QString Cash = QStringLiteral("Cash");
-const QString No = QStringLiteral("No");
-const QString ItemCode = QStringLiteral("ItemCode");
-const QString Discription = QStringLiteral("Discription");
-const QString Quantity = QStringLiteral("Quantity");
-const QString Rate1 = QStringLiteral("Rate1");
-const QString Amount1 = QStringLiteral("Amount1");
-const QString Note = QStringLiteral("Note");
+namespace {
 
 QLineEdit *makeEdit(QWidget *parent, const char *name, bool readOnly = false)
 {

@@ -9,6 +9,7 @@
 #include "data/TableModel.h"
 #include "documents/BillUtilities.h"
 #include "documents/Dates.h"
+#include "documents/DocumentFields.h"
 #include "documents/PrevDataLock.h"
 #include "printing/gui/TMoneyForm.h"
 #include "ui/KeyboardLayout.h"
@@ -37,22 +38,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace DocumentFields;
+
 namespace {
 
 const QString LanguageTableName = QStringLiteral("TStoreForm-SaleTab");
-
-const QString InvoiceNo = QStringLiteral("InvoiceNo");
-const QString Company = QStringLiteral("Company");
-const QString Date1 = QStringLiteral("Date1");
-const QString TotalAmount = QStringLiteral("TotalAmount");
-const QString CASH = QStringLiteral("CASH");
-const QString No = QStringLiteral("No");
-const QString ItemCode = QStringLiteral("ItemCode");
-const QString Discription = QStringLiteral("Discription");
-const QString Quantity = QStringLiteral("Quantity");
-const QString Rate1 = QStringLiteral("Rate1");
-const QString Amount1 = QStringLiteral("Amount1");
-const QString Name = QStringLiteral("Name");
 
 // Cells the user never types into: the description, kind and size come
 // from the catalogue and the amount from the totals. (The item code column
