@@ -199,7 +199,9 @@ void TDbForm::setOrders()
     SaleOneTable->setIndexFieldNames(QStringLiteral("InvoiceNoOne;No;ItemCode"));
     for (Table *t : {InvoiceSTable, ThITB})
         t->setIndexFieldNames(QStringLiteral("Date1;Company;InvoiceNo"));
-    InvoiceOneTable->setIndexFieldNames(QStringLiteral("InvoiceNo;Company"));
+    // An invoice's lines in their numbers' order (the rest of the primary
+    // key), whatever order they were stored in.
+    InvoiceOneTable->setIndexFieldNames(QStringLiteral("InvoiceNo;Company;No;ItemCode"));
     for (Table *t : {PayTable, ThPTb, CreditTable, ThCTB, ThOTB})
         t->setIndexFieldNames(voucherOrder);
     for (Table *t : {IndInTb, IndOutTb})

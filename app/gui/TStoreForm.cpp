@@ -172,8 +172,13 @@ void TStoreForm::buildTopPanel(QWidget *parent)
     // Telephone numbers are typed with Latin digits.
     KeyboardOnFocus::attach(PhoneED, keyboard, false);
 
+    CopyBtn = new QPushButton(top);
+    CopyBtn->setObjectName(QStringLiteral("CopyBtn"));
+    CopyBtn->setVisible(false);
+
     row->addWidget(ArEn);
     row->addWidget(PhoneED);
+    row->addWidget(CopyBtn);
     row->addWidget(YearSp);
     row->addWidget(YearED);
     row->addWidget(LanLb);
@@ -191,6 +196,7 @@ void TStoreForm::buildTopPanel(QWidget *parent)
     connect(YearED, &QLineEdit::textChanged, this, [this] { YearEdChange(); });
     connect(YearSp, &QComboBox::activated, this, [this] { YearSpChange(); });
     connect(ArEn, &QPushButton::clicked, this, [this] { ArEnClick(); });
+    connect(CopyBtn, &QPushButton::clicked, this, [this] { runMenuCommand(MenuCommand::CopyBillItems, -1); });
     connect(CompPathBtn, &QPushButton::clicked, this,
             [this] { DataPathED->setText(state.ExeDir + QStringLiteral("data/")); });
     connect(ChPathBtn, &QPushButton::clicked, this,

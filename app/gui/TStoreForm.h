@@ -72,6 +72,11 @@ public:
     // the screen in use (AddressTable's Telno1). Hidden on entering a tab;
     // the screens that follow a party show it.
     DbEdit *PhoneED = nullptr;
+    // Copies the lines of the document shown into the copy buffer: one
+    // button for both document tabs, shown by the Sale tab (bills and price
+    // lists) and the Purchases tab, hidden on entering any tab. It runs the
+    // Edit menu's copy command.
+    QPushButton *CopyBtn = nullptr;
 
     // The keyboard layout the input boxes ask for.
     KeyboardLayout keyboard;

@@ -2,6 +2,7 @@
 // pop-up menus, built from the menu table; each command maps to its handler.
 #include "app/gui/TStoreForm.h"
 
+#include "app/gui/TabScreen.h"
 #include "ui/gui/MenuBuilder.h"
 
 #include <QAction>
@@ -83,6 +84,10 @@ void TStoreForm::runMenuCommand(MenuCommand command, int tab)
         ArEnClick();
         break;
     default:
+        // The screen shown first (copy and paste act on its document), then
+        // the commands of other subsystems.
+        if (TabScreen *s = screen(state.CurrentTab); s && s->runCommand(command))
+            break;
         if (menuCommand)
             menuCommand(command);
         break;

@@ -16,6 +16,7 @@
 #include <QAbstractSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -80,6 +81,14 @@ void TStoreForm::TNoteChange()
     // that show one.
     PhoneED->setVisible(false);
     state.CurrentParty.clear();
+    // Copy and paste of document lines belong to the document tabs, which
+    // enable (and show) them on entering.
+    CopyBtn->setVisible(false);
+    for (const char *name : {"EditMenu", "EditMenu1"})
+        if (auto *m = findChild<QMenu *>(QLatin1String(name)))
+            m->menuAction()->setVisible(false);
+    enableMenuCommand(MenuCommand::CopyBillItems, false);
+    enableMenuCommand(MenuCommand::PasteBillItems, false);
     ChkDb(tab);
 
     TabScreen *s = screen(tab);

@@ -1,5 +1,6 @@
 #pragma once
 #include "documents/PrevDataLock.h"
+#include "ui/MenuTable.h"
 // One tab page of the main window.
 //
 // Adding a screen (the Sale tab, say):
@@ -86,6 +87,10 @@ public:
     // worked it out (TStoreForm::ChangePrevDataClick): the screen enables
     // or disables its entry panels and sets its navigator's buttons.
     virtual void prevDataLockSet(const PrevDataLock::Decision &lock) { Q_UNUSED(lock); }
+
+    // A menu command (or the frame's copy button) while the tab is shown:
+    // true when the screen ran it, false to let the frame pass it on.
+    virtual bool runCommand(MenuCommand command) { Q_UNUSED(command); return false; }
 
     // Status-bar text while the tab is shown; an empty pair clears it, no
     // text at all (the default for a tab without one) leaves it as it is.

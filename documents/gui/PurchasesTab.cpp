@@ -8,6 +8,7 @@
 #include "data/Table.h"
 #include "data/TableFilter.h"
 #include "data/TableModel.h"
+#include "documents/BillUtilities.h"
 #include "documents/Dates.h"
 #include "documents/DocumentFields.h"
 #include "documents/DocumentRules.h"
@@ -32,6 +33,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QShortcut>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -256,6 +259,11 @@ void PurchasesTab::buildControls()
     auto *lineColumn = new QVBoxLayout(Panel14);
     lineColumn->setContentsMargins(0, 0, 0, 0);
     PurOneNav = new DbNavigator(QStringLiteral("PurOneNav"), DbNavigator::allButtons(), Panel14);
+    ReNumI = makeButton(Panel14, "ReNumI");
+    auto *lineCommands = new QHBoxLayout;
+    lineCommands->addWidget(PurOneNav);
+    lineCommands->addWidget(ReNumI);
+    lineCommands->addStretch(1);
     BillGrd = new DbGrid(QStringLiteral("BillGrd"), Panel14);
     BillGrd->horizontalHeader()->setStretchLastSection(true);
     BillGrd->setItemDelegate(new LineDelegate(
@@ -268,7 +276,7 @@ void PurchasesTab::buildControls()
                    && field != Amount1;
         },
         lineFields(), BillGrd));
-    lineColumn->addWidget(PurOneNav);
+    lineColumn->addLayout(lineCommands);
     lineColumn->addWidget(BillGrd, 1);
     column->addWidget(Panel14, 1);
 
@@ -288,8 +296,7 @@ void PurchasesTab::buildControls()
 
     for (QWidget *wdg : {static_cast<QWidget *>(DateEdit), static_cast<QWidget *>(ComED),
                          static_cast<QWidget *>(InvED), static_cast<QWidget *>(BillGrd), static_cast<QWidget *>(LookItem),
-                         static_cast<QWidget *>(FindCodeEDI), static_cast<QWidget *>(FindCodeEDIPrc),
-                         static_cast<QWidget *>(CompBFind)})
+                         static_cast<QWidget *>(FindCodeEDI), static_cast<QWidget *>(FindCodeEDIPrc)})
         wdg->installEventFilter(this);
     LookItem->viewport()->installEventFilter(this);
 }
@@ -320,6 +327,18 @@ void PurchasesTab::connectControls()
     }
 
     connect(SumBtn, &QPushButton::clicked, this, [this] { SumBtnClick(); });
+    connect(ReNumI, &QPushButton::clicked, this, [this] { ReNumIClick(); });
+    // The Edit menu stays hidden on this tab, but its paste key works here
+    // as on the Sale tab.
+    auto *paste = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert), this);
+    paste->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(paste, &QShortcut::activated, this, [this] { PasteMenuClick(); });
+    // Supplier names and their search follow "English Purch. Names"; dates
+    // are typed with Latin digits.
+    const AppState &state = m_window.state;
+    KeyboardOnFocus::attach(ComED, m_window.keyboard, [&state] { return !state.Options.EngPurChk; });
+    KeyboardOnFocus::attach(CompBFind, m_window.keyboard, [&state] { return !state.Options.EngPurChk; });
+    KeyboardOnFocus::attach(DateEdit, m_window.keyboard, false);
     connect(CashChk1, &QCheckBox::clicked, this, [this] { CashChk1MouseUp(); });
     connect(FindBCB, &QCheckBox::toggled, this, [this] { FindBCBClick(); });
     connect(CompBFind, &QLineEdit::textChanged, this, [this] { CompBFindChange(); });
@@ -383,6 +402,9 @@ void PurchasesTab::connectControls()
 void PurchasesTab::enter()
 {
     m_window.state.Screen.TNoteVisible = true;
+    m_window.CopyBtn->setVisible(true);
+    m_window.enableMenuCommand(MenuCommand::CopyBillItems, true);
+    m_window.enableMenuCommand(MenuCommand::PasteBillItems, true);
     BillGrd->setTable(lines(), lineFields());
     BillGrd->setColumnChars(No, 4);
     BillGrd->setColumnChars(ItemCode, 14);
@@ -485,6 +507,8 @@ bool PurchasesTab::createInvoice(const QString &company, const QDate &date, cons
     h->locate({InvoiceNo, Company}, {number, company});
     if (l->isEditing() && !l->isModified())
         l->cancel();
+    // The header stays in edit while its lines are entered.
+    h->edit();
     PurNavClick();
     if (m_window.state.Options.MainInputInvRG == 1) {
         // Barcode input: line 1 waits for the first scan.
@@ -548,13 +572,20 @@ void PurchasesTab::PurNavClick()
 
 void PurchasesTab::applyPreviousDataLock()
 {
+    // The frame decides the lock of the shown invoice, shows its banner and
+    // status text and hands the decision back (prevDataLockSet).
+    if (m_window.state.CurrentTab == AppState::PurchasesTab) {
+        m_window.ChangePrevDataClick();
+        return;
+    }
+    if (m_window.dm)
+        prevDataLockSet(PrevDataLock::forTab(*m_window.dm, PrevDataLock::Purchases));
+}
+
+void PurchasesTab::prevDataLockSet(const PrevDataLock::Decision &d)
+{
     Table *h = header();
-    const AppState &state = m_window.state;
     const bool has = h && h->isActive() && h->currentRow() >= 0;
-    const PrevDataLock::Decision d =
-        PrevDataLock::decide(PrevDataLock::Purchases, state.Options.ChangePrevData, state.OpenYear,
-                             state.clock.today(), has ? h->asDate(Date1) : QDate(),
-                             has && h->currentRow() == h->rowCount() - 1);
     m_locked = d.locked;
     const bool lookUp = FindCodeCB->isChecked();
     Panel14->setEnabled(!m_locked);
@@ -583,7 +614,6 @@ void PurchasesTab::applyPreviousDataLock()
         shown += del->isVisibleTo(PurNav) ? 1 : 0;
     }
     PurNav->setFixedWidth(std::max(1, shown) * 30);
-    setStatus(d.arabic, d.english, 1);
 }
 
 void PurchasesTab::applyGridReadOnly() { applyGridReadOnly(m_window.managerMode()); }
@@ -598,6 +628,7 @@ void PurchasesTab::applyGridReadOnly(bool managerOn)
                                                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                                             | QAbstractItemView::AnyKeyPressed);
     PurOneNav->setEnabled(!m_gridReadOnly && !lookUp);
+    ReNumI->setEnabled(!m_gridReadOnly && !lookUp);
 }
 
 void PurchasesTab::managerModeSet(bool on) { applyGridReadOnly(on); }
@@ -826,6 +857,59 @@ void PurchasesTab::closeChooser()
 }
 
 // ---------------------------------------------------------------------------
+// copy, paste, renumber (the bill utilities)
+
+bool PurchasesTab::runCommand(MenuCommand command)
+{
+    if (command == MenuCommand::CopyBillItems)
+        CopyMenuClick();
+    else if (command == MenuCommand::PasteBillItems)
+        PasteMenuClick();
+    else
+        return false;
+    return true;
+}
+
+void PurchasesTab::CopyMenuClick()
+{
+    if (!m_window.dm || !postPendingLine())
+        return;
+    BillUtilities &u = BillUtilities::of(*m_window.dm);
+    if (u.CopyMenuClick() < 0)
+        Messages::warn(&m_window, arabic(), u.lastFailure(true), u.lastFailure(false));
+}
+
+void PurchasesTab::PasteMenuClick()
+{
+    // The lines of the opening-stock invoice outside manager mode, and any
+    // invoice while the price look-up is on, are not changed here.
+    if (!m_window.dm || m_gridReadOnly || FindCodeCB->isChecked() || !postPendingLine())
+        return;
+    BillUtilities &u = BillUtilities::of(*m_window.dm);
+    BillGrd->setUpdatesEnabled(false);
+    const int pasted = u.PasteMenuClick();
+    BillGrd->setUpdatesEnabled(true);
+    if (pasted < 0)
+        Messages::warn(&m_window, arabic(), u.lastFailure(true), u.lastFailure(false));
+    showTotal();
+    if (isVisible())
+        BillGrd->setFocus();
+}
+
+void PurchasesTab::ReNumIClick()
+{
+    if (!m_window.dm || m_gridReadOnly || FindCodeCB->isChecked() || !postPendingLine())
+        return;
+    BillUtilities &u = BillUtilities::of(*m_window.dm);
+    BillGrd->setUpdatesEnabled(false);
+    const bool ok = u.ReNumIClick();
+    BillGrd->setUpdatesEnabled(true);
+    if (!ok)
+        Messages::warn(&m_window, arabic(), u.lastFailure(true), u.lastFailure(false));
+    showHeader();
+}
+
+// ---------------------------------------------------------------------------
 // search by number or name
 
 void PurchasesTab::FindBCBClick()
@@ -958,24 +1042,31 @@ void PurchasesTab::JBtnClick()
     const QString code = FindCodeEDI->text();
     if (!h || !l || code.isEmpty() || !h->isActive())
         return;
-    // The invoices holding the item, in one query; the walk back over the
-    // invoices already read then needs no further reading.
-    QSet<QString> holding;
-    QSqlQuery q(m_window.dm->database().connection());
-    q.setForwardOnly(true);
-    if (q.prepare(QStringLiteral("SELECT DISTINCT InvoiceNo, Company FROM %1 WHERE ItemCode = ?").arg(l->sqlName()))) {
-        q.addBindValue(code);
-        if (q.exec())
-            while (q.next())
-                holding.insert(q.value(0).toString() + QChar(0) + q.value(1).toString());
+    // Back from the invoice shown (at least one step: the newest invoice is
+    // the one being entered) to the nearest one holding the item, in the
+    // invoices' order (date, supplier, number); the first invoice when none
+    // does. One query finds it, however many invoices lie between.
+    if (h->currentRow() > 0) {
+        QSqlQuery q(m_window.dm->database().connection());
+        q.setForwardOnly(true);
+        bool ran = q.prepare(QStringLiteral("SELECT h.InvoiceNo, h.Company FROM %1 h WHERE (h.Date1, h.Company, "
+                                            "h.InvoiceNo) < (?, ?, ?) AND EXISTS (SELECT 1 FROM %2 l WHERE l.InvoiceNo "
+                                            "= h.InvoiceNo AND l.Company = h.Company AND l.ItemCode = ?) ORDER BY "
+                                            "h.Date1 DESC, h.Company DESC, h.InvoiceNo DESC LIMIT 1")
+                                 .arg(h->sqlName(), l->sqlName()));
+        if (ran) {
+            q.addBindValue(h->asDate(Date1));
+            q.addBindValue(h->asString(Company));
+            q.addBindValue(h->asString(InvoiceNo));
+            q.addBindValue(code);
+            ran = q.exec();
+        }
+        if (!ran)
+            // The invoice shown stays; the reason goes to the diagnostics.
+            m_window.SqlErrorMemo->appendPlainText(q.lastError().text());
+        else if (!q.next() || !h->locate({InvoiceNo, Company}, {q.value(0), q.value(1)}))
+            h->first();
     }
-    // One step back at least: the newest invoice is the one being entered.
-    int row = h->currentRow() - 1;
-    while (row > 0
-           && !holding.contains(h->valueAt(row, InvoiceNo).toString() + QChar(0) + h->valueAt(row, Company).toString()))
-        --row;
-    if (row >= 0)
-        h->goToRow(row);
     showHeader();
     FindCodeEDIPrc->setVisible(l->isActive() && l->rowCount() > 0);
     showPriceColumns(!FindCodeEDIPrc->isVisible());
@@ -1073,9 +1164,6 @@ bool PurchasesTab::eventFilter(QObject *watched, QEvent *event)
             FindCodeEDIPrc->setStyleSheet(QStringLiteral("background: yellow; color: yellow;"));
             FindCodeEDI->setFocus();
         }
-    } else if (watched == CompBFind) {
-        if (type == QEvent::FocusIn)
-            m_window.keyboard.select(!m_window.state.Options.EngPurChk);
     }
     return TabScreen::eventFilter(watched, event);
 }

@@ -3,7 +3,6 @@
 
 #include <QDate>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -58,6 +57,7 @@ public:
     QFrame *LookItemPanel = nullptr;
     QListView *LookItem = nullptr;
     QLineEdit *DDED = nullptr;
+    QPushButton *ReNumI = nullptr;
     // The new-invoice dialog while it is open.
     QPointer<TNewInvForm> NewInvForm;
 
@@ -69,6 +69,8 @@ public:
     QString languageTable() const override;
     void languageChanged(bool arabic) override;
     void managerModeSet(bool on) override;
+    void prevDataLockSet(const PrevDataLock::Decision &lock) override;
+    bool runCommand(MenuCommand command) override;
 
     // ---- handlers -------------------------------------------------------
     // Opens the new-invoice dialog (the navigator's insert button).
@@ -83,6 +85,10 @@ public:
     void FindCodeEDIChange();
     void JBtnClick();
     void ChkNewPriseEdChange();
+    // The bill utilities on the invoice shown.
+    void CopyMenuClick();
+    void PasteMenuClick();
+    void ReNumIClick();
     // Enter on the grid (not inside a cell's editor).
     void BillGrdEnter();
     // Leaving the number box.

@@ -297,10 +297,9 @@ void SaleTab::buildControls()
     CrSaleBtn = makeButton(this, "CrSaleBtn");
     PrintBill = makeButton(this, "PrintBill");
     SalNoPrintBtn = makeButton(this, "SalNoPrintBtn");
-    CopyBtn = makeButton(this, "CopyBtn");
     ReNumS = makeButton(this, "ReNumS");
-    for (QPushButton *b : {CrSaleBtn, PrintBill, SalNoPrintBtn, CopyBtn, ReNumS}) {
-        b->setEnabled(b == CopyBtn || b == ReNumS);
+    for (QPushButton *b : {CrSaleBtn, PrintBill, SalNoPrintBtn, ReNumS}) {
+        b->setEnabled(b == ReNumS);
         commands->addWidget(b);
     }
     CrSaleBtn->setVisible(false);
@@ -387,19 +386,7 @@ void SaleTab::connectControls()
         connect(insert, &QToolButton::clicked, this, [this] { SalOpenCode(); });
     }
 
-    connect(CopyBtn, &QPushButton::clicked, this, [this] { CopyMenuClick(); });
     connect(ReNumS, &QPushButton::clicked, this, [this] { ReNumSClick(); });
-    // The Edit menus' copy and paste act on the Sale tab's document while it
-    // is shown; other commands go where they went.
-    auto previous = m_window.menuCommand;
-    m_window.menuCommand = [this, previous](MenuCommand c) {
-        if (m_window.state.CurrentTab == AppState::SaleTab && c == MenuCommand::CopyBillItems)
-            CopyMenuClick();
-        else if (m_window.state.CurrentTab == AppState::SaleTab && c == MenuCommand::PasteBillItems)
-            PasteMenuClick();
-        else if (previous)
-            previous(c);
-    };
     connect(FindSumBtnSale, &QPushButton::clicked, this, [this] { FindSumBtnSaleClick(); });
     connect(ShowPriceChk, &QCheckBox::toggled, PriceLb, &QWidget::setVisible);
     connect(CashChk, &QCheckBox::clicked, this, [this] { CashChkMouseUp(); });
@@ -520,9 +507,18 @@ bool SaleTab::mayLeave()
     closeChooser();
     if (DocumentRules *r = rules(); r && header() && header()->isActive())
         r->FindSumBtnSaleClick();
-    for (const char *name : {"EditMenu", "EditMenu1"})
-        if (auto *m = m_window.findChild<QMenu *>(QLatin1String(name)))
-            m->menuAction()->setVisible(false);
+    return true;
+}
+
+bool SaleTab::runCommand(MenuCommand command)
+{
+    // The frame's copy button and the Edit menus act on the document shown.
+    if (command == MenuCommand::CopyBillItems)
+        CopyMenuClick();
+    else if (command == MenuCommand::PasteBillItems)
+        PasteMenuClick();
+    else
+        return false;
     return true;
 }
 
@@ -593,7 +589,7 @@ void SaleTab::BillPriceClick()
     // Cash or on account: not for price lists. Copy: bills and price lists.
     CashChk->setVisible(k != DocKind::PriceList);
     const bool copyable = k == DocKind::Bill || k == DocKind::PriceList;
-    CopyBtn->setVisible(copyable);
+    m_window.CopyBtn->setVisible(copyable && m_window.state.CurrentTab == AppState::SaleTab);
     for (const char *name : {"EditMenu", "EditMenu1"})
         if (auto *m = m_window.findChild<QMenu *>(QLatin1String(name)))
             m->menuAction()->setVisible(copyable && m_window.state.CurrentTab == AppState::SaleTab);

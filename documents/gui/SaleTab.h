@@ -60,7 +60,6 @@ public:
     QLineEdit *DDEDs = nullptr;
     QLineEdit *DDEDQ = nullptr;
     QLineEdit *DDLoc = nullptr;
-    QPushButton *CopyBtn = nullptr;
     QPushButton *ReNumS = nullptr;
     QPushButton *CrSaleBtn = nullptr;
     QPushButton *PrintBill = nullptr;
@@ -76,6 +75,7 @@ public:
     QString languageTable() const override;
     void languageChanged(bool arabic) override;
     void prevDataLockSet(const PrevDataLock::Decision &lock) override;
+    bool runCommand(MenuCommand command) override;
 
     // ---- handlers -------------------------------------------------------
     void BillPriceClick();

@@ -91,6 +91,9 @@ TNewInvForm::TNewInvForm(TDbForm &dm, AppState &state, KeyboardLayout &keyboard,
     });
     for (QLineEdit *e : {ComEd, DateEd, InvEd})
         connect(e, &QLineEdit::textChanged, this, [this] { ComEdChange(); });
+    // Dates and numbers are typed with Latin digits.
+    KeyboardOnFocus::attach(DateEd, m_keyboard, false);
+    KeyboardOnFocus::attach(InvEd, m_keyboard, false);
     connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
 

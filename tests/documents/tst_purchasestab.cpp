@@ -1,3 +1,4 @@
+#include "CliRunner.h"
 #include "GridDriver.h"
 #include "ProgramFixture.h"
 #include "TestSupport.h"
@@ -7,13 +8,21 @@
 #include "documents/gui/TNewInvForm.h"
 #include "ui/gui/DbGrid.h"
 #include "ui/gui/DbNavigator.h"
+#include "ui/KeyboardLayout.h"
 #include "ui/gui/Messages.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -27,10 +36,12 @@
 namespace {
 
 struct PurchaseWindow : MainWindowFixture {
-    explicit PurchaseWindow(int inputMode = 0)
-        : MainWindowFixture([inputMode](AppState &s) {
+    explicit PurchaseWindow(int inputMode = 0, const std::function<void(AppState &)> &options = {})
+        : MainWindowFixture([inputMode, options](AppState &s) {
               s.Options.ManagerPassword = QStringLiteral("abc");
               s.Options.MainInputInvRG = inputMode;
+              if (options)
+                  options(s);
           })
     {
     }
@@ -112,6 +123,26 @@ struct PurchaseWindow : MainWindowFixture {
         d->DateEd->selectAll();
         typeText(d->DateEd, date);
     }
+    bool runSql(const QString &table, const QString &text, const QVariantList &values = {})
+    {
+        QSqlQuery q(session->db.connection());
+        if (!q.prepare(text.arg(session->db.sqlName(session->db.yearOf(year, table)))))
+            return false;
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        return q.exec();
+    }
+    // The lines of the invoice shown, as the grid lists them: "No:code:rate".
+    QStringList shownLines() const
+    {
+        QStringList out;
+        for (int r = 0; r < lines()->rowCount(); ++r)
+            out << QStringLiteral("%1:%2:%3")
+                       .arg(lines()->valueAt(r, QStringLiteral("No")).toInt())
+                       .arg(lines()->valueAt(r, QStringLiteral("ItemCode")).toString())
+                       .arg(lines()->valueAt(r, QStringLiteral("Rate1")).toDouble());
+        return out;
+    }
     QVariant stored(const QString &table, const QString &column, const QString &where, const QVariantList &values = {})
     {
         QSqlQuery q(session->db.connection());
@@ -163,6 +194,13 @@ private slots:
     void deletingTheThirdOfFiveRenumbers();
     void openingStockInvoiceReadOnlyOutsideManagerMode();
     void priceLookUpShowsAnEarlierPriceDisguised();
+    void keyboardLayoutsFollowTheOptions_data();
+    void keyboardLayoutsFollowTheOptions();
+    void copyPasteAndRenumber();
+    void pasteRefusedOnALockedInvoice_data();
+    void pasteRefusedOnALockedInvoice();
+    void dumpListsTheControls_data();
+    void dumpListsTheControls();
     void pictures_data();
     void pictures();
 };
@@ -339,6 +377,9 @@ void TestPurchasesTab::newInvoiceThroughTheDialog()
     QCOMPARE(f.tab->ComED->text(), QStringLiteral("O'NEIL"));
     QCOMPARE(f.tab->DateEdit->text(), f.today());
     QVERIFY(f.tab->CashChk1->isChecked());
+    // The header stays in edit while the lines are entered.
+    QVERIFY(f.header()->isEditing());
+    QCOMPARE(f.header()->asString(QStringLiteral("InvoiceNo")), QStringLiteral("0042"));
     if (inputMode == 0) {
         QCOMPARE(f.lines()->rowCount(), 0);
     } else {
@@ -509,6 +550,212 @@ void TestPurchasesTab::priceLookUpShowsAnEarlierPriceDisguised()
     QVERIFY(!f.lines()->isFiltered());
     QCOMPARE(f.stored(QStringLiteral("InvOne"), QStringLiteral("sum(Rate1)"), QStringLiteral("1=1")).toDouble(),
              150.0 + 175 + 9 + 999);
+}
+
+// Supplier names (the tab's box, the search, the dialog's list) follow
+// "English Purch. Names"; dates are typed in English.
+void TestPurchasesTab::keyboardLayoutsFollowTheOptions_data()
+{
+    QTest::addColumn<bool>("englishNames");
+    QTest::newRow("English Purch. Names ticked") << true;
+    QTest::newRow("not ticked") << false;
+}
+
+void TestPurchasesTab::keyboardLayoutsFollowTheOptions()
+{
+    QFETCH(bool, englishNames);
+    PurchaseWindow f(0, [englishNames](AppState &s) { s.Options.EngPurChk = englishNames; });
+    QVERIFY(f.open([&] {
+        return f.storeInvoice(QStringLiteral("ACME"), QStringLiteral("8"), f.state.clock.today(), {{"A1", 1, 5}});
+    }));
+    KeyboardLayout &keys = f.window->keyboard;
+    const QString names = KeyboardLayout::layoutName(!englishNames);
+    const QString english = KeyboardLayout::layoutName(false);
+
+    f.tab->DateEdit->setFocus();
+    QCOMPARE(keys.lastRequested(), english);
+    f.tab->ComED->setFocus();
+    QCOMPARE(keys.lastRequested(), names);
+    f.tab->DateEdit->setFocus();
+    QCOMPARE(keys.lastRequested(), english);
+    QTest::mouseClick(f.tab->FindBCB, Qt::LeftButton, {}, QPoint(4, f.tab->FindBCB->height() / 2));
+    QVERIFY(f.tab->CompBFind->hasFocus());
+    QCOMPARE(keys.lastRequested(), names);
+    QTest::mouseClick(f.tab->FindBCB, Qt::LeftButton, {}, QPoint(4, f.tab->FindBCB->height() / 2));
+
+    // The dialog's supplier list: Enter in its supplier box.
+    TNewInvForm *d = f.dialog();
+    QVERIFY(d);
+    d->DateEd->setFocus();
+    QCOMPARE(keys.lastRequested(), english);
+    d->ComEd->setFocus();
+    QTest::keyClick(d->ComEd, Qt::Key_Return);
+    QVERIFY(d->NamesLook1->isVisible());
+    QCOMPARE(keys.lastRequested(), names);
+    QTest::keyClick(d->NamesLook1, Qt::Key_Escape);
+    QTest::mouseClick(d->CancelBtn, Qt::LeftButton);
+}
+
+// One copy button for both document tabs; the Edit menu's paste key and the
+// renumber button act on the invoice shown through the bill utilities.
+void TestPurchasesTab::copyPasteAndRenumber()
+{
+    PurchaseWindow f;
+    const QDate today = f.state.clock.today();
+    QVERIFY(f.open([&] {
+        // BETA's lines are numbered 2, 5, 9 (a line deleted elsewhere).
+        return f.storeInvoice(QStringLiteral("ACME"), QStringLiteral("5"), today.addDays(-1), {{"A1", 2, 10}, {"B2", 3, 20}})
+               && f.storeInvoice(QStringLiteral("BETA"), QStringLiteral("6"), today,
+                                 {{"B2", 1, 1}, {"A1", 1, 2}, {"B2", 1, 3}})
+               && f.runSql(QStringLiteral("InvOne"),
+                           QStringLiteral("UPDATE %1 SET No = CASE No WHEN 1 THEN 9 WHEN 2 THEN 2 ELSE 5 END "
+                                          "WHERE Company = ?"),
+                           {QStringLiteral("BETA")});
+    }));
+    QPushButton *copy = f.window->CopyBtn;
+    QCOMPARE(f.window->findChildren<QWidget *>(QStringLiteral("CopyBtn")), QList<QWidget *>{copy});
+    QVERIFY(copy->isVisible());
+    QCOMPARE(f.tab->InvED->text(), QStringLiteral("6"));
+    QCOMPARE(f.shownLines(), (QStringList{"2:A1:2", "5:B2:3", "9:B2:1"}));
+
+    QVERIFY(f.tab->ReNumI->isEnabled());
+    QTest::mouseClick(f.tab->ReNumI, Qt::LeftButton);
+    QCOMPARE(f.shownLines(), (QStringList{"1:A1:2", "2:B2:3", "3:B2:1"}));
+    QCOMPARE(f.stored(QStringLiteral("InvOne"), QStringLiteral("group_concat(No || ItemCode, ',')"),
+                      QStringLiteral("Company = ? ORDER BY No"), {QStringLiteral("BETA")})
+                 .toString(),
+             QStringLiteral("1A1,2B2,3B2"));
+
+    // Copied here, pasted into ACME's invoice after its lines 1 and 2.
+    QTest::mouseClick(copy, Qt::LeftButton);
+    QTest::mouseClick(f.tab->PurNav->button(DbNavigator::Prior), Qt::LeftButton);
+    QCOMPARE(f.tab->InvED->text(), QStringLiteral("5"));
+    f.tab->BillGrd->setFocus();
+    QTest::keyClick(f.tab->BillGrd, Qt::Key_Insert, Qt::ShiftModifier);
+    QVERIFY2(f.shownTexts().isEmpty(), qPrintable(f.shownTexts().join(" / ")));
+    QCOMPARE(f.shownLines(), (QStringList{"1:A1:10", "2:B2:20", "3:A1:2", "4:B2:3", "5:B2:1"}));
+    const double total = 2 * 10 + 3 * 20 + 2 + 3 + 1;
+    QCOMPARE(f.stored(QStringLiteral("Invoices"), QStringLiteral("TotalAmount"), QStringLiteral("Company = ?"),
+                      {QStringLiteral("ACME")})
+                 .toDouble(),
+             total);
+    QCOMPARE(f.tab->TAED->text(), f.header()->displayText(QStringLiteral("TotalAmount")));
+
+    // The same buffer goes into a sale bill through the Edit menu there.
+    f.window->GoTab(TStoreForm::SaleTab);
+    QVERIFY(copy->isVisible());
+    f.answerYes = true;
+    QTest::mouseClick(f.control<DbNavigator>("SaleSNav")->button(DbNavigator::Insert), Qt::LeftButton);
+    f.action("PasteMenu")->trigger();
+    QCOMPARE(f.stored(QStringLiteral("SaleOne"), QStringLiteral("count(*)"), QStringLiteral("1=1")).toInt(), 3);
+    QCOMPARE(f.stored(QStringLiteral("Sales"), QStringLiteral("TotalAmount"), QStringLiteral("1=1")).toDouble(), 6.0);
+
+    // Other tabs have no copy button.
+    f.window->GoTab(TStoreForm::CodesTab);
+    QVERIFY(!copy->isVisible());
+}
+
+// Yesterday's invoice with "Change Prev. Data" off: the banner shows and a
+// paste is refused with its text; nothing is added.
+void TestPurchasesTab::pasteRefusedOnALockedInvoice_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("en") << false << QStringLiteral("You can not Modify Old Data (Options)");
+    QTest::newRow("ar") << true << QStringLiteral("لا  يمكنك تعديل البيانات السابقة(الخيارات)ـ");
+}
+
+void TestPurchasesTab::pasteRefusedOnALockedInvoice()
+{
+    QFETCH(bool, arabic);
+    QFETCH(QString, text);
+    PurchaseWindow f(0, [](AppState &s) { s.Options.ChangePrevData = false; });
+    const QDate today = f.state.clock.today();
+    QVERIFY(f.open([&] {
+        return f.storeInvoice(QStringLiteral("ACME"), QStringLiteral("5"), today.addDays(-1), {{"A1", 1, 10}})
+               && f.storeInvoice(QStringLiteral("BETA"), QStringLiteral("6"), today, {{"B2", 1, 7}});
+    }));
+    f.window->SetMyArabic(arabic);
+    f.window->GoTab(TStoreForm::PurchaseTab);
+    QVERIFY(!f.window->NoModifyLb->isVisible());
+    QTest::mouseClick(f.window->CopyBtn, Qt::LeftButton);
+    QTest::mouseClick(f.tab->PurNav->button(DbNavigator::Prior), Qt::LeftButton);
+    QCOMPARE(f.tab->InvED->text(), QStringLiteral("5"));
+    QVERIFY(f.tab->invoiceLocked());
+    QVERIFY(f.window->NoModifyLb->isVisible());
+    QCOMPARE(f.window->NoModifyLb->text(), text);
+    QCOMPARE(f.window->statusPanels[1]->text(), text);
+    QVERIFY(!f.tab->Panel14->isEnabled());
+
+    Messages::AutoAnswer answers;
+    f.tab->FindBCB->setFocus();
+    QTest::keyClick(f.tab->FindBCB, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(answers.count(), 1);
+    QCOMPARE(answers.last().text, text);
+    QCOMPARE(f.stored(QStringLiteral("InvOne"), QStringLiteral("count(*)"), QStringLiteral("Company = ?"),
+                      {QStringLiteral("ACME")})
+                 .toInt(),
+             1);
+    // Today's invoice is open again: no banner.
+    QTest::mouseClick(f.tab->PurNav->button(DbNavigator::Next), Qt::LeftButton);
+    QVERIFY(!f.window->NoModifyLb->isVisible());
+}
+
+// morvane --dump-ui lists the Purchases tab's controls by their names, the
+// grid's column titles and the input mode's radio items, in the language
+// asked for.
+void TestPurchasesTab::dumpListsTheControls_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QStringList>("someColumns");
+    QTest::addColumn<QString>("copyHint");
+    QTest::newRow("ar") << "ar" << QStringList{"لوحة المفاتيح", "البار كود"} << QStringList{"م", "الترميز", "الوصف"}
+                        << "Copy Bill Items نسخ عناصر الفاتورة";
+    QTest::newRow("en") << "en" << QStringList{"Keyboard", "Barcode"} << QStringList{"No", "Item Code", "Description"}
+                        << "Copy Bill Items نسخ عناصر الفاتورة";
+}
+
+void TestPurchasesTab::dumpListsTheControls()
+{
+    const QString app = QProcessEnvironment::systemEnvironment().value(QStringLiteral("MORVANE_APP"));
+    if (!cliAvailable() || app.isEmpty())
+        QSKIP("MORVANE_CLI / MORVANE_APP not set");
+    QFETCH(QString, lang);
+    QFETCH(QStringList, someColumns);
+    QTemporaryDir dir;
+    const QString data = dir.path() + QStringLiteral("/data");
+    QCOMPARE(runCli({"--data", data, "init"}).code, 0);
+    const QString file = dir.filePath(QStringLiteral("ui.jsonl"));
+    QProcess p;
+    p.start(app, {"--config", dir.path() + QStringLiteral("/cfg"), "--data", data, "--dump-ui", file, "--lang", lang});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QMultiHash<QString, QJsonObject> rows;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (!line.trimmed().isEmpty()) {
+            const QJsonObject o = QJsonDocument::fromJson(line).object();
+            if (o.value(QStringLiteral("window")).toString() == QLatin1String("TStoreForm"))
+                rows.insert(o.value(QStringLiteral("object")).toString(), o);
+        }
+    QVERIFY(!rows.isEmpty());
+    for (const char *name : {"InvPanel", "PurNav", "ComED", "DateEdit", "InvED", "CashChk1", "TAED", "SumBtn",
+                             "InvPayBtn", "PrintInv", "FindBCB", "CompBFind", "FindCodeCB", "FindCodeEDI", "JBtn",
+                             "FindCodeEDIPrc", "Panel14", "BillGrd", "PurOneNav", "LookItem", "DDED", "ReNumI",
+                             "CopyBtn", "NoModifyLb", "MainInputInvRG", "EngPurChk"})
+        QVERIFY2(rows.count(QLatin1String(name)) == 1, name);
+    QStringList items;
+    for (const QJsonValue &v : rows.value(QStringLiteral("MainInputInvRG")).value(QStringLiteral("items")).toArray())
+        items << v.toString();
+    QTEST(items, "items");
+    const QJsonArray columns = rows.value(QStringLiteral("BillGrd")).value(QStringLiteral("columns")).toArray();
+    QCOMPARE(columns.size(), 9);
+    for (int c = 0; c < someColumns.size(); ++c)
+        QCOMPARE(columns.at(c).toString(), someColumns.at(c));
+    QCOMPARE(rows.value(QStringLiteral("SumBtn")).value(QStringLiteral("text")).toString(), QStringLiteral("Find Sum اجمع"));
+    QTEST(rows.value(QStringLiteral("CopyBtn")).value(QStringLiteral("tooltip")).toString(), "copyHint");
 }
 
 QTEST_MAIN(TestPurchasesTab)

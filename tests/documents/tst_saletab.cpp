@@ -244,7 +244,7 @@ void TestSaleTab::priceListAndReturns()
     QCOMPARE(int(f.sale->kind()), kind);
     QTEST(f.sale->Label1->text(), "title");
     QTEST(f.sale->CashChk->isVisible(), "cashShown");
-    QCOMPARE(f.sale->CopyBtn->isVisible(), kind == 1);
+    QCOMPARE(f.window->CopyBtn->isVisible(), kind == 1);
     f.newDocument();
     QCOMPARE(f.header(), f.session ? f.dm->documents()->headerTable(DocKind(kind)) : nullptr);
     const int number = f.header()->asInt(QStringLiteral("InvoiceNo"));
@@ -656,7 +656,7 @@ void TestSaleTab::copyPasteAndRenumber()
     QCOMPARE(f.gridText(0, "No"), QStringLiteral("1"));
     QCOMPARE(f.gridText(1, "No"), QStringLiteral("2"));
 
-    QTest::mouseClick(f.sale->CopyBtn, Qt::LeftButton);
+    QTest::mouseClick(f.window->CopyBtn, Qt::LeftButton);
     f.newDocument();
     f.sale->PasteMenuClick();
     QCOMPARE(f.lines()->rowCount(), 2);
