@@ -52,3 +52,8 @@ QString SqliteDialect::textAsInteger(const QString &quotedColumn) const
 {
     return QStringLiteral("CAST(%1 AS INTEGER)").arg(quotedColumn);
 }
+
+QString SqliteDialect::rowIdentityColumn() const
+{
+    return QStringLiteral("rowid");
+}

@@ -20,6 +20,10 @@ public:
     // A text column read as a whole number for MAX() (numbers kept in text
     // fields, such as voucher numbers); text that is not a number reads 0.
     virtual QString textAsInteger(const QString &quotedColumn) const = 0;
+    // The column that tells stored rows apart in a table without a primary
+    // key (an engine's own row handle, or a hidden identity column a server
+    // engine adds to such tables), as it is written in a SELECT or WHERE.
+    virtual QString rowIdentityColumn() const = 0;
 };
 
 class SqliteDialect : public SqlDialect {
@@ -27,4 +31,5 @@ public:
     QString columnType(const ColumnDef &c, int decimals) const override;
     QString createIndex(const QString &schema, const QString &table, const IndexDef &index) const override;
     QString textAsInteger(const QString &quotedColumn) const override;
+    QString rowIdentityColumn() const override;
 };

@@ -162,7 +162,7 @@ bool Table::close()
 
 bool Table::reapply(bool toFirst)
 {
-    const qint64 keep = (!toFirst && m_cur >= 0) ? m_rows[m_cur].rowid : -1;
+    const QVariantList keep = (!toFirst && m_cur >= 0) ? m_rows[m_cur].key : QVariantList();
     const bool ok = requery(keep, toFirst);
     afterCurrentChanged(true);
     return ok;
@@ -296,7 +296,7 @@ void Table::masterChanged()
     // be saved the table keeps showing it and follows at the next change.
     if (isEditing() && !checkBrowseMode())
         return;
-    requery(-1, true);
+    requery({}, true);
     afterCurrentChanged(true);
 }
 
@@ -484,11 +484,6 @@ int Table::recordCount() const
 
 bool Table::setRecNo(int recNo) { return goToRow(recNo - 1); }
 
-qint64 Table::rowIdAt(int row) const
-{
-    return (row >= 0 && row < m_rows.size()) ? m_rows[row].rowid : -1;
-}
-
 bool Table::isPendingRow(int row) const
 {
     return row >= 0 && row < m_rows.size() && m_rows[row].pending;
@@ -502,19 +497,17 @@ bool Table::goToRow(int row)
         return true;
     if (row < 0 || row >= m_rows.size())
         return false;
-    const qint64 target = m_rows[row].rowid;
+    const QVariantList target = m_rows[row].key;
     if (!prepareMove())
         return false;
     // Saving the pending row may have moved rows around: find the target
     // again by its identity.
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (!m_rows[i].pending && m_rows[i].rowid == target) {
-            setCursor(i);
-            afterCurrentChanged(true);
-            return true;
-        }
-    }
-    return false;
+    const int i = rowOfKey(target);
+    if (i < 0)
+        return false;
+    setCursor(i);
+    afterCurrentChanged(true);
+    return true;
 }
 
 bool Table::locate(const QString &field, const QVariant &value, LocateOptions options)

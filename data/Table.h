@@ -71,9 +71,10 @@ struct FieldSettings {
 // row changes), with a current row, the browse / edit / insert states, field
 // settings, event hooks and a master-detail link.
 //
-// Rows are written by their identity (the storage's row handle, found again
-// by the primary key after the key itself changed), so an edited key is
-// updated in place and a post or delete keeps the cursor on the same record.
+// Rows are written by their identity: the primary key where the table has
+// one, otherwise the engine's row identity column (SqlDialect). An edited
+// key is updated in place (the row is then known by its new key), and a
+// post or delete keeps the cursor on the same record.
 //
 // Post, delete and emptying each run as one unit of work (UnitOfWork.h)
 // together with their hooks: a hook that aborts, even after the write,
@@ -185,7 +186,13 @@ public:
     int rowCount() const { return int(m_rows.size()); }
     int currentRow() const { return m_cur; }
     bool goToRow(int row);
-    qint64 rowIdAt(int row) const;
+    // The stored identity of a row (its primary key values, or the engine's
+    // row identity where the table has no key); empty for a row not yet
+    // stored.
+    QVariantList rowKeyAt(int row) const;
+    // An SQL condition true for exactly the stored row `key` names; its
+    // values are appended to `binds`.
+    QString keyCondition(const QVariantList &key, QVariantList &binds) const;
     bool isPendingRow(int row) const;
 
     // ---- editing ----------------------------------------------------------
@@ -290,7 +297,7 @@ signals:
 
 private:
     struct Row {
-        qint64 rowid = 0;
+        QVariantList key;       // stored identity; empty while pending
         bool pending = false;   // a new row not yet stored
         QVariantList values;
     };
@@ -327,17 +334,24 @@ private:
     QString whereClause(QVariantList &binds, bool *ok);
     QString orderClause() const;
     QString selectList() const;
+    // The identity columns as written in SQL, and how many lead the select list.
+    QStringList identityColumns() const;
+    bool keyedByPrimary() const;
+    static bool sameKey(const QVariantList &a, const QVariantList &b);
+    int rowOfKey(const QVariantList &key) const;   // -1 when not among the rows
+    // The identity a row written with `values` has (primary-key tables).
+    QVariantList keyOfValues(const QVariantList &storedValues) const;
+    Row readRow(const class QSqlQuery &q) const;
     bool load();
-    bool requery(qint64 keepRowId, bool toFirst);
+    bool requery(const QVariantList &keepKey, bool toFirst);
     // Re-reads the rows and puts `pending` (a row as typed, in the state
     // `pendingState`) back among them.
     void relist(const Row *pending, State pendingState);
     bool keyChanged(const QVariantList &before, const QVariantList &after) const;
-    bool findByKey(const QVariantList &values, qint64 *rowid);
     // Whether another stored row has the same primary key, counting an
     // unset column as equal to an unset one (the engine would let both in).
-    bool duplicateKeyWithUnset(const QVariantList &values, qint64 self, bool *clash);
-    bool fetchRow(qint64 rowid, bool withWhere, QVariantList *values, bool *found);
+    bool duplicateKeyWithUnset(const QVariantList &values, const QVariantList &self, bool *clash);
+    bool fetchRow(const QVariantList &key, bool withWhere, Row *row, bool *found);
     int positionFor(const Row &row, int exclude) const;
     int compareRows(const Row &a, const Row &b) const;
     QList<int> orderColumns() const;
@@ -377,7 +391,7 @@ private:
     bool m_bof = true;
     bool m_eof = true;
     QVariantList m_oldValues;
-    qint64 m_rowBeforeInsert = -1;
+    QVariantList m_keyBeforeInsert;
     bool m_modified = false;
     bool m_liftRequired = false;
 

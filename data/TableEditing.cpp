@@ -55,7 +55,7 @@ bool Table::insertRow(bool atEnd)
     if (isEditing() && !checkBrowseMode())
         return false;
 
-    m_rowBeforeInsert = m_cur >= 0 ? m_rows[m_cur].rowid : -1;
+    m_keyBeforeInsert = m_cur >= 0 ? m_rows[m_cur].key : QVariantList();
     const int pos = (atEnd || m_cur < 0) ? int(m_rows.size()) : m_cur;
     Row r;
     r.pending = true;
@@ -110,9 +110,9 @@ bool Table::edit()
         return insertRow(false);
     // Start from what is stored now: another workstation may have changed
     // the row since it was read.
-    QVariantList stored;
+    Row stored;
     bool found = false;
-    if (!fetchRow(m_rows[m_cur].rowid, false, &stored, &found))
+    if (!fetchRow(m_rows[m_cur].key, false, &stored, &found))
         return false;
     if (!found) {
         const int pos = m_cur;
@@ -124,8 +124,8 @@ bool Table::edit()
         afterCurrentChanged(true);
         return fail(TableError::RecordMissing);
     }
-    if (stored != m_rows[m_cur].values) {
-        m_rows[m_cur].values = stored;
+    if (stored.values != m_rows[m_cur].values) {
+        m_rows[m_cur].values = stored.values;
         notifyRowChanged(m_cur);
         notifyDetails();
     }
@@ -178,13 +178,13 @@ bool Table::post()
     const Row typed = m_rows[m_cur];
     const State typedState = m_state;
     const QVariantList typedOld = m_oldValues;
-    const qint64 typedBefore = m_rowBeforeInsert;
+    const QVariantList typedBefore = m_keyBeforeInsert;
     Row &row = m_rows[m_cur];
-    qint64 rowid = row.rowid;
+    QVariantList key = inserting ? QVariantList() : row.key;
 
     // A key with unset columns must be as unique as any other.
     bool clash = false;
-    if (!duplicateKeyWithUnset(row.values, inserting ? -1 : rowid, &clash))
+    if (!duplicateKeyWithUnset(row.values, key, &clash))
         return false;
     if (clash)
         return fail(TableError::KeyViolation);
@@ -199,7 +199,6 @@ bool Table::post()
     };
 
     QSqlQuery q(m_db.connection());
-    bool refind = false;
     if (inserting) {
         QStringList cols, marks;
         QVariantList binds;
@@ -223,7 +222,20 @@ bool Table::post()
             return fail(isKeyClash(q.lastError()) ? TableError::KeyViolation : TableError::StorageError, QString(),
                         q.lastError().text());
         m_db.noteWrite();
-        rowid = q.lastInsertId().toLongLong();
+        // The new row's identity: its key as written, an engine-given
+        // serial filled in; the engine's row identity for a table without
+        // a key.
+        const QVariant given = q.lastInsertId();
+        if (keyedByPrimary()) {
+            QVariantList written;
+            for (int i = 0; i < n; ++i)
+                written << ((m_def.columns[i].type == ColumnType::AutoInc && FieldValue::isNull(row.values[i]))
+                                ? given
+                                : stored(i));
+            key = keyOfValues(written);
+        } else {
+            key = {given};
+        }
     } else {
         QStringList sets;
         QVariantList binds;
@@ -234,50 +246,41 @@ bool Table::post()
             binds << stored(i);
         }
         if (!sets.isEmpty()) {
-            const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(name, sets.join(QStringLiteral(", ")));
+            const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                    .arg(name, sets.join(QStringLiteral(", ")), keyCondition(key, binds));
             if (!q.prepare(sql))
                 return fail(TableError::StorageError, QString(), q.lastError().text());
             for (const auto &b : binds)
                 q.addBindValue(b);
-            q.addBindValue(rowid);
             if (!q.exec())
                 return fail(isKeyClash(q.lastError()) ? TableError::KeyViolation : TableError::StorageError,
                             QString(), q.lastError().text());
             if (q.numRowsAffected() == 0)
                 return fail(TableError::RecordMissing);
             m_db.noteWrite();
-            // The engine may tie its row handle to the key (a one-column
-            // integer key is the row id itself): find the row again by its
-            // new key.
-            refind = keyChanged(m_oldValues, row.values);
+            // A row whose key was edited is known by its new key from now on.
+            if (keyedByPrimary() && keyChanged(m_oldValues, row.values)) {
+                QVariantList written;
+                for (int i = 0; i < n; ++i)
+                    written << stored(i);
+                key = keyOfValues(written);
+            }
         }
     }
     q.finish();
-    if (refind) {
-        QVariantList key;
-        for (int i = 0; i < n; ++i)
-            key << stored(i);
-        qint64 moved = -1;
-        if (!findByKey(key, &moved))
-            return false;
-        if (moved >= 0)
-            rowid = moved;
-    }
 
     // Read the row back as stored (cut texts, engine-filled serials) and put
     // it where the order wants it; a row the filter or the master link no
     // longer shows leaves the list.
-    QVariantList back;
+    Row updated;
     bool found = false;
-    if (!fetchRow(rowid, true, &back, &found)) {
+    if (!fetchRow(key, true, &updated, &found)) {
         found = true;
-        back = row.values;
+        updated.key = key;
+        updated.values = row.values;
     }
     const int from = m_cur;
     if (found) {
-        Row updated;
-        updated.rowid = rowid;
-        updated.values = back;
         const int to = positionFor(updated, from);
         if (to != from) {
             notifyAboutToMove(from, to);
@@ -296,7 +299,7 @@ bool Table::post()
     }
     m_modified = false;
     m_oldValues.clear();
-    m_rowBeforeInsert = -1;
+    m_keyBeforeInsert.clear();
     setState(State::Browse);
     afterCurrentChanged(false);
 
@@ -311,7 +314,7 @@ bool Table::post()
     unit.rollback();
     m_givingBack = false;
     m_oldValues = typedOld;
-    m_rowBeforeInsert = typedBefore;
+    m_keyBeforeInsert = typedBefore;
     relist(&typed, typedState);
     m_modified = true;
     if (!hooksOk) {
@@ -366,39 +369,7 @@ bool Table::keyChanged(const QVariantList &before, const QVariantList &after) co
     return false;
 }
 
-bool Table::findByKey(const QVariantList &values, qint64 *rowid)
-{
-    *rowid = -1;
-    if (m_def.primaryKey.isEmpty())
-        return true;
-    QStringList where;
-    QVariantList binds;
-    for (const auto &k : m_def.primaryKey) {
-        const int i = m_def.columnIndex(k);
-        if (i < 0)
-            return true;
-        const QString quoted = SqlDialect::quoteIdentifier(m_def.columns[i].name);
-        if (FieldValue::isNull(values.value(i))) {
-            where << quoted + QStringLiteral(" IS NULL");
-        } else {
-            where << quoted + QStringLiteral(" = ?");
-            binds << values.value(i);
-        }
-    }
-    QSqlQuery q(m_db.connection());
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(sqlName(), where.join(QStringLiteral(" AND ")))))
-        return fail(TableError::StorageError, QString(), q.lastError().text());
-    for (const auto &b : binds)
-        q.addBindValue(b);
-    if (!q.exec())
-        return fail(TableError::StorageError, QString(), q.lastError().text());
-    if (q.next())
-        *rowid = q.value(0).toLongLong();
-    return true;
-}
-
-bool Table::duplicateKeyWithUnset(const QVariantList &values, qint64 self, bool *clash)
+bool Table::duplicateKeyWithUnset(const QVariantList &values, const QVariantList &self, bool *clash)
 {
     *clash = false;
     if (m_def.primaryKey.isEmpty())
@@ -430,10 +401,8 @@ bool Table::duplicateKeyWithUnset(const QVariantList &values, qint64 self, bool 
     if (!anyUnset)
         return true;
     QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(sqlName(), where.join(QStringLiteral(" AND ")));
-    if (self >= 0) {
-        sql += QStringLiteral(" AND rowid <> ?");
-        binds << self;
-    }
+    if (!self.isEmpty())
+        sql += QStringLiteral(" AND NOT ") + keyCondition(self, binds);
     QSqlQuery q(m_db.connection());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -462,7 +431,7 @@ void Table::storageRolledBack(int depth)
 
 void Table::relist(const Row *pending, State pendingState)
 {
-    const qint64 keep = pending ? pending->rowid : (m_cur >= 0 ? m_rows[m_cur].rowid : -1);
+    const QVariantList keep = pending ? pending->key : (m_cur >= 0 ? m_rows[m_cur].key : QVariantList());
     const int oldCur = m_cur;
     notifyAboutToReset();
     if (!load())
@@ -471,11 +440,7 @@ void Table::relist(const Row *pending, State pendingState)
     State state = State::Browse;
     bool asNew = pending && (pendingState == State::Insert || pending->pending);
     if (pending && !asNew) {
-        for (int i = 0; i < m_rows.size(); ++i)
-            if (m_rows[i].rowid == keep) {
-                cur = i;
-                break;
-            }
+        cur = rowOfKey(keep);
         if (cur >= 0) {
             m_rows[cur].values = pending->values;
             state = State::Edit;
@@ -486,15 +451,11 @@ void Table::relist(const Row *pending, State pendingState)
         }
     }
     if (asNew) {
-        int pos = int(m_rows.size());
-        for (int i = 0; i < m_rows.size(); ++i)
-            if (m_rows[i].rowid == m_rowBeforeInsert) {
-                pos = i;
-                break;
-            }
+        const int before = rowOfKey(m_keyBeforeInsert);
+        const int pos = before >= 0 ? before : int(m_rows.size());
         Row r = *pending;
         r.pending = true;
-        r.rowid = 0;
+        r.key.clear();
         m_rows.insert(pos, r);
         cur = pos;
         state = State::Insert;
@@ -502,11 +463,7 @@ void Table::relist(const Row *pending, State pendingState)
             m_oldValues.clear();
     }
     if (!pending) {
-        for (int i = 0; i < m_rows.size() && keep >= 0; ++i)
-            if (m_rows[i].rowid == keep) {
-                cur = i;
-                break;
-            }
+        cur = rowOfKey(keep);
         if (cur < 0 && !m_rows.isEmpty())
             cur = std::clamp(oldCur, 0, int(m_rows.size()) - 1);
     }
@@ -539,18 +496,13 @@ void Table::cancel()
             m_rows.removeAt(pos);
             notifyRemoved(pos);
         }
-        int back = -1;
-        for (int i = 0; i < m_rows.size(); ++i)
-            if (m_rows[i].rowid == m_rowBeforeInsert) {
-                back = i;
-                break;
-            }
+        int back = rowOfKey(m_keyBeforeInsert);
         if (back < 0 && !m_rows.isEmpty())
             back = std::clamp(pos, 0, int(m_rows.size()) - 1);
         m_cur = back;
         m_bof = m_eof = m_rows.isEmpty();
         m_modified = false;
-        m_rowBeforeInsert = -1;
+        m_keyBeforeInsert.clear();
         setState(State::Browse);
         afterCurrentChanged(true);
     }
@@ -588,9 +540,11 @@ bool Table::deleteRecord()
     if (name.isEmpty())
         return fail(TableError::NoTable, QString(), m_db.lastError());
     QSqlQuery q(m_db.connection());
-    if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(name)))
+    QVariantList binds;
+    if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(name, keyCondition(m_rows[m_cur].key, binds))))
         return fail(TableError::StorageError, QString(), q.lastError().text());
-    q.addBindValue(m_rows[m_cur].rowid);
+    for (const auto &b : binds)
+        q.addBindValue(b);
     if (!q.exec())
         return fail(TableError::StorageError, QString(), q.lastError().text());
     q.finish();
@@ -640,9 +594,9 @@ bool Table::refresh()
 {
     if (!prepareMove())
         return false;
-    const qint64 before = m_cur >= 0 ? m_rows[m_cur].rowid : -1;
+    const QVariantList before = m_cur >= 0 ? m_rows[m_cur].key : QVariantList();
     const bool ok = requery(before, false);
-    const qint64 after = m_cur >= 0 ? m_rows[m_cur].rowid : -1;
-    afterCurrentChanged(before != after);
+    const QVariantList after = m_cur >= 0 ? m_rows[m_cur].key : QVariantList();
+    afterCurrentChanged(!(before.isEmpty() && after.isEmpty()) && !sameKey(before, after));
     return ok;
 }

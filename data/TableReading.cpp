@@ -16,9 +16,88 @@
 // ---------------------------------------------------------------------------
 // reading
 
+bool Table::keyedByPrimary() const
+{
+    if (m_def.primaryKey.isEmpty())
+        return false;
+    for (const auto &k : m_def.primaryKey)
+        if (m_def.columnIndex(k) < 0)
+            return false;
+    return true;
+}
+
+QStringList Table::identityColumns() const
+{
+    QStringList cols;
+    if (keyedByPrimary()) {
+        for (const auto &k : m_def.primaryKey)
+            cols << SqlDialect::quoteIdentifier(m_def.columns[m_def.columnIndex(k)].name);
+    } else {
+        cols << m_db.dialect().rowIdentityColumn();
+    }
+    return cols;
+}
+
+bool Table::sameKey(const QVariantList &a, const QVariantList &b)
+{
+    if (a.isEmpty() || a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (!sameValue(a[i], b[i]))
+            return false;
+    return true;
+}
+
+int Table::rowOfKey(const QVariantList &key) const
+{
+    if (key.isEmpty())
+        return -1;
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (!m_rows[i].pending && sameKey(m_rows[i].key, key))
+            return i;
+    return -1;
+}
+
+QVariantList Table::keyOfValues(const QVariantList &storedValues) const
+{
+    QVariantList key;
+    if (!keyedByPrimary())
+        return key;
+    for (const auto &k : m_def.primaryKey)
+        key << storedValues.value(m_def.columnIndex(k));
+    return key;
+}
+
+QString Table::keyCondition(const QVariantList &key, QVariantList &binds) const
+{
+    const QStringList cols = identityColumns();
+    if (key.size() != cols.size())
+        return QStringLiteral("0");
+    QStringList parts;
+    for (int i = 0; i < cols.size(); ++i) {
+        // A null text is bound as NULL by the driver, so it is matched as one.
+        const bool unset = FieldValue::isNull(key[i])
+                           || (key[i].typeId() == QMetaType::QString && key[i].toString().isNull());
+        if (unset) {
+            parts << cols[i] + QStringLiteral(" IS NULL");
+        } else {
+            parts << cols[i] + QStringLiteral(" = ?");
+            binds << key[i];
+        }
+    }
+    return QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+}
+
+QVariantList Table::rowKeyAt(int row) const
+{
+    if (row < 0 || row >= m_rows.size() || m_rows[row].pending)
+        return {};
+    return m_rows[row].key;
+}
+
 QString Table::selectList() const
 {
-    QStringList cols{QStringLiteral("rowid")};
+    QStringList cols = identityColumns();
     for (const auto &c : m_def.columns)
         cols << SqlDialect::quoteIdentifier(c.name);
     return cols.join(QStringLiteral(", "));
@@ -26,11 +105,28 @@ QString Table::selectList() const
 
 QString Table::orderClause() const
 {
+    // The order fields, then the identity, so that rows equal in the order
+    // fields keep one order from one reading to the next.
     QStringList parts;
     for (int i : orderColumns())
         parts << SqlDialect::quoteIdentifier(m_def.columns[i].name);
-    parts << QStringLiteral("rowid");
+    for (const auto &c : identityColumns())
+        if (!parts.contains(c))
+            parts << c;
     return parts.join(QStringLiteral(", "));
+}
+
+Table::Row Table::readRow(const QSqlQuery &q) const
+{
+    Row r;
+    const int k = keyedByPrimary() ? int(m_def.primaryKey.size()) : 1;
+    for (int i = 0; i < k; ++i)
+        r.key << (q.isNull(i) ? QVariant() : q.value(i));
+    const int n = int(m_def.columns.size());
+    r.values.reserve(n);
+    for (int i = 0; i < n; ++i)
+        r.values << (q.isNull(i + k) ? QVariant() : FieldValue::fromStored(m_def.columns[i], q.value(i + k)));
+    return r;
 }
 
 QString Table::whereClause(QVariantList &binds, bool *ok)
@@ -100,27 +196,20 @@ bool Table::load()
     if (!q.exec())
         return fail(TableError::StorageError, QString(), q.lastError().text());
     QList<Row> rows;
-    const int n = int(m_def.columns.size());
-    while (q.next()) {
-        Row r;
-        r.rowid = q.value(0).toLongLong();
-        r.values.reserve(n);
-        for (int i = 0; i < n; ++i)
-            r.values << (q.isNull(i + 1) ? QVariant() : FieldValue::fromStored(m_def.columns[i], q.value(i + 1)));
-        rows << std::move(r);
-    }
+    while (q.next())
+        rows << readRow(q);
     m_rows = std::move(rows);
     return true;
 }
 
-bool Table::fetchRow(qint64 rowid, bool withWhere, QVariantList *values, bool *found)
+bool Table::fetchRow(const QVariantList &key, bool withWhere, Row *row, bool *found)
 {
     *found = false;
     const QString name = sqlName();
     if (name.isEmpty())
         return fail(TableError::NoTable, QString(), m_db.lastError());
-    QVariantList binds{QVariant(rowid)};
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(selectList(), name);
+    QVariantList binds;
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selectList(), name, keyCondition(key, binds));
     if (withWhere) {
         bool ok = true;
         const QString where = whereClause(binds, &ok);
@@ -139,14 +228,12 @@ bool Table::fetchRow(qint64 rowid, bool withWhere, QVariantList *values, bool *f
         return fail(TableError::StorageError, QString(), q.lastError().text());
     if (q.next()) {
         *found = true;
-        values->clear();
-        for (int i = 0; i < m_def.columns.size(); ++i)
-            *values << (q.isNull(i + 1) ? QVariant() : FieldValue::fromStored(m_def.columns[i], q.value(i + 1)));
+        *row = readRow(q);
     }
     return true;
 }
 
-bool Table::requery(qint64 keepRowId, bool toFirst)
+bool Table::requery(const QVariantList &keepKey, bool toFirst)
 {
     const int oldCur = m_cur;
     notifyAboutToReset();
@@ -156,17 +243,12 @@ bool Table::requery(qint64 keepRowId, bool toFirst)
     if (m_rows.isEmpty()) {
         m_cur = -1;
         m_bof = m_eof = true;
-    } else if (toFirst || keepRowId < 0) {
+    } else if (toFirst || keepKey.isEmpty()) {
         m_cur = 0;
         m_bof = true;
         m_eof = false;
     } else {
-        int found = -1;
-        for (int i = 0; i < m_rows.size(); ++i)
-            if (m_rows[i].rowid == keepRowId) {
-                found = i;
-                break;
-            }
+        const int found = rowOfKey(keepKey);
         m_cur = found >= 0 ? found : std::clamp(oldCur, 0, int(m_rows.size()) - 1);
         m_bof = m_eof = false;
     }
@@ -181,7 +263,21 @@ int Table::compareRows(const Row &a, const Row &b) const
         if (r != 0)
             return r;
     }
-    return a.rowid < b.rowid ? -1 : (a.rowid > b.rowid ? 1 : 0);
+    if (keyedByPrimary()) {
+        const QList<int> order = orderColumns();
+        for (const auto &k : m_def.primaryKey) {
+            const int c = m_def.columnIndex(k);
+            if (order.contains(c))
+                continue;
+            const int r = FieldValue::compare(a.values.value(c), b.values.value(c));
+            if (r != 0)
+                return r;
+        }
+        return 0;
+    }
+    const qint64 x = a.key.value(0).toLongLong();
+    const qint64 y = b.key.value(0).toLongLong();
+    return x < y ? -1 : (x > y ? 1 : 0);
 }
 
 int Table::positionFor(const Row &row, int exclude) const

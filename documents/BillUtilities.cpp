@@ -24,32 +24,32 @@ private:
     bool m_old;
 };
 
-// The stored lines of the document shown by `lines`, as row ids in key
-// order (number, then item code).
-QList<qint64> linesInKeyOrder(const Table &lines)
+// One stored line of the document shown by `lines`: within one document a
+// line is told apart by its number and item code.
+struct LineRef {
+    int no;
+    QString code;
+};
+
+// The stored lines of the document shown by `lines`, in key order (number,
+// then item code).
+QList<LineRef> linesInKeyOrder(const Table &lines)
 {
-    struct Entry {
-        int no;
-        QString code;
-        qint64 rowid;
-    };
-    QList<Entry> entries;
+    QList<LineRef> entries;
     for (int row = 0; row < lines.rowCount(); ++row)
         if (!lines.isPendingRow(row))
-            entries.append({lines.valueAt(row, No).toInt(), lines.valueAt(row, ItemCode).toString(), lines.rowIdAt(row)});
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+            entries.append({lines.valueAt(row, No).toInt(), lines.valueAt(row, ItemCode).toString()});
+    std::stable_sort(entries.begin(), entries.end(), [](const LineRef &a, const LineRef &b) {
         return a.no != b.no ? a.no < b.no : a.code < b.code;
     });
-    QList<qint64> ids;
-    for (const Entry &e : entries)
-        ids << e.rowid;
-    return ids;
+    return entries;
 }
 
-bool goToRowId(Table &t, qint64 rowid)
+bool goToLine(Table &t, const LineRef &line)
 {
     for (int row = 0; row < t.rowCount(); ++row)
-        if (!t.isPendingRow(row) && t.rowIdAt(row) == rowid)
+        if (!t.isPendingRow(row) && t.valueAt(row, No).toInt() == line.no
+            && t.valueAt(row, ItemCode).toString() == line.code)
             return t.goToRow(row);
     return false;
 }
@@ -275,13 +275,16 @@ bool BillUtilities::renumber(int tab, bool twoPasses)
              QStringLiteral("الدفاتر مستخدمة على جهاز آخر؛ حاول مرة أخرى."));
         ok = false;
     }
-    const QList<qint64> order = linesInKeyOrder(*lines);
-    auto setNo = [&](qint64 rowid, int no) {
-        if (!goToRowId(*lines, rowid))
+    QList<LineRef> order = linesInKeyOrder(*lines);
+    auto setNo = [&](LineRef &line, int no) {
+        if (!goToLine(*lines, line))
             return true;   // taken away by a line rule meanwhile
         if (lines->asInt(No) == no)
             return true;
-        return lines->edit() && lines->setValue(No, no) && lines->post();
+        if (!(lines->edit() && lines->setValue(No, no) && lines->post()))
+            return false;
+        line.no = no;
+        return true;
     };
     if (ok && twoPasses) {
         // Numbers above every number in use first, so that exchanging two

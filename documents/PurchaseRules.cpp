@@ -75,13 +75,15 @@ void DocumentRules::InvoiceSTableBeforePost(Table &t)
     const QString number = t.asString(InvoiceNo);
     const QString company = t.asString(Company);
     const bool pending = t.isPendingRow(t.currentRow());
-    const qint64 rowid = pending ? qint64(-1) : t.rowIdAt(t.currentRow());
+    const QVariantList self = t.rowKeyAt(t.currentRow());
     // Lines follow their invoice by number and supplier: one supplier's
     // number is never given to two invoices, whatever their dates.
     if (number != QLatin1String("0")) {
-        const QVariant clash = m_sql.scalar(
-            QStringLiteral("SELECT count(*) FROM %1 WHERE InvoiceNo = ? AND Company = ? AND rowid <> ?").arg(t.sqlName()),
-            {number, company, rowid});
+        QVariantList binds{number, company};
+        QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE InvoiceNo = ? AND Company = ?").arg(t.sqlName());
+        if (!self.isEmpty())
+            sql += QStringLiteral(" AND NOT ") + t.keyCondition(self, binds);
+        const QVariant clash = m_sql.scalar(sql, binds);
         if (clash.toInt() > 0) {
             t.abort(sameInvoiceEnglish(), sameInvoiceArabic());
             return;
@@ -92,8 +94,11 @@ void DocumentRules::InvoiceSTableBeforePost(Table &t)
     if (!pending) {
         QSqlQuery q(m_db.connection());
         q.setForwardOnly(true);
-        if (q.prepare(QStringLiteral("SELECT InvoiceNo, Company FROM %1 WHERE rowid = ?").arg(t.sqlName()))) {
-            q.addBindValue(rowid);
+        QVariantList binds;
+        const QString where = t.keyCondition(self, binds);
+        if (q.prepare(QStringLiteral("SELECT InvoiceNo, Company FROM %1 WHERE %2").arg(t.sqlName(), where))) {
+            for (const auto &v : binds)
+                q.addBindValue(v);
             if (q.exec() && q.next())
                 m_invoiceOldKey = {q.value(0).toString(), q.value(1).toString()};
         }

@@ -204,10 +204,12 @@ void DocumentRules::SaleSTableBeforePost(Table &t)
         return;
     // Lines follow their header by number alone, so a number is never
     // given to two headers of one kind, whatever their companies.
-    const qint64 rowid = t.rowIdAt(t.currentRow());
-    const QVariant clash = m_sql.scalar(
-        QStringLiteral("SELECT count(*) FROM %1 WHERE InvoiceNo = ? AND rowid <> ?").arg(t.sqlName()),
-        {t.value(InvoiceNo), t.isPendingRow(t.currentRow()) ? qint64(-1) : rowid});
+    QVariantList binds{t.value(InvoiceNo)};
+    QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE InvoiceNo = ?").arg(t.sqlName());
+    const QVariantList self = t.rowKeyAt(t.currentRow());
+    if (!self.isEmpty())
+        sql += QStringLiteral(" AND NOT ") + t.keyCondition(self, binds);
+    const QVariant clash = m_sql.scalar(sql, binds);
     if (clash.toInt() > 0) {
         t.abort(usedNumberEnglish(), usedNumberArabic());
         return;

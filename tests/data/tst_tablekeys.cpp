@@ -165,6 +165,68 @@ private slots:
         QVERIFY(t.setValue(fields[0], third[0]));
         QVERIFY(t.post());
     }
+
+    // A row is named in SQL by its key, an unset key column included, and by
+    // the engine's row identity in a table without a key (where two rows may
+    // hold the same values): the condition picks that row and no other, and
+    // editing or deleting through the table touches that row alone.
+    void keyConditionNamesOneRow_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("working");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QVariantList>("values");
+        QTest::newRow("Olddept: key No1, Name unset, empty and set")
+            << "Olddept" << false << "No1" << "Name" << QVariantList{9, 10, 11};
+        QTest::newRow("DelInvNo: no key, equal rows") << "DelInvNo" << true << "No1" << QString()
+                                                     << QVariantList{QString("5"), QString("5"), QString("6")};
+    }
+
+    void keyConditionNamesOneRow()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, working);
+        QFETCH(QString, field);
+        QFETCH(QString, other);
+        QFETCH(QVariantList, values);
+        TableFixture f;
+        const TableRef ref = working ? Database::working(table) : f.year(qPrintable(table));
+        Table t(f.db, table);
+        QVERIFY(t.bind(ref));
+        QVERIFY(t.open());
+        const QVariantList others{QVariant(), QString(""), QString("A")};
+        for (int i = 0; i < values.size(); ++i) {
+            QVERIFY(t.append());
+            QVERIFY(t.setValue(field, values[i]));
+            if (!other.isEmpty())
+                QVERIFY(t.setValue(other, others[i]));
+            QVERIFY2(t.post(), qPrintable(t.lastError().english));
+        }
+        QCOMPARE(t.rowCount(), values.size());
+        for (int row = 0; row < t.rowCount(); ++row) {
+            const QVariantList key = t.rowKeyAt(row);
+            QVERIFY(!key.isEmpty());
+            QVariantList binds;
+            const QString where = t.keyCondition(key, binds);
+            QCOMPARE(f.count(ref, where, binds), 1);
+            for (int o = 0; o < t.rowCount(); ++o)
+                if (o != row)
+                    QVERIFY(t.rowKeyAt(o) != key);
+        }
+        // Edit the middle row, then delete it: the others stay as they were.
+        QVERIFY(t.goToRow(1));
+        QVERIFY(t.edit());
+        QVERIFY(t.setValue(field, working ? QVariant(QString("7")) : QVariant(12)));
+        QVERIFY(t.post());
+        QCOMPARE(f.count(ref, QStringLiteral("\"%1\" = ?").arg(field), {working ? QVariant(QString("7")) : QVariant(12)}),
+                 1);
+        QVERIFY(t.locate(field, working ? QVariant(QString("7")) : QVariant(12)));
+        QVERIFY(t.deleteRecord());
+        QCOMPARE(f.count(ref), values.size() - 1);
+        QCOMPARE(f.count(ref, QStringLiteral("\"%1\" = ?").arg(field), {values[0]}), 1);
+        QCOMPARE(f.count(ref, QStringLiteral("\"%1\" = ?").arg(field), {values[2]}), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTableKeys)

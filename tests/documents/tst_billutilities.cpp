@@ -90,8 +90,9 @@ class TestBillUtilities : public QObject {
         double total(DocKind kind)
         {
             Table *h = rules.headerTable(kind);
-            return f.sql.scalar(QStringLiteral("SELECT TotalAmount FROM %1 WHERE rowid = ?").arg(h->sqlName()),
-                                {h->rowIdAt(h->currentRow())})
+            QVariantList binds;
+            const QString where = h->keyCondition(h->rowKeyAt(h->currentRow()), binds);
+            return f.sql.scalar(QStringLiteral("SELECT TotalAmount FROM %1 WHERE %2").arg(h->sqlName(), where), binds)
                 .toDouble();
         }
         // A trigger that refuses a change of a year table.
