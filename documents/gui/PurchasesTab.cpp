@@ -7,12 +7,12 @@
 #include "data/Database.h"
 #include "data/Table.h"
 #include "data/TableFilter.h"
-#include "data/TableModel.h"
 #include "documents/BillUtilities.h"
 #include "documents/Dates.h"
 #include "documents/DocumentFields.h"
 #include "documents/DocumentRules.h"
 #include "documents/PrevDataLock.h"
+#include "documents/gui/DocumentGrid.h"
 #include "documents/gui/TNewInvForm.h"
 #include "ui/KeyboardLayout.h"
 #include "ui/gui/DbGrid.h"
@@ -36,105 +36,15 @@
 #include <QShortcut>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace DocumentFields;
 
-namespace {
-
-QLineEdit *makeEdit(QWidget *parent, const char *name, bool readOnly = false)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
-
-QLabel *makeLabel(QWidget *parent, const char *name, QWidget *buddy)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setBuddy(buddy);
-    return l;
-}
-
-QPushButton *makeButton(QWidget *parent, const char *name)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-// The line grid's cells: the description, kind, size and amount come from
-// the catalogue and the totals and are never typed into; nothing is typed
-// while the invoice may not change (number 1 outside manager mode, the
-// price look-up); the item code only in barcode input mode.
-class LineDelegate : public QStyledItemDelegate {
-public:
-    LineDelegate(QAbstractItemDelegate *inner, std::function<bool(const QString &)> editable, const QStringList &fields,
-                 QObject *parent)
-        : QStyledItemDelegate(parent), m_inner(inner), m_editable(std::move(editable)), m_fields(fields)
-    {
-        connect(inner, &QAbstractItemDelegate::commitData, this, &QAbstractItemDelegate::commitData);
-        connect(inner, &QAbstractItemDelegate::closeEditor, this, &QAbstractItemDelegate::closeEditor);
-    }
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const QString field = m_fields.value(index.column());
-        if (!m_editable(field))
-            return nullptr;
-        if (!isNumber(field))
-            return m_inner->createEditor(parent, option, index);
-        // Numbers in a plain edit, left to right: a spin box would cap what
-        // can be typed (99.99) and step on the wheel.
-        auto *e = new QLineEdit(parent);
-        e->setFrame(false);
-        e->setLayoutDirection(Qt::LeftToRight);
-        e->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-        return e;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        if (auto *e = qobject_cast<QLineEdit *>(editor); e && isNumber(m_fields.value(index.column()))) {
-            const QVariant v = index.data(Qt::EditRole);
-            e->setText(v.isNull() ? QString() : v.toString());
-            return;
-        }
-        m_inner->setEditorData(editor, index);
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        if (auto *e = qobject_cast<QLineEdit *>(editor); e && isNumber(m_fields.value(index.column()))) {
-            model->setData(index, e->text().trimmed(), Qt::EditRole);
-            return;
-        }
-        m_inner->setModelData(editor, model, index);
-    }
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        m_inner->updateEditorGeometry(editor, option, index);
-    }
-
-private:
-    static bool isNumber(const QString &field)
-    {
-        return field == QLatin1String("No") || field == QLatin1String("Quantity") || field == QLatin1String("Rate1");
-    }
-    QAbstractItemDelegate *m_inner;
-    std::function<bool(const QString &)> m_editable;
-    QStringList m_fields;
-};
-
-QCheckBox *makeCheck(QWidget *parent, const char *name)
-{
-    auto *c = new QCheckBox(parent);
-    c->setObjectName(QLatin1String(name));
-    return c;
-}
-
-} // namespace
+using DocumentControls::button;
+using DocumentControls::check;
+using DocumentControls::edit;
+using DocumentControls::label;
 
 const QStringList &PurchasesTab::lineFields()
 {
@@ -180,25 +90,25 @@ void PurchasesTab::buildControls()
     // Navigator and the two searches.
     auto *navRow = new QHBoxLayout;
     PurNav = new DbNavigator(QStringLiteral("PurNav"), DbNavigator::allButtons(), this);
-    FindBCB = makeCheck(this, "FindBCB");
-    CompBFind = makeEdit(this, "CompBFind");
+    FindBCB = check(this, "FindBCB");
+    CompBFind = edit(this, "CompBFind");
     CompBFind->setStyleSheet(QStringLiteral("background: yellow; color: black;"));
     CompBFind->setVisible(false);
     CompBFind->setMaximumWidth(200);
-    FindCodeCB = makeCheck(this, "FindCodeCB");
-    FindCodeEDI = makeEdit(this, "FindCodeEDI");
+    FindCodeCB = check(this, "FindCodeCB");
+    FindCodeEDI = edit(this, "FindCodeEDI");
     FindCodeEDI->setVisible(false);
     FindCodeEDI->setMaximumWidth(160);
     FindCodeEDI->setLayoutDirection(Qt::LeftToRight);
-    JBtn = makeButton(this, "JBtn");
+    JBtn = button(this, "JBtn");
     JBtn->setVisible(false);
     // The price is drawn yellow on yellow: only a held mouse button shows it.
-    FindCodeEDIPrc = makeEdit(this, "FindCodeEDIPrc", true);
+    FindCodeEDIPrc = edit(this, "FindCodeEDIPrc", true);
     FindCodeEDIPrc->setStyleSheet(QStringLiteral("background: yellow; color: yellow;"));
     FindCodeEDIPrc->setVisible(false);
     FindCodeEDIPrc->setMaximumWidth(120);
     FindCodeEDIPrc->setLayoutDirection(Qt::LeftToRight);
-    ChkNewPriseEd = makeEdit(this, "ChkNewPriseEd", true);
+    ChkNewPriseEd = edit(this, "ChkNewPriseEd", true);
     ChkNewPriseEd->setVisible(false);
     navRow->addWidget(PurNav);
     navRow->addStretch(1);
@@ -213,39 +123,39 @@ void PurchasesTab::buildControls()
 
     // Header fields.
     auto *fields = new QGridLayout;
-    ComED = makeEdit(this, "ComED");
+    ComED = edit(this, "ComED");
     ComED->setMaxLength(50);
-    DateEdit = makeEdit(this, "DateEdit");
+    DateEdit = edit(this, "DateEdit");
     DateEdit->setLayoutDirection(Qt::LeftToRight);
     DateEdit->setMaximumWidth(120);
-    InvED = makeEdit(this, "InvED", true);
+    InvED = edit(this, "InvED", true);
     InvED->setLayoutDirection(Qt::LeftToRight);
     InvED->setMaximumWidth(120);
-    CashChk1 = makeCheck(this, "CashChk1");
-    CashCh = makeEdit(this, "CashCh", true);
+    CashChk1 = check(this, "CashChk1");
+    CashCh = edit(this, "CashCh", true);
     CashCh->setVisible(false);
-    TAED = makeEdit(this, "TAED", true);
+    TAED = edit(this, "TAED", true);
     TAED->setLayoutDirection(Qt::LeftToRight);
     TAED->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     TAED->setMinimumWidth(140);
     QFont bold = TAED->font();
     bold.setBold(true);
     TAED->setFont(bold);
-    SumBtn = makeButton(this, "SumBtn");
-    InvPayBtn = makeButton(this, "InvPayBtn");
-    PrintInv = makeButton(this, "PrintInv");
+    SumBtn = button(this, "SumBtn");
+    InvPayBtn = button(this, "InvPayBtn");
+    PrintInv = button(this, "PrintInv");
     // Payments and printing come with their own screens.
     InvPayBtn->setEnabled(false);
     PrintInv->setEnabled(false);
-    fields->addWidget(makeLabel(this, "Name2Lb", ComED), 0, 0);
+    fields->addWidget(label(this, "Name2Lb", ComED), 0, 0);
     fields->addWidget(ComED, 0, 1);
-    fields->addWidget(makeLabel(this, "Date2Lb", DateEdit), 0, 2);
+    fields->addWidget(label(this, "Date2Lb", DateEdit), 0, 2);
     fields->addWidget(DateEdit, 0, 3);
-    fields->addWidget(makeLabel(this, "No2Lb", InvED), 0, 4);
+    fields->addWidget(label(this, "No2Lb", InvED), 0, 4);
     fields->addWidget(InvED, 0, 5);
     fields->addWidget(CashChk1, 0, 6);
     fields->addWidget(CashCh, 0, 7);
-    fields->addWidget(makeLabel(this, "Amount2Lb", TAED), 1, 0);
+    fields->addWidget(label(this, "Amount2Lb", TAED), 1, 0);
     fields->addWidget(TAED, 1, 1);
     fields->addWidget(SumBtn, 1, 2);
     fields->addWidget(InvPayBtn, 1, 3);
@@ -259,23 +169,13 @@ void PurchasesTab::buildControls()
     auto *lineColumn = new QVBoxLayout(Panel14);
     lineColumn->setContentsMargins(0, 0, 0, 0);
     PurOneNav = new DbNavigator(QStringLiteral("PurOneNav"), DbNavigator::allButtons(), Panel14);
-    ReNumI = makeButton(Panel14, "ReNumI");
+    ReNumI = button(Panel14, "ReNumI");
     auto *lineCommands = new QHBoxLayout;
     lineCommands->addWidget(PurOneNav);
     lineCommands->addWidget(ReNumI);
     lineCommands->addStretch(1);
     BillGrd = new DbGrid(QStringLiteral("BillGrd"), Panel14);
     BillGrd->horizontalHeader()->setStretchLastSection(true);
-    BillGrd->setItemDelegate(new LineDelegate(
-        BillGrd->itemDelegate(), [this](const QString &field) {
-            if (m_gridReadOnly || FindCodeCB->isChecked() || m_locked)
-                return false;
-            if (field == ItemCode)
-                return m_window.state.Options.MainInputInvRG == 1;
-            return field != Discription && field != QLatin1String("Kind") && field != QLatin1String("Size")
-                   && field != Amount1;
-        },
-        lineFields(), BillGrd));
     lineColumn->addLayout(lineCommands);
     lineColumn->addWidget(BillGrd, 1);
     column->addWidget(Panel14, 1);
@@ -289,10 +189,24 @@ void PurchasesTab::buildControls()
     LookItem = new QListView(LookItemPanel);
     LookItem->setObjectName(QStringLiteral("LookItem"));
     LookItem->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DDED = makeEdit(LookItemPanel, "DDED", true);
+    DDED = edit(LookItemPanel, "DDED", true);
     chooser->addWidget(LookItem, 1);
     chooser->addWidget(DDED, 2, Qt::AlignTop);
     LookItemPanel->setVisible(false);
+
+    // The description, kind, size and amount come from the catalogue and
+    // the totals and are never typed into; nothing is typed while the
+    // invoice may not change (number 1 outside manager mode, the price
+    // look-up, the previous-data lock); the item code only in barcode
+    // input mode.
+    m_lines = new DocumentGrid(m_window, BillGrd, Panel14, LookItemPanel, LookItem, [this] { return lines(); },
+                               [this](const QString &field) {
+                                   return !m_gridReadOnly && !FindCodeCB->isChecked() && !m_locked
+                                          && DocumentGrid::typedField(field, m_window.state.Options.MainInputInvRG == 1);
+                               },
+                               this);
+    m_lines->reportError = [this](const TableError &e) { reportFailure(e.english, e.arabic); };
+    m_lines->chosenChanged = [this] { DDED->setText(m_lines->chosen(Discription).toString()); };
 
     for (QWidget *wdg : {static_cast<QWidget *>(DateEdit), static_cast<QWidget *>(ComED),
                          static_cast<QWidget *>(InvED), static_cast<QWidget *>(BillGrd), static_cast<QWidget *>(LookItem),
@@ -592,27 +506,15 @@ void PurchasesTab::prevDataLockSet(const PrevDataLock::Decision &d)
     ComED->setEnabled(!m_locked);
     DateEdit->setEnabled(!m_locked);
     CashChk1->setEnabled(!m_locked && !lookUp);
-    const struct {
-        DbNavigator::Button button;
-        int flag;
-    } buttons[] = {
-        {DbNavigator::First, PrevDataLock::NbFirst},   {DbNavigator::Prior, PrevDataLock::NbPrior},
-        {DbNavigator::Next, PrevDataLock::NbNext},     {DbNavigator::Last, PrevDataLock::NbLast},
-        {DbNavigator::Insert, PrevDataLock::NbInsert}, {DbNavigator::Edit, PrevDataLock::NbEdit},
-        {DbNavigator::Post, PrevDataLock::NbPost},     {DbNavigator::Cancel, PrevDataLock::NbCancel},
-    };
-    int shown = 0;
-    for (const auto &b : buttons)
-        if (QToolButton *tb = PurNav->button(b.button)) {
-            tb->setVisible((d.navigatorButtons & b.flag) && !(lookUp && b.button >= DbNavigator::Insert));
-            shown += tb->isVisibleTo(PurNav) ? 1 : 0;
-        }
-    // Unlike sales-side documents, any invoice that may be changed may be
-    // deleted, not only the newest.
-    if (QToolButton *del = PurNav->button(DbNavigator::Delete)) {
-        del->setVisible(!m_locked && has && !lookUp);
-        shown += del->isVisibleTo(PurNav) ? 1 : 0;
-    }
+    // While the look-up is on, the navigator only moves. Unlike sales-side
+    // documents, any invoice that may be changed may be deleted, not only
+    // the newest.
+    int flags = d.navigatorButtons & ~PrevDataLock::NbDelete;
+    if (lookUp)
+        flags &= PrevDataLock::NbFirst | PrevDataLock::NbPrior | PrevDataLock::NbNext | PrevDataLock::NbLast;
+    else if (!m_locked && has)
+        flags |= PrevDataLock::NbDelete;
+    const int shown = DocumentControls::showNavigatorButtons(PurNav, flags);
     PurNav->setFixedWidth(std::max(1, shown) * 30);
 }
 
@@ -635,8 +537,7 @@ void PurchasesTab::managerModeSet(bool on) { applyGridReadOnly(on); }
 
 void PurchasesTab::setStatus(const QString &ar, const QString &english, int panel)
 {
-    if (QLabel *p = m_window.statusPanels[panel])
-        p->setText(arabic() ? ar : english);
+    m_lines->setStatus(ar, english, panel);
 }
 
 void PurchasesTab::writeCompany()
@@ -647,11 +548,8 @@ void PurchasesTab::writeCompany()
     const QString name = ComED->text().toUpper();
     if (name == h->asString(Company))
         return;
-    if ((!h->isEditing() && !h->edit()) || !h->setValue(Company, name) || !h->post()) {
-        reportFailure(h->lastError().english, h->lastError().arabic);
-        if (h->isEditing())
-            h->cancel();
-    }
+    if (!m_lines->storeHeaderValue(h, Company, name) && h->isEditing())
+        h->cancel();
     showHeader();
 }
 
@@ -661,25 +559,15 @@ void PurchasesTab::writeDate(bool today)
     if (m_showing || !h || !h->isActive() || h->currentRow() < 0 || !DateEdit->isEnabled() || DateEdit->isReadOnly()
         || FindCodeCB->isChecked())
         return;
-    const QString text = DateEdit->text().trimmed();
-    const QDate date = today ? m_window.state.clock.today() : Dates::ReadDateText(text);
-    if (!date.isValid()) {
-        // What was typed stays in the box; the user is told why.
-        Messages::warn(&m_window, arabic(), QStringLiteral("التاريخ غير صحيح: %1 (يوم/شهر/سنة)").arg(text),
-                       QStringLiteral("Not a date: %1 (day/month/year)").arg(text));
+    QDate date = m_window.state.clock.today();
+    if (!today && !m_lines->readDateBox(DateEdit, &date))
         return;
-    }
     if (date == h->asDate(Date1)) {
         DateEdit->setText(Dates::DateText(date));
         return;
     }
-    bool ok = (h->isEditing() || h->edit()) && h->setValue(Date1, date);
-    ok = ok && (today ? h->postWithoutRequiredChecks() : h->post());
-    if (!ok) {
-        reportFailure(h->lastError().english, h->lastError().arabic);
-        if (h->isEditing())
-            h->cancel();
-    }
+    if (!m_lines->storeHeaderValue(h, Date1, date, today) && h->isEditing())
+        h->cancel();
     DateEdit->setModified(false);
     PurNavClick();
 }
@@ -691,11 +579,8 @@ void PurchasesTab::CashChk1MouseUp()
     if (m_showing || !h || !h->isActive() || h->currentRow() < 0)
         return;
     const QString mark = CashChk1->isChecked() ? QStringLiteral("0") : QStringLiteral("1");
-    if ((!h->isEditing() && !h->edit()) || !h->setValue(Cash, mark) || !h->post()) {
-        reportFailure(h->lastError().english, h->lastError().arabic);
-        if (h->isEditing())
-            h->cancel();
-    }
+    if (!m_lines->storeHeaderValue(h, Cash, mark) && h->isEditing())
+        h->cancel();
     showHeader();
 }
 
@@ -713,44 +598,17 @@ void PurchasesTab::SumBtnClick()
     if (!r || !postPendingLine())
         return;
     r->clearFailure();
-    if (!r->SumBtnClick() && !r->lastFailure(false).isEmpty())
-        reportFailure(r->lastFailure(false), r->lastFailure(true));
+    if (!r->SumBtnClick())
+        m_lines->reportRulesFailure(QString(), QString());
     showTotal();
 }
 
 // ---------------------------------------------------------------------------
 // lines
 
-bool PurchasesTab::postPendingLine()
-{
-    Table *l = lines();
+bool PurchasesTab::postPendingLine() { return m_lines->postPending(); }
 
-    if (!l || !l->isEditing())
-        return true;
-    if (!l->isModified()) {
-        if (l->state() == Table::State::Insert)
-            l->cancel();
-        return true;
-    }
-    if (l->post())
-        return true;
-    reportFailure(l->lastError().english, l->lastError().arabic);
-    return false;
-}
-
-void PurchasesTab::selectLineColumn(const QString &field)
-{
-    Table *l = lines();
-    const int col = BillGrd->columnOf(field);
-    if (!l || col < 0 || !BillGrd->model())
-        return;
-    BillGrd->followTable();
-    const int row = l->currentRow();
-    if (row >= 0 && row < BillGrd->model()->rowCount())
-        BillGrd->setCurrentIndex(BillGrd->model()->index(row, col));
-    if (isVisible())
-        BillGrd->setFocus();
-}
+void PurchasesTab::selectLineColumn(const QString &field) { m_lines->selectColumn(field); }
 
 void PurchasesTab::BillGrdEnter()
 {
@@ -779,54 +637,23 @@ void PurchasesTab::BillGrdEnter()
 
 void PurchasesTab::InvOpenCode()
 {
-    TDbForm *dm = m_window.dm;
     Table *h = header();
-    if (!dm || !h || !h->isActive())
+    if (!m_window.dm || !h || !h->isActive())
         return;
     if (!m_chooseForLookUp && (h->currentRow() < 0 || m_locked || m_gridReadOnly))
         return;
-    Table *codes = dm->CodeTable;
-    if (!codes->isActive() && !codes->open()) {
-        reportFailure(codes->lastError().english, codes->lastError().arabic);
-        return;
-    }
-    if (!m_codesModel || m_codesModel->table() != codes) {
-        delete m_codesModel;
-        m_codesModel = new TableModel(codes, {ItemCode}, LookItem);
-        LookItem->setModel(m_codesModel);
-        connect(LookItem->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showChosenItem(); });
-    }
-    const bool english = m_window.state.Options.EngCodeChk;
-    LookItem->setLayoutDirection(english ? Qt::LeftToRight : Qt::RightToLeft);
-    LookItemPanel->setGeometry(Panel14->rect().adjusted(40, 30, -40, -10));
-    LookItemPanel->raise();
-    LookItemPanel->show();
+    // The look-up uses the chooser while the line panel is closed to edits.
     if (m_chooseForLookUp)
         LookItemPanel->setEnabled(true);
-    LookItem->keyboardSearch(QString());
-    if (m_codesModel->rowCount() > 0)
-        LookItem->setCurrentIndex(m_codesModel->index(0, 0));
-    showChosenItem();
-    LookItem->setFocus();
-    setStatus(QStringLiteral(" [ENTER] للإضافة والعودة         , [Esc] للتجاهل"),
-              QStringLiteral("Use [ENTER] to add & Back , [Esc] to Cancel"));
-    m_window.keyboard.select(!english);
+    m_lines->openChooser(QStringLiteral(" [ENTER] للإضافة والعودة         , [Esc] للتجاهل"),
+                         QStringLiteral("Use [ENTER] to add & Back , [Esc] to Cancel"));
 }
 
-void PurchasesTab::showChosenItem()
-{
-    Table *codes = m_window.dm ? m_window.dm->CodeTable : nullptr;
-    const QModelIndex i = LookItem->currentIndex();
-    const bool has = codes && codes->isActive() && i.isValid() && i.row() < codes->rowCount();
-    DDED->setText(has ? codes->valueAt(i.row(), Discription).toString() : QString());
-}
 
 void PurchasesTab::InvExitChoseCode(bool add)
 {
     m_window.keyboard.select(false);
-    Table *codes = m_window.dm ? m_window.dm->CodeTable : nullptr;
-    const QModelIndex i = LookItem->currentIndex();
-    const QString code = codes && i.isValid() ? codes->valueAt(i.row(), ItemCode).toString() : QString();
+    const QString code = m_lines->chosen(ItemCode).toString();
     if (m_chooseForLookUp) {
         // The look-up takes the code; the lines are not touched.
         m_chooseForLookUp = false;
@@ -841,56 +668,34 @@ void PurchasesTab::InvExitChoseCode(bool add)
         r->clearFailure();
         // The line stays unposted (rate 0) for the quantity and the price.
         if (!r->addChosenPurchaseItem(code))
-            reportFailure(r->lastFailure(false).isEmpty() ? lines()->lastError().english : r->lastFailure(false),
-                          r->lastFailure(true).isEmpty() ? lines()->lastError().arabic : r->lastFailure(true));
+            m_lines->reportRulesFailure(lines()->lastError().english, lines()->lastError().arabic);
     }
     closeChooser();
     selectLineColumn(Quantity);
 }
 
-void PurchasesTab::closeChooser()
-{
-    if (!LookItemPanel->isVisible())
-        return;
-    LookItemPanel->hide();
-    setStatus(QString(), QString());
-}
+void PurchasesTab::closeChooser() { m_lines->closeChooser(); }
 
 // ---------------------------------------------------------------------------
 // copy, paste, renumber (the bill utilities)
 
 bool PurchasesTab::runCommand(MenuCommand command)
 {
-    if (command == MenuCommand::CopyBillItems)
-        CopyMenuClick();
-    else if (command == MenuCommand::PasteBillItems)
-        PasteMenuClick();
-    else
-        return false;
-    return true;
+    return DocumentGrid::runCommand(command, [this] { CopyMenuClick(); }, [this] { PasteMenuClick(); });
 }
 
 void PurchasesTab::CopyMenuClick()
 {
-    if (!m_window.dm || !postPendingLine())
-        return;
-    BillUtilities &u = BillUtilities::of(*m_window.dm);
-    if (u.CopyMenuClick() < 0)
-        Messages::warn(&m_window, arabic(), u.lastFailure(true), u.lastFailure(false));
+    m_lines->runBillUtility([](BillUtilities &u) { return u.CopyMenuClick() >= 0; });
 }
 
 void PurchasesTab::PasteMenuClick()
 {
     // The lines of the opening-stock invoice outside manager mode, and any
     // invoice while the price look-up is on, are not changed here.
-    if (!m_window.dm || m_gridReadOnly || FindCodeCB->isChecked() || !postPendingLine())
+    if (m_gridReadOnly || FindCodeCB->isChecked())
         return;
-    BillUtilities &u = BillUtilities::of(*m_window.dm);
-    BillGrd->setUpdatesEnabled(false);
-    const int pasted = u.PasteMenuClick();
-    BillGrd->setUpdatesEnabled(true);
-    if (pasted < 0)
-        Messages::warn(&m_window, arabic(), u.lastFailure(true), u.lastFailure(false));
+    m_lines->runBillUtility([](BillUtilities &u) { return u.PasteMenuClick() >= 0; });
     showTotal();
     if (isVisible())
         BillGrd->setFocus();
@@ -898,14 +703,9 @@ void PurchasesTab::PasteMenuClick()
 
 void PurchasesTab::ReNumIClick()
 {
-    if (!m_window.dm || m_gridReadOnly || FindCodeCB->isChecked() || !postPendingLine())
+    if (m_gridReadOnly || FindCodeCB->isChecked())
         return;
-    BillUtilities &u = BillUtilities::of(*m_window.dm);
-    BillGrd->setUpdatesEnabled(false);
-    const bool ok = u.ReNumIClick();
-    BillGrd->setUpdatesEnabled(true);
-    if (!ok)
-        Messages::warn(&m_window, arabic(), u.lastFailure(true), u.lastFailure(false));
+    m_lines->runBillUtility([](BillUtilities &u) { return u.ReNumIClick(); });
     showHeader();
 }
 
@@ -1086,13 +886,7 @@ void PurchasesTab::ChkNewPriseEdChange()
 // ---------------------------------------------------------------------------
 // failures and language
 
-void PurchasesTab::reportFailure(const QString &english, const QString &ar)
-{
-    if (english.isEmpty())
-        return;
-    m_window.SqlErrorMemo->appendPlainText(english);
-    Messages::warn(&m_window, arabic(), ar.isEmpty() ? english : ar, english);
-}
+void PurchasesTab::reportFailure(const QString &english, const QString &ar) { m_lines->report(english, ar); }
 
 void PurchasesTab::languageChanged(bool) { reapplyColumnTitles(BillGrd); }
 
@@ -1104,14 +898,7 @@ bool PurchasesTab::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     const auto key = [event] { return static_cast<QKeyEvent *>(event)->key(); };
     const bool enter = type == QEvent::KeyPress && (key() == Qt::Key_Return || key() == Qt::Key_Enter);
-    if (watched == DateEdit) {
-        if (type == QEvent::FocusIn)
-            setStatus(QStringLiteral("[CTRL] لإدخال اليوم الحالي أو نقر مزدوج"),
-                      QStringLiteral("[CTRL] for current date or Double Click"));
-        else if (type == QEvent::FocusOut)
-            setStatus(QString(), QString());
-        else if (type == QEvent::MouseButtonDblClick || (type == QEvent::KeyRelease && key() == Qt::Key_Control))
-            writeDate(true);
+    if (DocumentControls::dateBoxEvent(watched, event, DateEdit, *m_lines, [this] { writeDate(true); })) {
     } else if (watched == InvED) {
         if (type == QEvent::FocusOut)
             InvEDExit();

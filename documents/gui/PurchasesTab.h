@@ -9,6 +9,7 @@
 
 class DbGrid;
 class DbNavigator;
+class DocumentGrid;
 class DocumentRules;
 class QCheckBox;
 class QFrame;
@@ -121,7 +122,6 @@ private:
     void CashChk1MouseUp();
     bool postPendingLine();
     void selectLineColumn(const QString &field);
-    void showChosenItem();
     void closeChooser();
     void setLookUpReadOnly(bool on);
     void showPriceColumns(bool on);
@@ -130,7 +130,7 @@ private:
     DocumentRules *rules() const;
 
     TStoreForm &m_window;
-    TableModel *m_codesModel = nullptr;
+    DocumentGrid *m_lines = nullptr;
     bool m_showing = false;
     bool m_locked = false;
     bool m_gridReadOnly = false;

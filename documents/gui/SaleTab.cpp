@@ -6,11 +6,11 @@
 #include "data/DataModule.h"
 #include "data/PrefixSearch.h"
 #include "data/Table.h"
-#include "data/TableModel.h"
 #include "documents/BillUtilities.h"
 #include "documents/Dates.h"
 #include "documents/DocumentFields.h"
 #include "documents/PrevDataLock.h"
+#include "documents/gui/DocumentGrid.h"
 #include "printing/gui/TMoneyForm.h"
 #include "ui/KeyboardLayout.h"
 #include "ui/gui/DbEdit.h"
@@ -34,7 +34,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -44,120 +43,12 @@ namespace {
 
 const QString LanguageTableName = QStringLiteral("TStoreForm-SaleTab");
 
-// Cells the user never types into: the description, kind and size come
-// from the catalogue and the amount from the totals. (The item code column
-// is one of them in keyboard input mode, where the chooser fills it.)
-class ReadOnlyDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        return nullptr;
-    }
-};
-
-// Item codes read left to right in both interfaces ("D-%%" never turns
-// into "%%-D"), aligned to the reading side.
-class CodeDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    bool editable = false;
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        return editable ? QStyledItemDelegate::createEditor(parent, option, index) : nullptr;
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        const bool rtl = option->direction == Qt::RightToLeft;
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->direction = Qt::LeftToRight;
-        option->displayAlignment = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
-    }
-};
-
-// Numbers: flush right and read left to right in both interfaces, so that
-// "-50.00" never turns into "50.00-" in the Arabic interface.
-class NumberDelegate : public QStyledItemDelegate {
-public:
-    NumberDelegate(bool editable, QObject *parent) : QStyledItemDelegate(parent), m_editable(editable) {}
-
-    // A plain line edit, as for text: a spin box would cap what can be
-    // typed (99.99 by default) and step on the wheel.
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        if (!m_editable)
-            return nullptr;
-        auto *e = new QLineEdit(parent);
-        e->setFrame(false);
-        e->setLayoutDirection(Qt::LeftToRight);
-        e->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-        return e;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        if (auto *e = qobject_cast<QLineEdit *>(editor)) {
-            const QVariant v = index.data(Qt::EditRole);
-            e->setText(v.isNull() ? QString() : v.toString());
-            return;
-        }
-        QStyledItemDelegate::setEditorData(editor, index);
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        if (auto *e = qobject_cast<QLineEdit *>(editor)) {
-            model->setData(index, e->text().trimmed(), Qt::EditRole);
-            return;
-        }
-        QStyledItemDelegate::setModelData(editor, model, index);
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->direction = Qt::LeftToRight;
-        option->displayAlignment = Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter;
-    }
-
-private:
-    bool m_editable;
-};
-
-QLineEdit *makeEdit(QWidget *parent, const char *name, bool readOnly = false)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
-
-QLabel *makeLabel(QWidget *parent, const char *name, QWidget *buddy = nullptr)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    if (buddy)
-        l->setBuddy(buddy);
-    return l;
-}
-
-QPushButton *makeButton(QWidget *parent, const char *name)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-// A number box: right-aligned and left to right in both interfaces.
-void numberBox(QLineEdit *e)
-{
-    e->setLayoutDirection(Qt::LeftToRight);
-    e->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-}
-
 } // namespace
+
+using DocumentControls::button;
+using DocumentControls::edit;
+using DocumentControls::label;
+using DocumentControls::numberBox;
 
 const QStringList &SaleTab::lineFields()
 {
@@ -213,7 +104,7 @@ void SaleTab::buildControls()
 
     // Title and kind.
     auto *kindRow = new QHBoxLayout;
-    Label1 = makeLabel(this, "Label1");
+    Label1 = label(this, "Label1");
     QFont titleFont = Label1->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
@@ -239,7 +130,7 @@ void SaleTab::buildControls()
         l->insertWidget(l->count() - 1, SaleSNavRefresh);
     FindSCB = new QCheckBox(this);
     FindSCB->setObjectName(QStringLiteral("FindSCB"));
-    CompSFind = makeEdit(this, "CompSFind");
+    CompSFind = edit(this, "CompSFind");
     CompSFind->setStyleSheet(QStringLiteral("background: yellow; color: black;"));
     CompSFind->setVisible(false);
     CompSFind->setMaximumWidth(220);
@@ -251,39 +142,39 @@ void SaleTab::buildControls()
 
     // Header fields.
     auto *fields = new QGridLayout;
-    NoEd = makeEdit(this, "NoEd", true);
+    NoEd = edit(this, "NoEd", true);
     numberBox(NoEd);
     NoEd->setMaximumWidth(110);
-    DatED = makeEdit(this, "DatED");
+    DatED = edit(this, "DatED");
     DatED->setLayoutDirection(Qt::LeftToRight);
     DatED->setMaximumWidth(120);
-    CompED = makeEdit(this, "CompED");
+    CompED = edit(this, "CompED");
     CompED->setMaxLength(50);
     CashChk = new QCheckBox(this);
     CashChk->setObjectName(QStringLiteral("CashChk"));
-    CashEd = makeEdit(this, "CashEd", true);
+    CashEd = edit(this, "CashEd", true);
     CashEd->setVisible(false);
-    taedS = makeEdit(this, "taedS", true);
+    taedS = edit(this, "taedS", true);
     numberBox(taedS);
     QFont totalFont = taedS->font();
     totalFont.setBold(true);
     taedS->setFont(totalFont);
     taedS->setMinimumWidth(140);
-    FindSumBtnSale = makeButton(this, "FindSumBtnSale");
+    FindSumBtnSale = button(this, "FindSumBtnSale");
     ShowPriceChk = new QCheckBox(this);
     ShowPriceChk->setObjectName(QStringLiteral("ShowPriceChk"));
-    PriceLb = makeLabel(this, "PriceLb");
+    PriceLb = label(this, "PriceLb");
     PriceLb->setLayoutDirection(Qt::LeftToRight);
     PriceLb->setVisible(false);
-    fields->addWidget(makeLabel(this, "NoEdLb", NoEd), 0, 0);
+    fields->addWidget(label(this, "NoEdLb", NoEd), 0, 0);
     fields->addWidget(NoEd, 0, 1);
-    fields->addWidget(makeLabel(this, "DatEDLb", DatED), 0, 2);
+    fields->addWidget(label(this, "DatEDLb", DatED), 0, 2);
     fields->addWidget(DatED, 0, 3);
-    fields->addWidget(makeLabel(this, "CompEDLb", CompED), 0, 4);
+    fields->addWidget(label(this, "CompEDLb", CompED), 0, 4);
     fields->addWidget(CompED, 0, 5);
     fields->addWidget(CashChk, 0, 6);
     fields->addWidget(CashEd, 0, 7);
-    fields->addWidget(makeLabel(this, "taedSLb", taedS), 1, 0);
+    fields->addWidget(label(this, "taedSLb", taedS), 1, 0);
     fields->addWidget(taedS, 1, 1, 1, 2);
     fields->addWidget(FindSumBtnSale, 1, 3);
     fields->addWidget(ShowPriceChk, 1, 4);
@@ -294,10 +185,10 @@ void SaleTab::buildControls()
     // Document commands; the ones whose work is not part of the program yet
     // are shown disabled, with a hint that says so.
     auto *commands = new QHBoxLayout;
-    CrSaleBtn = makeButton(this, "CrSaleBtn");
-    PrintBill = makeButton(this, "PrintBill");
-    SalNoPrintBtn = makeButton(this, "SalNoPrintBtn");
-    ReNumS = makeButton(this, "ReNumS");
+    CrSaleBtn = button(this, "CrSaleBtn");
+    PrintBill = button(this, "PrintBill");
+    SalNoPrintBtn = button(this, "SalNoPrintBtn");
+    ReNumS = button(this, "ReNumS");
     for (QPushButton *b : {CrSaleBtn, PrintBill, SalNoPrintBtn, ReNumS}) {
         b->setEnabled(b == ReNumS);
         commands->addWidget(b);
@@ -342,10 +233,10 @@ void SaleTab::buildControls()
     LookItemS->setObjectName(QStringLiteral("LookItemS"));
     LookItemS->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LookItemS->installEventFilter(this);
-    DDEDs = makeEdit(LookItemPanel, "DDEDs", true);
-    DDEDQ = makeEdit(LookItemPanel, "DDEDQ", true);
+    DDEDs = edit(LookItemPanel, "DDEDs", true);
+    DDEDQ = edit(LookItemPanel, "DDEDQ", true);
     numberBox(DDEDQ);
-    DDLoc = makeEdit(LookItemPanel, "DDLoc", true);
+    DDLoc = edit(LookItemPanel, "DDLoc", true);
     chooser->addWidget(LookItemS, 0, 0, 4, 1);
     chooser->addWidget(DDEDs, 0, 1);
     chooser->addWidget(DDEDQ, 1, 1);
@@ -354,6 +245,17 @@ void SaleTab::buildControls()
     chooser->setColumnStretch(1, 2);
     chooser->setRowStretch(3, 1);
     LookItemPanel->setVisible(false);
+
+    // The description, kind, size and amount come from the catalogue and
+    // the totals and are never typed into; the item code only in barcode
+    // input mode, where it is scanned into the cell.
+    m_lines = new DocumentGrid(m_window, SaleBillGRD, Panel10, LookItemPanel, LookItemS, [this] { return lines(); },
+                               [this](const QString &field) {
+                                   return DocumentGrid::typedField(field, m_window.state.Options.MainInputSaleRG == 1);
+                               },
+                               this);
+    m_lines->reportError = [this](const TableError &e) { reportFailure(e); };
+    m_lines->chosenChanged = [this] { showChosenItem(); };
 
     for (QWidget *w : {static_cast<QWidget *>(DatED), static_cast<QWidget *>(CompED), static_cast<QWidget *>(SaleBillGRD)})
         w->installEventFilter(this);
@@ -417,7 +319,7 @@ void SaleTab::connectControls()
         if (SaleBillGRD->gridModel() && SaleBillGRD->gridModel()->fieldAt(c) == ItemCode)
             m_window.keyboard.select(!m_window.state.Options.EngCodeChk);
     });
-    watchEditorEnd(SaleBillGRD->itemDelegate());
+    watchEditorEnd(m_lines->delegate());
 
     if (DocumentRules *r = rules()) {
         // The header boxes follow the shown header row, whatever moved or
@@ -513,13 +415,7 @@ bool SaleTab::mayLeave()
 bool SaleTab::runCommand(MenuCommand command)
 {
     // The frame's copy button and the Edit menus act on the document shown.
-    if (command == MenuCommand::CopyBillItems)
-        CopyMenuClick();
-    else if (command == MenuCommand::PasteBillItems)
-        PasteMenuClick();
-    else
-        return false;
-    return true;
+    return DocumentGrid::runCommand(command, [this] { CopyMenuClick(); }, [this] { PasteMenuClick(); });
 }
 
 void SaleTab::applyInputMode()
@@ -528,14 +424,6 @@ void SaleTab::applyInputMode()
     // typed into. Barcode input: the code is typed (scanned) into the cell,
     // with the catalogue's codes offered.
     const bool barcode = m_window.state.Options.MainInputSaleRG == 1;
-    const int codeColumn = lineFields().indexOf(ItemCode);
-    auto *old = SaleBillGRD->itemDelegateForColumn(codeColumn);
-    // Barcode input types into the grid's own editor (with the pick list).
-    auto *codes = new CodeDelegate(SaleBillGRD);
-    SaleBillGRD->setItemDelegateForColumn(codeColumn, barcode ? nullptr : codes);
-    if (barcode)
-        delete codes;
-    delete old;
     SaleBillGRD->setPickList(ItemCode, barcode ? m_window.itemCodePickList() : QStringList());
 }
 
@@ -559,24 +447,6 @@ void SaleTab::BillPriceClick()
     SaleSNav->setTable(h);
     SaleOneNav->setTable(l);
     SaleBillGRD->setTable(l, lineFields());
-    const int columns = int(lineFields().size());
-    for (int c = 0; c < columns; ++c) {
-        const QString field = lineFields().at(c);
-        if (field == ItemCode)
-            continue;
-        auto *old = SaleBillGRD->itemDelegateForColumn(c);
-        QAbstractItemDelegate *d = nullptr;
-        if (field == No || field == Quantity || field == Rate1)
-            d = new NumberDelegate(true, SaleBillGRD);
-        else if (field == Amount1)
-            d = new NumberDelegate(false, SaleBillGRD);
-        else if (field == Discription || field == QLatin1String("Kind") || field == QLatin1String("Size"))
-            d = new ReadOnlyDelegate(SaleBillGRD);
-        SaleBillGRD->setItemDelegateForColumn(c, d);
-        delete old;
-        if (d)
-            watchEditorEnd(d);
-    }
     SaleBillGRD->setColumnChars(No, 4);
     SaleBillGRD->setColumnChars(ItemCode, 14);
     SaleBillGRD->setColumnChars(Discription, 36);
@@ -692,26 +562,13 @@ void SaleTab::prevDataLockSet(const PrevDataLock::Decision &lock)
     CompED->setEnabled(!m_locked);
     DatED->setEnabled(!m_locked);
     CashChk->setEnabled(!m_locked);
-    const struct {
-        DbNavigator::Button button;
-        int flag;
-    } buttons[] = {
-        {DbNavigator::First, PrevDataLock::NbFirst},   {DbNavigator::Prior, PrevDataLock::NbPrior},
-        {DbNavigator::Next, PrevDataLock::NbNext},     {DbNavigator::Last, PrevDataLock::NbLast},
-        {DbNavigator::Insert, PrevDataLock::NbInsert}, {DbNavigator::Delete, PrevDataLock::NbDelete},
-        {DbNavigator::Edit, PrevDataLock::NbEdit},     {DbNavigator::Post, PrevDataLock::NbPost},
-        {DbNavigator::Cancel, PrevDataLock::NbCancel},
-    };
-    for (const auto &b : buttons)
-        if (QToolButton *tb = SaleSNav->button(b.button))
-            tb->setVisible(shown & b.flag);
+    DocumentControls::showNavigatorButtons(SaleSNav, shown);
     SaleSNavRefresh->setVisible(shown & PrevDataLock::NbRefresh);
 }
 
 void SaleTab::setStatus(const QString &ar, const QString &english, int panel)
 {
-    if (QLabel *p = m_window.statusPanels[panel])
-        p->setText(arabic() ? ar : english);
+    m_lines->setStatus(ar, english, panel);
 }
 
 void SaleTab::writeCompany()
@@ -722,10 +579,8 @@ void SaleTab::writeCompany()
     const QString name = CompED->text().toUpper();
     if (name == h->asString(Company))
         return;
-    if ((!h->isEditing() && !h->edit()) || !h->setValue(Company, name) || !h->post()) {
-        reportFailure(h->lastError());
+    if (!m_lines->storeHeaderValue(h, Company, name))
         return;
-    }
     h->edit();
     showHeader();
 }
@@ -735,20 +590,11 @@ void SaleTab::writeDate()
     Table *h = header();
     if (m_showing || !h || !h->isActive() || h->currentRow() < 0 || !DatED->isEnabled())
         return;
-    const QString text = DatED->text().trimmed();
-    const QDate date = Dates::ReadDateText(text);
-    if (!date.isValid()) {
-        // What was typed stays in the box; the user is told why.
-        Messages::warn(&m_window, arabic(), QStringLiteral("التاريخ غير صحيح: %1 (يوم/شهر/سنة)").arg(text),
-                       QStringLiteral("Not a date: %1 (day/month/year)").arg(text));
+    QDate date;
+    if (!m_lines->readDateBox(DatED, &date) || date == h->asDate(Date1))
         return;
-    }
-    if (date == h->asDate(Date1))
+    if (!m_lines->storeHeaderValue(h, Date1, date))
         return;
-    if ((!h->isEditing() && !h->edit()) || !h->setValue(Date1, date) || !h->post()) {
-        reportFailure(h->lastError());
-        return;
-    }
     h->edit();
     SaleSNavClick();
 }
@@ -758,11 +604,8 @@ void SaleTab::DatEDToday()
     Table *h = header();
     if (!h || !h->isActive() || h->currentRow() < 0 || !DatED->isEnabled())
         return;
-    if ((!h->isEditing() && !h->edit()) || !h->setValue(Date1, m_window.state.clock.today())
-        || !h->postWithoutRequiredChecks()) {
-        reportFailure(h->lastError());
+    if (!m_lines->storeHeaderValue(h, Date1, m_window.state.clock.today(), true))
         return;
-    }
     h->edit();
     DatED->setModified(false);
     SaleSNavClick();
@@ -775,8 +618,7 @@ void SaleTab::CashChkMouseUp()
     if (m_showing || !h || !h->isActive() || h->currentRow() < 0)
         return;
     const QString mark = CashChk->isChecked() ? QStringLiteral("0") : QStringLiteral("1");
-    if ((!h->isEditing() && !h->edit()) || !h->setValue(CASH, mark) || !h->post()) {
-        reportFailure(h->lastError());
+    if (!m_lines->storeHeaderValue(h, CASH, mark)) {
         showHeader();
         return;
     }
@@ -868,37 +710,9 @@ void SaleTab::closeNameList()
 // ---------------------------------------------------------------------------
 // lines
 
-bool SaleTab::postPendingLine()
-{
-    Table *l = lines();
-    if (!l || !l->isEditing())
-        return true;
-    if (!l->isModified()) {
-        // An untouched new line is not a line.
-        if (l->state() == Table::State::Insert)
-            l->cancel();
-        return true;
-    }
-    if (l->post())
-        return true;
-    // The line stays as typed; the user sees why.
-    reportFailure(l->lastError());
-    return false;
-}
+bool SaleTab::postPendingLine() { return m_lines->postPending(); }
 
-void SaleTab::selectLineColumn(const QString &field)
-{
-    Table *l = lines();
-    const int column = SaleBillGRD->columnOf(field);
-    if (!l || column < 0 || !SaleBillGRD->model())
-        return;
-    SaleBillGRD->followTable();
-    const int row = l->currentRow();
-    if (row >= 0 && row < SaleBillGRD->model()->rowCount())
-        SaleBillGRD->setCurrentIndex(SaleBillGRD->model()->index(row, column));
-    if (isVisible())
-        SaleBillGRD->setFocus();
-}
+void SaleTab::selectLineColumn(const QString &field) { m_lines->selectColumn(field); }
 
 void SaleTab::gridEnter()
 {
@@ -952,51 +766,21 @@ void SaleTab::gridEnter()
 void SaleTab::SalOpenCode()
 {
     Table *h = header();
-    TDbForm *dm = m_window.dm;
-    if (!dm || !h || !h->isActive() || h->currentRow() < 0 || m_locked)
+    if (!m_window.dm || !h || !h->isActive() || h->currentRow() < 0 || m_locked)
         return;
     if (!postPendingLine())
         return;
-    Table *codes = dm->CodeTable;
-    if (!codes->isActive() && !codes->open()) {
-        reportFailure(codes->lastError());
-        return;
-    }
     if (DocumentRules *r = rules())
         r->FindSumBtnSaleClick();
     showTotal();
-    if (!m_codesModel || m_codesModel->table() != codes) {
-        delete m_codesModel;
-        m_codesModel = new TableModel(codes, {ItemCode}, LookItemS);
-        LookItemS->setModel(m_codesModel);
-        connect(LookItemS->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showChosenItem(); });
-    }
-    const bool english = m_window.state.Options.EngCodeChk;
-    LookItemS->setLayoutDirection(english ? Qt::LeftToRight : Qt::RightToLeft);
-    const QRect area = Panel10->rect().adjusted(40, 30, -40, -10);
-    LookItemPanel->setGeometry(area);
-    LookItemPanel->raise();
-    LookItemPanel->show();
-    // Each opening starts from the first code with nothing typed yet.
-    LookItemS->keyboardSearch(QString());
-    if (m_codesModel->rowCount() > 0)
-        LookItemS->setCurrentIndex(m_codesModel->index(0, 0));
-    showChosenItem();
-    // The grid losing the focus clears the status panel: the hint comes
-    // after.
-    LookItemS->setFocus();
-    setStatus(QStringLiteral(" [ENTER] للإضافة والعودة   , [Esc] للتجاهل"),
-              QStringLiteral("Use [ENTER] to add & Back , [Esc] to Cancel"));
-    m_window.keyboard.select(!english);
+    m_lines->openChooser(QStringLiteral(" [ENTER] للإضافة والعودة   , [Esc] للتجاهل"),
+                         QStringLiteral("Use [ENTER] to add & Back , [Esc] to Cancel"));
 }
 
 void SaleTab::showChosenItem()
 {
-    Table *codes = m_window.dm ? m_window.dm->CodeTable : nullptr;
-    const QModelIndex i = LookItemS->currentIndex();
-    const bool has = codes && codes->isActive() && i.isValid() && i.row() < codes->rowCount();
-    DDEDs->setText(has ? codes->valueAt(i.row(), Discription).toString() : QString());
-    DDLoc->setText(has ? codes->valueAt(i.row(), QStringLiteral("Location")).toString() : QString());
+    DDEDs->setText(m_lines->chosen(Discription).toString());
+    DDLoc->setText(m_lines->chosen(QStringLiteral("Location")).toString());
     // The quantity in store comes from the stock list when it has been
     // computed; it is left empty otherwise.
     DDEDQ->clear();
@@ -1009,57 +793,36 @@ void SaleTab::SalExitChoseCode(bool add)
         closeChooser();
         return;
     }
-    if (add) {
-        Table *codes = m_window.dm ? m_window.dm->CodeTable : nullptr;
-        const QModelIndex i = LookItemS->currentIndex();
-        DocumentRules *r = rules();
-        Table *l = lines();
-        if (codes && r && l && i.isValid()) {
-            const QString code = codes->valueAt(i.row(), ItemCode).toString();
-            // One redraw for the new line and the totals it brings.
-            SaleBillGRD->setUpdatesEnabled(false);
-            r->clearFailure();
-            const bool ok = r->addChosenSaleItem(code);
-            SaleBillGRD->setUpdatesEnabled(true);
-            if (!ok)
-                reportRulesFailure(l->lastError().english, l->lastError().arabic);
-        }
+    const QString code = m_lines->chosen(ItemCode).toString();
+    DocumentRules *r = rules();
+    Table *l = lines();
+    if (add && !code.isEmpty() && r && l) {
+        // One redraw for the new line and the totals it brings.
+        SaleBillGRD->setUpdatesEnabled(false);
+        r->clearFailure();
+        const bool ok = r->addChosenSaleItem(code);
+        SaleBillGRD->setUpdatesEnabled(true);
+        if (!ok)
+            reportRulesFailure(l->lastError().english, l->lastError().arabic);
     }
     closeChooser();
     showTotal();
     selectLineColumn(Quantity);
 }
 
-void SaleTab::closeChooser()
-{
-    if (!LookItemPanel->isVisible())
-        return;
-    LookItemPanel->hide();
-    setStatus(QString(), QString());
-}
+void SaleTab::closeChooser() { m_lines->closeChooser(); }
 
 // ---------------------------------------------------------------------------
 // copy, paste, renumber (the bill utilities)
 
 void SaleTab::CopyMenuClick()
 {
-    if (!m_window.dm || !postPendingLine())
-        return;
-    BillUtilities &u = BillUtilities::of(*m_window.dm);
-    if (u.CopyMenuClick() < 0)
-        Messages::warn(&m_window, arabic(), u.lastFailure(true), u.lastFailure(false));
+    m_lines->runBillUtility([](BillUtilities &u) { return u.CopyMenuClick() >= 0; });
 }
 
 void SaleTab::PasteMenuClick()
 {
-    if (!m_window.dm || !postPendingLine())
-        return;
-    BillUtilities &u = BillUtilities::of(*m_window.dm);
-    SaleBillGRD->setUpdatesEnabled(false);
-    const int pasted = u.PasteMenuClick();
-    SaleBillGRD->setUpdatesEnabled(true);
-    if (pasted < 0)
-        Messages::warn(&m_window, arabic(), u.lastFailure(true), u.lastFailure(false));
+    m_lines->runBillUtility([](BillUtilities &u) { return u.PasteMenuClick() >= 0; });
     showTotal();
     if (isVisible())
         SaleBillGRD->setFocus();
@@ -1067,14 +830,7 @@ void SaleTab::PasteMenuClick()
 
 void SaleTab::ReNumSClick()
 {
-    if (!m_window.dm || !postPendingLine())
-        return;
-    BillUtilities &u = BillUtilities::of(*m_window.dm);
-    SaleBillGRD->setUpdatesEnabled(false);
-    const bool ok = u.ReNumSClick();
-    SaleBillGRD->setUpdatesEnabled(true);
-    if (!ok)
-        Messages::warn(&m_window, arabic(), u.lastFailure(true), u.lastFailure(false));
+    m_lines->runBillUtility([](BillUtilities &u) { return u.ReNumSClick(); });
     if (Table *l = lines(); l && l->isActive() && !l->isEditing())
         l->refresh();
     showHeader();
@@ -1140,17 +896,7 @@ void SaleTab::reportFailure(const TableError &error)
 
 void SaleTab::reportRulesFailure(const QString &fallbackEnglish, const QString &fallbackArabic)
 {
-    DocumentRules *r = rules();
-    QString english = r ? r->lastFailure(false) : QString();
-    QString ar = r ? r->lastFailure(true) : QString();
-    if (english.isEmpty()) {
-        english = fallbackEnglish;
-        ar = fallbackArabic;
-    }
-    if (english.isEmpty())
-        return;
-    m_window.SqlErrorMemo->appendPlainText(english);
-    Messages::warn(&m_window, arabic(), ar.isEmpty() ? english : ar, english);
+    m_lines->reportRulesFailure(fallbackEnglish, fallbackArabic);
 }
 
 // ---------------------------------------------------------------------------
@@ -1168,17 +914,7 @@ void SaleTab::languageChanged(bool)
 bool SaleTab::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == DatED) {
-        if (type == QEvent::FocusIn)
-            setStatus(QStringLiteral("[CTRL] لإدخال اليوم الحالي أو نقر مزدوج"),
-                      QStringLiteral("[CTRL] for current date or Double Click"));
-        else if (type == QEvent::FocusOut)
-            setStatus(QString(), QString());
-        else if (type == QEvent::MouseButtonDblClick)
-            DatEDToday();
-        else if (type == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Control
-                 && !DatED->isReadOnly())
-            DatEDToday();
+    if (DocumentControls::dateBoxEvent(watched, event, DatED, *m_lines, [this] { DatEDToday(); })) {
     } else if (watched == CompED) {
         if (type == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();

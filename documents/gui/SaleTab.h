@@ -9,6 +9,7 @@
 
 class DbGrid;
 class DbNavigator;
+class DocumentGrid;
 class DocumentRules;
 class MoneyRadioGroup;
 class QAbstractItemDelegate;
@@ -133,7 +134,7 @@ private:
     DocumentRules *rules() const;
 
     TStoreForm &m_window;
-    TableModel *m_codesModel = nullptr;
+    DocumentGrid *m_lines = nullptr;
     QPointer<Table> m_names;
     bool m_showing = false;
     bool m_locked = false;
