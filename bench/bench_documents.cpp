@@ -200,13 +200,13 @@ void benchYear(QTextStream &out, Session &s, AppState &state, TDbForm &dm, int y
     const Figures lineDirect = measure(50, [&] { directPost(s, direct, sales, lines, SmallBill, false, ++turn); });
 
     h->locate(QStringLiteral("InvoiceNo"), LargeBill);
-    const Figures head = measure(10, [&] {
+    const Figures head = measure(20, [&] {
         h->edit();
         h->setValue(QStringLiteral("Company"), QStringLiteral("زبون %1").arg(++turn));
         h->setValue(QStringLiteral("Date1"), QDate(year, 1 + turn % 12, 1));
         h->post();
     });
-    const Figures headDirect = measure(10, [&] { directPost(s, direct, sales, lines, LargeBill, true, ++turn); });
+    const Figures headDirect = measure(20, [&] { directPost(s, direct, sales, lines, LargeBill, true, ++turn); });
     if (!rules.lastFailure(false).isEmpty())
         out << "  failure: " << rules.lastFailure(false) << "\n";
 

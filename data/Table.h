@@ -220,6 +220,31 @@ public:
     // Re-reads the rows from disk, keeping the current record.
     bool refresh();
 
+    // ---- batches ----------------------------------------------------------
+    // A rule that edits and posts many stored rows of this table inside one
+    // unit of work (a header post re-posting every line) runs them as one
+    // batch. The rows are read once when the batch begins; edit() then
+    // starts from them instead of reading each row again, and an updated
+    // row is not read back after its post; when the batch ends the rows are
+    // read once more (unless a refresh inside the batch already did it), so
+    // what is shown is what is stored. A batch needs an
+    // open unit of work: its write lock keeps other workstations from
+    // changing the rows meanwhile. A rule that writes the rows by another
+    // path (an SQL statement) inside the batch refreshes the table after it.
+    class Batch {
+    public:
+        explicit Batch(Table &table);
+        ~Batch();   // reads the rows again
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+        // false when the rows could not be read at the start (the table's
+        // error says why) or there is no unit of work to hold them.
+        bool isActive() const { return m_active; }
+    private:
+        Table &m_table;
+        bool m_active = false;
+    };
+
     // ---- fields -----------------------------------------------------------
     bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
     int fieldIndex(const QString &name) const;   // case-insensitive; -1 when absent
@@ -420,6 +445,9 @@ private:
     int m_editLevel = 0;          // units open when the current edit began
     QString m_abortEnglish;
     QString m_abortArabic;
+
+    int m_batch = 0;              // open batches (rows trusted as read)
+    bool m_batchUnread = false;   // a batch post was not read back since the last refresh
 
     int m_disableCount = 0;
     bool m_silentReset = false;

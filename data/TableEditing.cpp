@@ -109,10 +109,11 @@ bool Table::edit()
     if (m_rows.isEmpty() || m_cur < 0)
         return insertRow(false);
     // Start from what is stored now: another workstation may have changed
-    // the row since it was read.
-    Row stored;
-    bool found = false;
-    if (!fetchRow(m_rows[m_cur].key, false, &stored, &found))
+    // the row since it was read. Inside a batch the rows were read under
+    // the write lock, and nobody else has changed them since.
+    Row stored = m_rows[m_cur];
+    bool found = true;
+    if (m_batch == 0 && !fetchRow(m_rows[m_cur].key, false, &stored, &found))
         return false;
     if (!found) {
         const int pos = m_cur;
@@ -271,10 +272,17 @@ bool Table::post()
 
     // Read the row back as stored (cut texts, engine-filled serials) and put
     // it where the order wants it; a row the filter or the master link no
-    // longer shows leaves the list.
+    // longer shows leaves the list. Inside a batch an updated row keeps the
+    // values written (the batch reads every row again when it ends).
     Row updated;
     bool found = false;
-    if (!fetchRow(key, true, &updated, &found)) {
+    if (m_batch > 0 && !inserting) {
+        found = true;
+        m_batchUnread = true;
+        updated.key = key;
+        for (int i = 0; i < n; ++i)
+            updated.values << FieldValue::fromStored(m_def.columns[i], stored(i));
+    } else if (!fetchRow(key, true, &updated, &found)) {
         found = true;
         updated.key = key;
         updated.values = row.values;
@@ -590,12 +598,35 @@ bool Table::emptyTable()
     return true;
 }
 
+Table::Batch::Batch(Table &table) : m_table(table)
+{
+    if (!m_table.m_db.inTransaction())
+        return;
+    // Read under the write lock of the unit: from here on the rows are
+    // what is stored.
+    if (!m_table.refresh())
+        return;
+    ++m_table.m_batch;
+    m_active = true;
+}
+
+Table::Batch::~Batch()
+{
+    if (!m_active)
+        return;
+    --m_table.m_batch;
+    if (m_table.m_batch == 0 && m_table.m_batchUnread && m_table.isActive() && !m_table.isEditing())
+        m_table.refresh();
+}
+
 bool Table::refresh()
 {
     if (!prepareMove())
         return false;
     const QVariantList before = m_cur >= 0 ? m_rows[m_cur].key : QVariantList();
     const bool ok = requery(before, false);
+    if (ok)
+        m_batchUnread = false;
     const QVariantList after = m_cur >= 0 ? m_rows[m_cur].key : QVariantList();
     afterCurrentChanged(!(before.isEmpty() && after.isEmpty()) && !sameKey(before, after));
     return ok;

@@ -237,26 +237,39 @@ void DocumentRules::SaleSTableAfterPost(Table &t)
         lines->disableControls();
         const bool deferred = m_deferTotals;
         m_deferTotals = true;
-        int row = 0;
-        while (ok && row < lines->rowCount()) {
-            if (lines->isPendingRow(row) && !lines->isModified()) {
-                ++row;
-                continue;
-            }
-            const int before = lines->rowCount();
-            if (!lines->goToRow(row) || !lines->edit() || !lines->post()) {
+        {
+            // The lines are read once, under the write lock of this post,
+            // and each is posted from what was read: no line is read again
+            // before or after its own post.
+            Table::Batch batch(*lines);
+            if (!batch.isActive()) {
                 english = lines->lastError().english;
                 arabic = lines->lastError().arabic;
                 ok = false;
-                break;
             }
-            if (lines->rowCount() >= before)
-                ++row;
-        }
-        m_deferTotals = deferred;
-        if (ok && !m_deferTotals && !(ok = runTotals(DocKind(k), &t, lines))) {
-            english = m_failureEnglish;
-            arabic = m_failureArabic;
+            int row = 0;
+            while (ok && row < lines->rowCount()) {
+                if (lines->isPendingRow(row) && !lines->isModified()) {
+                    ++row;
+                    continue;
+                }
+                const int before = lines->rowCount();
+                if (!lines->goToRow(row) || !lines->edit() || !lines->post()) {
+                    english = lines->lastError().english;
+                    arabic = lines->lastError().arabic;
+                    ok = false;
+                    break;
+                }
+                if (lines->rowCount() >= before)
+                    ++row;
+            }
+            m_deferTotals = deferred;
+            // The totals re-read the lines they have changed, which ends
+            // the batch without a further reading.
+            if (ok && !m_deferTotals && !(ok = runTotals(DocKind(k), &t, lines))) {
+                english = m_failureEnglish;
+                arabic = m_failureArabic;
+            }
         }
         if (ok && lines->rowCount() > 0 && !lines->isEditing())
             lines->first();

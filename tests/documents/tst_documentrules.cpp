@@ -422,6 +422,74 @@ private slots:
         QCOMPARE(b.total("Sales"), 30.0);
     }
 
+    // The header post re-posts the lines as they are stored when it runs,
+    // not as this workstation last read them; a line that cannot be stored
+    // takes the whole post back. Either way the grid shows what is stored.
+    void headerPostStartsFromWhatIsStored_data()
+    {
+        QTest::addColumn<QString>("elsewhere");   // SQL run behind the view, %1 the line table
+        QTest::addColumn<QString>("refuse");      // a trigger's WHEN on the lines, empty for none
+        QTest::addColumn<bool>("posted");
+        QTest::addColumn<QVariantList>("quantities");
+        QTest::addColumn<double>("total");
+        QTest::newRow("nothing else") << QString() << QString() << true << QVariantList{1.0, 2.0, 3.0} << 60.0;
+        QTest::newRow("quantity changed elsewhere")
+            << QStringLiteral("UPDATE %1 SET Quantity = 7 WHERE No = 2") << QString() << true
+            << QVariantList{1.0, 7.0, 3.0} << 110.0;
+        QTest::newRow("line deleted elsewhere") << QStringLiteral("DELETE FROM %1 WHERE No = 2") << QString() << true
+                                                << QVariantList{1.0, 3.0} << 40.0;
+        QTest::newRow("line added elsewhere")
+            << QStringLiteral("INSERT INTO %1 (InvoiceNoOne, No, ItemCode, Discription, Quantity, Rate1) "
+                              "SELECT InvoiceNoOne, 4, 'B2', 'LAMP', 5, 10 FROM %1 WHERE No = 1")
+            << QString() << true << QVariantList{1.0, 2.0, 3.0, 5.0} << 110.0;
+        QTest::newRow("third line refused") << QString() << QStringLiteral("OLD.No = 3") << false
+                                            << QVariantList{1.0, 2.0, 3.0} << 60.0;
+    }
+
+    void headerPostStartsFromWhatIsStored()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, refuse);
+        QFETCH(bool, posted);
+        QFETCH(QVariantList, quantities);
+        QFETCH(double, total);
+        Books b;
+        QVERIFY(b.header()->insert());
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(b.line(QStringLiteral("A1"), i, 10));
+        const QString lines = b.f.db.sqlName(b.f.year("SaleOne"));
+        if (!elsewhere.isEmpty())
+            QVERIFY(b.f.sql.DoSql(elsewhere.arg(lines)));
+        if (!refuse.isEmpty()) {
+            const QString schema = lines.section(QLatin1Char('.'), 0, 0);
+            QVERIFY(b.f.sql.DoSql(QStringLiteral("CREATE TRIGGER %1.refuse_line BEFORE UPDATE ON SaleOne WHEN %2 "
+                                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                      .arg(schema, refuse)));
+        }
+        QVERIFY(b.header()->edit());
+        QVERIFY(b.header()->setValue(QStringLiteral("Date1"), QDate(2024, 5, 2)));
+        QCOMPARE(b.header()->post(), posted);
+        if (!posted)
+            b.header()->cancel();
+
+        const QString date = posted ? QStringLiteral("2024-05-02") : QStringLiteral("2024-03-15");
+        const QVariantList dates(quantities.size(), date);
+        QCOMPARE(b.stored("SaleOne", QStringLiteral("Date1"), QStringLiteral("No")), dates);
+        QCOMPARE(b.stored("SaleOne", QStringLiteral("Quantity"), QStringLiteral("No")), quantities);
+        QCOMPARE(b.total("Sales"), total);
+        QCOMPARE(b.stored("Sales", QStringLiteral("Date1")), QVariantList{date});
+        // The grid shows the stored lines, with their stored amounts.
+        Table *l = b.lines();
+        QCOMPARE(l->recordCount(), quantities.size());
+        double shown = 0;
+        for (int r = 0; r < l->rowCount(); ++r) {
+            QCOMPARE(l->valueAt(r, QStringLiteral("Quantity")).toDouble(), quantities[r].toDouble());
+            QCOMPARE(l->valueAt(r, QStringLiteral("Date1")).toDate(), QDate::fromString(date, Qt::ISODate));
+            shown += l->valueAt(r, QStringLiteral("Amount1")).toDouble();
+        }
+        QCOMPARE(shown, total);
+    }
+
     void headerDeleteTakesItsLines()
     {
         Books b;
