@@ -130,7 +130,8 @@ void key(QWidget *w, int k, const QString &text)
 }
 
 struct Run {
-    Figures openDialog, keystroke, duplicateQuery, findPrev, findPrevQuery, walkBack;
+    Figures openDialog, keystroke, plainKeystroke, duplicateCheck, duplicateQuery, findPrev, findPrevHandler,
+        findPrevQuery, walkBack;
     QString found;
 };
 
@@ -187,6 +188,20 @@ Run measure(const QString &dataPath, const QString &configDir, int year, QTextSt
         d->InvEd->clear();
         for (const QChar digit : QStringLiteral("1000%1").arg(i % 10))
             r.keystroke.add(timed([&] { key(d->InvEd, Qt::Key_0 + digit.digitValue(), QString(digit)); }));
+        // The same keys into a box of the dialog that checks nothing: what
+        // any keystroke costs (the edit, its repaint).
+        auto *plain = new QLineEdit(d);   // goes with the dialog
+        plain->show();
+        plain->setFocus();
+        for (const QChar digit : QStringLiteral("1000%1").arg(i % 10))
+            r.plainKeystroke.add(timed([&] { key(plain, Qt::Key_0 + digit.digitValue(), QString(digit)); }));
+        // The check alone, without the key and the repaint.
+        for (int k = 0; k < 6; ++k) {
+            QElapsedTimer t;
+            t.start();
+            d->ComEdChange();
+            r.duplicateCheck.add(double(t.nsecsElapsed()) / 1e6);
+        }
         d->CancelBtn->click();
         QApplication::processEvents();
     }
@@ -223,6 +238,13 @@ Run measure(const QString &dataPath, const QString &configDir, int year, QTextSt
     for (int i = 0; i < Rounds; ++i) {
         h->last();
         r.findPrev.add(timed([&] { tab->JBtnClick(); }));
+        h->last();
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        tab->JBtnClick();
+        r.findPrevHandler.add(double(t.nsecsElapsed()) / 1e6);
+        QApplication::processEvents();
     }
     h->last();
     const QVariantList newest{h->asDate(QStringLiteral("Date1")), h->asString(QStringLiteral("Company")),
@@ -288,15 +310,22 @@ int main(int argc, char **argv)
     out.flush();
     const Run r = measure(setup.DataPath, setup.ConfigDir, year, out);
     const double keyRatio = r.duplicateQuery.median() > 0 ? r.keystroke.median() / r.duplicateQuery.median() : 0;
+    const double checkRatio = r.duplicateQuery.median() > 0 ? r.duplicateCheck.median() / r.duplicateQuery.median() : 0;
+    const double handlerRatio = r.findPrevQuery.median() > 0 ? r.findPrevHandler.median() / r.findPrevQuery.median() : 0;
     const double prevRatio = r.findPrevQuery.median() > 0 ? r.findPrev.median() / r.findPrevQuery.median() : 0;
     out << "\n" << invoices << " purchase invoices, " << Rounds << " rounds each:\n"
         << "  open the new-invoice dialog:        " << r.openDialog.text() << "\n"
         << "  a keystroke in its number box:      " << r.keystroke.text() << "\n"
+        << "    a keystroke in a box that checks nothing: " << r.plainKeystroke.text() << "\n"
+        << "    the duplicate check alone:        " << r.duplicateCheck.text() << "\n"
         << "    the indexed duplicate query:      " << r.duplicateQuery.text() << "\n"
         << "    keystroke / query (medians):      " << QString::number(keyRatio, 'f', 1) << "x\n"
+        << "    check alone / query (medians):    " << QString::number(checkRatio, 'f', 1) << "x\n"
         << "  Find Prev., " << StepsBack << " invoices back:     " << r.findPrev.text() << "\n"
+        << "    the handler alone, no repaint:    " << r.findPrevHandler.text() << "\n"
         << "    the one query it stands on:       " << r.findPrevQuery.text() << "\n"
         << "    Find Prev. / query (medians):     " << QString::number(prevRatio, 'f', 1) << "x\n"
+        << "    handler alone / query (medians):  " << QString::number(handlerRatio, 'f', 1) << "x\n"
         << "    a walk back, invoice by invoice:  " << r.walkBack.text() << "\n"
         << "  (invoice found: " << r.found << ")\n";
     return 0;

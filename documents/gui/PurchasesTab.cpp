@@ -835,6 +835,16 @@ void PurchasesTab::FindCodeEDIChange()
     JBtnClick();
 }
 
+// The invoice lies before the one shown, usually not far: looked for from
+// there back, not from the first of the year.
+static bool goBackTo(Table *h, const QString &number, const QString &company)
+{
+    for (int row = h->currentRow() - 1; row >= 0; --row)
+        if (h->valueAt(row, InvoiceNo).toString() == number && h->valueAt(row, Company).toString() == company)
+            return h->moveBy(row - h->currentRow()) != 0;
+    return h->locate({InvoiceNo, Company}, {number, company});
+}
+
 void PurchasesTab::JBtnClick()
 {
     Table *h = header();
@@ -864,7 +874,7 @@ void PurchasesTab::JBtnClick()
         if (!ran)
             // The invoice shown stays; the reason goes to the diagnostics.
             m_window.SqlErrorMemo->appendPlainText(q.lastError().text());
-        else if (!q.next() || !h->locate({InvoiceNo, Company}, {q.value(0), q.value(1)}))
+        else if (!q.next() || !goBackTo(h, q.value(0).toString(), q.value(1).toString()))
             h->first();
     }
     showHeader();

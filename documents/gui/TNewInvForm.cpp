@@ -130,7 +130,10 @@ bool TNewInvForm::numberIsInteger() const
 bool TNewInvForm::findDuplicates()
 {
     m_duplicates = 0;
-    DBGrid1->setRowCount(0);
+    // The grid is touched only when it changes: a redraw per keystroke is
+    // most of what a keystroke would cost.
+    if (DBGrid1->rowCount() > 0)
+        DBGrid1->setRowCount(0);
     Table *header = m_dm.InvoiceSTable;
     if (!header || !header->isBound())
         return false;
@@ -152,7 +155,8 @@ bool TNewInvForm::findDuplicates()
         DBGrid1->setItem(row, 2, new QTableWidgetItem(q.value(2).toString()));
         ++m_duplicates;
     }
-    DBGrid1->setColumnWidth(0, 170);
+    if (DBGrid1->columnWidth(0) != 170)
+        DBGrid1->setColumnWidth(0, 170);
     return true;
 }
 

@@ -194,6 +194,7 @@ private slots:
     void deletingTheThirdOfFiveRenumbers();
     void openingStockInvoiceReadOnlyOutsideManagerMode();
     void priceLookUpShowsAnEarlierPriceDisguised();
+    void priceLookUpOfAnItemOnlyOnTheNewestInvoice();
     void keyboardLayoutsFollowTheOptions_data();
     void keyboardLayoutsFollowTheOptions();
     void copyPasteAndRenumber();
@@ -550,6 +551,31 @@ void TestPurchasesTab::priceLookUpShowsAnEarlierPriceDisguised()
     QVERIFY(!f.lines()->isFiltered());
     QCOMPARE(f.stored(QStringLiteral("InvOne"), QStringLiteral("sum(Rate1)"), QStringLiteral("1=1")).toDouble(),
              150.0 + 175 + 9 + 999);
+}
+
+// The item was bought only on the newest invoice: the search stops at the
+// first invoice, which does not hold it, and no price is shown.
+void TestPurchasesTab::priceLookUpOfAnItemOnlyOnTheNewestInvoice()
+{
+    PurchaseWindow f;
+    const QDate today = QDate(testYear(), 1, 1).addDays(100);
+    QVERIFY(f.open([&] {
+        return f.storeInvoice(QStringLiteral("ACME"), QStringLiteral("1"), today.addDays(-30), {{"B2", 1, 4}})
+               && f.storeInvoice(QStringLiteral("ACME"), QStringLiteral("2"), today.addDays(-20), {{"B2", 1, 5}})
+               && f.storeInvoice(QStringLiteral("BETA"), QStringLiteral("3"), today, {{"A1", 1, 999}});
+    }));
+    QTest::mouseClick(f.tab->FindCodeCB, Qt::LeftButton);
+    QTest::keyClick(f.tab->FindCodeEDI, Qt::Key_Return);
+    QTest::keyClicks(f.tab->LookItem, QStringLiteral("A1"));
+    QTest::keyClick(f.tab->LookItem, Qt::Key_Return);
+    QCOMPARE(f.tab->FindCodeEDI->text(), QStringLiteral("A1"));
+    QCOMPARE(f.tab->InvED->text(), QStringLiteral("1"));
+    QVERIFY(!f.tab->FindCodeEDIPrc->isVisible());
+    QVERIFY(f.tab->TAED->isVisible());
+    // Find Prev. on the first invoice stays there.
+    QTest::mouseClick(f.tab->JBtn, Qt::LeftButton);
+    QCOMPARE(f.tab->InvED->text(), QStringLiteral("1"));
+    QVERIFY(!f.tab->FindCodeEDIPrc->isVisible());
 }
 
 // Supplier names (the tab's box, the search, the dialog's list) follow
