@@ -7,6 +7,8 @@
 #include "data/Database.h"
 #include "data/FieldValue.h"
 
+#include <QSqlQuery>
+
 #include <algorithm>
 
 bool Table::Link::operator==(const Link &o) const
@@ -147,6 +149,7 @@ bool Table::close()
         cancel();
     notifyAboutToReset();
     m_rows.clear();
+    m_moreBefore = m_moreAfter = false;
     m_cur = -1;
     m_bof = m_eof = true;
     m_modified = false;
@@ -407,6 +410,12 @@ bool Table::first()
 {
     if (!prepareMove())
         return false;
+    if (m_moreBefore) {
+        notifyAboutToReset();
+        if (!load())
+            m_rows.clear();
+        notifyReset();
+    }
     m_cur = m_rows.isEmpty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.isEmpty();
@@ -418,6 +427,14 @@ bool Table::last()
 {
     if (!prepareMove())
         return false;
+    if (m_moreAfter) {
+        notifyAboutToReset();
+        if (!loadLastPage()) {
+            m_rows.clear();
+            m_moreBefore = m_moreAfter = false;
+        }
+        notifyReset();
+    }
     m_cur = int(m_rows.size()) - 1;
     m_eof = true;
     m_bof = m_rows.isEmpty();
@@ -429,6 +446,8 @@ bool Table::next()
 {
     if (!prepareMove())
         return false;
+    if (m_cur >= 0 && m_cur == m_rows.size() - 1 && m_moreAfter)
+        fetchAfterWindow(PageRows);
     if (m_cur >= 0 && m_cur < m_rows.size() - 1) {
         setCursor(m_cur + 1);
         afterCurrentChanged(true);
@@ -443,6 +462,8 @@ bool Table::prior()
 {
     if (!prepareMove())
         return false;
+    if (m_cur == 0 && m_moreBefore)
+        fetchBeforeWindow(PageRows);
     if (m_cur > 0) {
         setCursor(m_cur - 1);
         afterCurrentChanged(true);
@@ -461,6 +482,11 @@ int Table::moveBy(int distance)
         m_bof = m_eof = true;
         return 0;
     }
+    // Read as far as the move reaches.
+    if (distance > 0 && m_cur + distance >= m_rows.size() && m_moreAfter)
+        fetchAfterWindow(std::max(PageRows, int(m_cur + distance - m_rows.size() + 1)));
+    if (distance < 0 && m_cur + distance < 0 && m_moreBefore)
+        fetchBeforeWindow(std::max(PageRows, -(m_cur + distance)));
     const int last = int(m_rows.size()) - 1;
     const int wanted = m_cur + distance;
     const int target = std::clamp(wanted, 0, last);
@@ -476,13 +502,70 @@ int Table::moveBy(int distance)
 
 int Table::recordCount() const
 {
-    int n = int(m_rows.size());
-    if (m_state == State::Insert)
-        --n;
-    return n;
+    int pending = 0;
+    for (const auto &r : m_rows)
+        if (r.pending)
+            ++pending;
+    if (!m_moreBefore && !m_moreAfter)
+        return int(m_rows.size()) - pending;
+    // Not every row is read: the storage counts them.
+    Table &self = const_cast<Table &>(*this);
+    QVariantList binds;
+    bool ok = true;
+    const QString where = self.whereClause(binds, &ok);
+    const QString name = sqlName();
+    if (!ok || name.isEmpty())
+        return int(m_rows.size()) - pending;
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(name);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    QSqlQuery q(m_db.connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return int(m_rows.size()) - pending;
+    for (const auto &b : binds)
+        q.addBindValue(b);
+    if (!q.exec() || !q.next())
+        return int(m_rows.size()) - pending;
+    return q.value(0).toInt();
 }
 
-bool Table::setRecNo(int recNo) { return goToRow(recNo - 1); }
+int Table::recNo() const
+{
+    if (m_cur < 0 || !m_moreBefore)
+        return m_cur + 1;
+    // The rows before the window are counted by the storage.
+    const int first = firstStoredRow();
+    if (first < 0)
+        return m_cur + 1;
+    Table &self = const_cast<Table &>(*this);
+    QVariantList binds;
+    bool ok = true;
+    QString where = self.whereClause(binds, &ok);
+    const QString before = keysetCondition(m_rows[first], false, binds);
+    where = where.isEmpty() ? before : where + QStringLiteral(" AND ") + before;
+    QSqlQuery q(m_db.connection());
+    q.setForwardOnly(true);
+    if (!ok || !q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(sqlName(), where)))
+        return m_cur + 1;
+    for (const auto &b : binds)
+        q.addBindValue(b);
+    if (!q.exec() || !q.next())
+        return m_cur + 1;
+    return q.value(0).toInt() + m_cur + 1;
+}
+
+bool Table::setRecNo(int recNo)
+{
+    if (!ensureActive())
+        return false;
+    // A position counts from the first row of the table.
+    if (m_moreBefore && !fetchBeforeWindow(-1))
+        return false;
+    if (recNo > m_rows.size() && m_moreAfter && !fetchAfterWindow(int(recNo - m_rows.size())))
+        return false;
+    return goToRow(recNo - 1);
+}
 
 bool Table::isPendingRow(int row) const
 {
@@ -532,6 +615,12 @@ bool Table::locate(const QStringList &fields, const QVariantList &values, Locate
         cols << c;
         wanted << v;
     }
+    if (m_moreBefore || m_moreAfter) {
+        bool found = false;
+        if (!locateInStorage(cols, wanted, options, &found))
+            return false;
+        return found;
+    }
     const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int r = 0; r < m_rows.size(); ++r) {
         bool match = true;
@@ -563,4 +652,46 @@ bool Table::findKey(const QVariantList &values)
     if (values.size() > order.size())
         return fail(TableError::UnknownField, QString::number(values.size()));
     return locate(order.mid(0, values.size()), values);
+}
+
+bool Table::locateInStorage(const QList<int> &cols, const QVariantList &wanted, LocateOptions options, bool *found)
+{
+    // The same test as in memory, put to the storage: the first row in
+    // display order that matches, then the page around it.
+    *found = false;
+    QList<TableFilter> parts;
+    for (int i = 0; i < cols.size(); ++i) {
+        const ColumnDef &col = m_def.columns[cols[i]];
+        if (col.isText() && options.partial)
+            parts << TableFilter::prefix(col.name, wanted[i].toString());
+        else if (col.isText() && FieldValue::isNull(wanted[i]))
+            parts << TableFilter::equals(col.name, QString());
+        else if (FieldValue::isNull(wanted[i]))
+            parts << TableFilter::isEmptyField(col.name);
+        else
+            parts << TableFilter::equals(col.name, wanted[i]);
+    }
+    const TableFilter::Sql match = TableFilter::allOf(parts).toSql(m_def, options.caseInsensitive);
+    if (!match.ok)
+        return fail(TableError::BadFilter, match.badField);
+    QList<Row> rows;
+    bool more = false;
+    if (!readRows(QLatin1Char('(') + match.text + QLatin1Char(')'), match.values, false, 1, &rows, &more))
+        return false;
+    if (rows.isEmpty())
+        return true;
+    *found = true;
+    int at = rowOfKey(rows.first().key);
+    if (at < 0) {
+        notifyAboutToReset();
+        if (!load(rows.first().key))
+            m_rows.clear();
+        notifyReset();
+        at = rowOfKey(rows.first().key);
+        if (at < 0)
+            return *found = false;
+    }
+    setCursor(at);
+    afterCurrentChanged(true);
+    return true;
 }

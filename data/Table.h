@@ -66,10 +66,15 @@ struct FieldSettings {
 };
 
 // One use of one stored table: the dataset every rule and grid works
-// through. It keeps the rows it shows as an in-memory snapshot in display
-// order (re-read on Refresh and whenever the filter, the order or the master
-// row changes), with a current row, the browse / edit / insert states, field
+// through, with a current row, the browse / edit / insert states, field
 // settings, event hooks and a master-detail link.
+//
+// It reads what is shown, not what is stored: the rows held in memory are a
+// window of the rows in display order, a page at a time, read again on
+// Refresh and whenever the filter, the order or the master row changes, and
+// widened as the cursor or a view moves past its ends. Jumping to the last
+// row or locating one reads the page around it; the record count and a
+// locate outside the window are questions put to the storage.
 //
 // Rows are written by their identity: the primary key where the table has
 // one, otherwise the engine's row identity column (SqlDialect). An edited
@@ -175,15 +180,26 @@ public:
     // Stored rows shown (a new row not yet posted is not counted).
     int recordCount() const;
     // 1-based position of the current row; 0 when there is none.
-    int recNo() const { return m_cur + 1; }
+    int recNo() const;
     bool setRecNo(int recNo);
     bool locate(const QStringList &fields, const QVariantList &values, LocateOptions options = {});
     bool locate(const QString &field, const QVariant &value, LocateOptions options = {});
     // Locate on the leading fields of the current order.
     bool findKey(const QVariantList &values);
 
-    // Rows as views see them (a new row not yet posted included), 0-based.
-    int rowCount() const { return int(m_rows.size()); }
+    // Every row (a new row not yet posted included), 0-based: the rows not
+    // read yet are read first. Views use the window instead.
+    int rowCount() const;
+    // The window: the rows read so far, indexed as rowCount's are once the
+    // window holds every row; row indexes below are into the window.
+    int loadedRowCount() const { return int(m_rows.size()); }
+    bool canFetchMore() const { return m_moreAfter; }
+    bool canFetchBefore() const { return m_moreBefore; }
+    bool fetchMore();     // the page after the window
+    bool fetchBefore();   // the page before it
+    bool fetchAll();
+    // The cursor is on the last row of the table.
+    bool atLastRow() const { return m_cur >= 0 && m_cur == int(m_rows.size()) - 1 && !m_moreAfter; }
     int currentRow() const { return m_cur; }
     bool goToRow(int row);
     // The stored identity of a row (its primary key values, or the engine's
@@ -357,7 +373,23 @@ private:
     void fieldChanged(int column);
 
     QString whereClause(QVariantList &binds, bool *ok);
-    QString orderClause() const;
+    QString orderClause(bool descending = false) const;
+    QStringList orderNames() const;   // the ORDER BY list, quoted
+    QVariantList orderValues(const Row &r) const;
+    // Rows after (or before) `anchor` in display order.
+    QString keysetCondition(const Row &anchor, bool after, QVariantList &binds) const;
+    // Reads up to `limit` rows (all when negative) that pass the filter, the
+    // link and `extra`, in display order or its reverse; `more`: rows are left.
+    bool readRows(const QString &extra, const QVariantList &extraBinds, bool descending, int limit, QList<Row> *rows,
+                  bool *more);
+    // Puts rows into the window at `at`, keeping the cursor on its row.
+    void spliceRows(int at, QList<Row> rows);
+    int firstStoredRow() const;
+    int lastStoredRow() const;
+    bool fetchAfterWindow(int limit);
+    bool fetchBeforeWindow(int limit);
+    bool loadLastPage();
+    bool locateInStorage(const QList<int> &cols, const QVariantList &wanted, LocateOptions options, bool *found);
     QString selectList() const;
     // The identity columns as written in SQL, and how many lead the select list.
     QStringList identityColumns() const;
@@ -367,7 +399,8 @@ private:
     // The identity a row written with `values` has (primary-key tables).
     QVariantList keyOfValues(const QVariantList &storedValues) const;
     Row readRow(const class QSqlQuery &q) const;
-    bool load();
+    // Reads the first page, or the page around the row `around` names.
+    bool load(const QVariantList &around = {});
     bool requery(const QVariantList &keepKey, bool toFirst);
     // Re-reads the rows and puts `pending` (a row as typed, in the state
     // `pendingState`) back among them.
@@ -395,8 +428,8 @@ private:
     void beginSilentReset();
     void notifyAboutToReset();
     void notifyReset();
-    void notifyAboutToInsert(int row);
-    void notifyInserted(int row);
+    void notifyAboutToInsert(int row, int count = 1);
+    void notifyInserted(int row, int count = 1);
     void notifyAboutToRemove(int row);
     void notifyRemoved(int row);
     void notifyAboutToMove(int from, int to);
@@ -411,7 +444,10 @@ private:
     bool m_hasDef = false;
 
     State m_state = State::Inactive;
+    static constexpr int PageRows = 100;
     QList<Row> m_rows;
+    bool m_moreBefore = false;   // stored rows before the window
+    bool m_moreAfter = false;    // and after it
     int m_cur = -1;
     bool m_bof = true;
     bool m_eof = true;

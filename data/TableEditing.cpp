@@ -288,8 +288,19 @@ bool Table::post()
         updated.values = row.values;
     }
     const int from = m_cur;
-    if (found) {
-        const int to = positionFor(updated, from);
+    int to = found ? positionFor(updated, from) : -1;
+    const int lastIndex = int(m_rows.size()) - 1;
+    if (found && ((m_moreAfter && to == lastIndex && lastIndex > 0) || (m_moreBefore && to == 0 && lastIndex > 0))) {
+        // Its place may lie among rows not read: read the page around it.
+        notifyAboutToReset();
+        if (!load(updated.key))
+            m_rows.clear();
+        notifyReset();
+        m_cur = rowOfKey(updated.key);
+        m_bof = m_eof = m_rows.isEmpty();
+        if (m_cur < 0 && !m_rows.isEmpty())
+            m_cur = 0;
+    } else if (found) {
         if (to != from) {
             notifyAboutToMove(from, to);
             m_rows.move(from, to);
@@ -441,12 +452,14 @@ void Table::relist(const Row *pending, State pendingState)
 {
     const QVariantList keep = pending ? pending->key : (m_cur >= 0 ? m_rows[m_cur].key : QVariantList());
     const int oldCur = m_cur;
+    bool asNew = pending && (pendingState == State::Insert || pending->pending);
     notifyAboutToReset();
-    if (!load())
+    if (!load(asNew ? m_keyBeforeInsert : keep)) {
         m_rows.clear();
+        m_moreBefore = m_moreAfter = false;
+    }
     int cur = -1;
     State state = State::Browse;
-    bool asNew = pending && (pendingState == State::Insert || pending->pending);
     if (pending && !asNew) {
         cur = rowOfKey(keep);
         if (cur >= 0) {
@@ -562,6 +575,12 @@ bool Table::deleteRecord()
     notifyAboutToRemove(pos);
     m_rows.removeAt(pos);
     notifyRemoved(pos);
+    m_cur = -1;
+    // The row that takes its place may not be read yet.
+    if (pos >= m_rows.size() && m_moreAfter)
+        fetchAfterWindow(PageRows);
+    if (m_rows.isEmpty() && m_moreBefore)
+        fetchBeforeWindow(PageRows);
     m_cur = m_rows.isEmpty() ? -1 : std::min(pos, int(m_rows.size()) - 1);
     m_bof = m_eof = m_rows.isEmpty();
     afterCurrentChanged(false);

@@ -145,17 +145,17 @@ void Table::notifyReset()
         emit rowsReset();
 }
 
-void Table::notifyAboutToInsert(int row)
+void Table::notifyAboutToInsert(int row, int count)
 {
     if (!viewsLive())
         return beginSilentReset();
-    emit rowsAboutToBeInserted(row, row);
+    emit rowsAboutToBeInserted(row, row + count - 1);
 }
 
-void Table::notifyInserted(int row)
+void Table::notifyInserted(int row, int count)
 {
     if (viewsLive())
-        emit rowsInserted(row, row);
+        emit rowsInserted(row, row + count - 1);
 }
 
 void Table::notifyAboutToRemove(int row)

@@ -107,7 +107,18 @@ int TableModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !m_table)
         return 0;
-    return m_table->rowCount();
+    return m_table->loadedRowCount();
+}
+
+bool TableModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_table && m_table->canFetchMore();
+}
+
+void TableModel::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid() && m_table)
+        m_table->fetchMore();
 }
 
 int TableModel::columnCount(const QModelIndex &parent) const
@@ -119,7 +130,7 @@ int TableModel::columnCount(const QModelIndex &parent) const
 
 QVariant TableModel::data(const QModelIndex &index, int role) const
 {
-    if (!m_table || !index.isValid() || index.row() >= m_table->rowCount() || index.column() >= m_columns.size())
+    if (!m_table || !index.isValid() || index.row() >= m_table->loadedRowCount() || index.column() >= m_columns.size())
         return QVariant();
     const QString &field = m_columns[index.column()];
     const ColumnDef *col = m_table->definition().column(field);
@@ -152,7 +163,7 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
         const QString label = m_table->fieldSettings(m_columns[section]).displayLabel;
         return label.isEmpty() ? m_columns[section] : label;
     }
-    if (!m_table || section < 0 || section >= m_table->rowCount())
+    if (!m_table || section < 0 || section >= m_table->loadedRowCount())
         return QVariant();
     return m_table->isPendingRow(section) ? QStringLiteral("*") : QString::number(section + 1);
 }
@@ -179,7 +190,7 @@ bool TableModel::fail()
 
 bool TableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!m_table || !index.isValid() || role != Qt::EditRole || index.row() >= m_table->rowCount()
+    if (!m_table || !index.isValid() || role != Qt::EditRole || index.row() >= m_table->loadedRowCount()
         || index.column() >= m_columns.size())
         return false;
     Table &t = *m_table;

@@ -27,7 +27,10 @@ public:
     void setAutoPost(bool on) { m_autoPost = on; }
     bool autoPost() const { return m_autoPost; }
 
+    // The rows the table has read; the view asks for more as it scrolls.
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;

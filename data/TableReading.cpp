@@ -103,17 +103,87 @@ QString Table::selectList() const
     return cols.join(QStringLiteral(", "));
 }
 
-QString Table::orderClause() const
+QStringList Table::orderNames() const
 {
     // The order fields, then the identity, so that rows equal in the order
-    // fields keep one order from one reading to the next.
+    // fields keep one order from one reading to the next, and a page can
+    // start right after any row.
     QStringList parts;
     for (int i : orderColumns())
         parts << SqlDialect::quoteIdentifier(m_def.columns[i].name);
     for (const auto &c : identityColumns())
         if (!parts.contains(c))
             parts << c;
+    return parts;
+}
+
+QString Table::orderClause(bool descending) const
+{
+    QStringList parts = orderNames();
+    if (descending)
+        for (auto &p : parts)
+            p += QStringLiteral(" DESC");
     return parts.join(QStringLiteral(", "));
+}
+
+QVariantList Table::orderValues(const Row &r) const
+{
+    QVariantList values;
+    QList<int> cols = orderColumns();
+    if (keyedByPrimary()) {
+        for (const auto &k : m_def.primaryKey) {
+            const int c = m_def.columnIndex(k);
+            if (!cols.contains(c))
+                cols << c;
+        }
+    }
+    for (int c : cols)
+        values << FieldValue::toStored(m_def.columns[c], r.values.value(c));
+    if (!keyedByPrimary())
+        values << r.key.value(0);
+    return values;
+}
+
+QString Table::keysetCondition(const Row &anchor, bool after, QVariantList &binds) const
+{
+    // (a > x) OR (a = x AND b > y) OR ... written out column by column:
+    // unset values sort first, and a comparison with NULL is never true.
+    const QStringList names = orderNames();
+    const QVariantList values = orderValues(anchor);
+    auto unset = [](const QVariant &v) {
+        return FieldValue::isNull(v) || (v.typeId() == QMetaType::QString && v.toString().isNull());
+    };
+    QStringList alternatives;
+    for (int i = 0; i < names.size() && i < values.size(); ++i) {
+        QStringList parts;
+        QVariantList partBinds;
+        for (int j = 0; j < i; ++j) {
+            if (unset(values[j])) {
+                parts << names[j] + QStringLiteral(" IS NULL");
+            } else {
+                parts << names[j] + QStringLiteral(" = ?");
+                partBinds << values[j];
+            }
+        }
+        if (after) {
+            if (unset(values[i])) {
+                parts << names[i] + QStringLiteral(" IS NOT NULL");
+            } else {
+                parts << names[i] + QStringLiteral(" > ?");
+                partBinds << values[i];
+            }
+        } else {
+            if (unset(values[i]))
+                continue;   // nothing sorts before an unset value
+            parts << QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(names[i]);
+            partBinds << values[i];
+        }
+        alternatives << QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        binds << partBinds;
+    }
+    if (alternatives.isEmpty())
+        return QStringLiteral("0");
+    return QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 Table::Row Table::readRow(const QSqlQuery &q) const
@@ -171,21 +241,29 @@ QString Table::whereClause(QVariantList &binds, bool *ok)
     return parts.join(QStringLiteral(" AND "));
 }
 
-bool Table::load()
+bool Table::readRows(const QString &extra, const QVariantList &extraBinds, bool descending, int limit,
+                     QList<Row> *rows, bool *more)
 {
-    m_link = computeLink();
+    rows->clear();
+    *more = false;
     QVariantList binds;
     bool ok = true;
-    const QString where = whereClause(binds, &ok);
+    QString where = whereClause(binds, &ok);
     if (!ok)
         return false;
+    if (!extra.isEmpty()) {
+        where = where.isEmpty() ? extra : where + QStringLiteral(" AND ") + extra;
+        binds << extraBinds;
+    }
     const QString name = sqlName();
     if (name.isEmpty())
         return fail(TableError::NoTable, QString(), m_db.lastError());
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), name);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
-    sql += QStringLiteral(" ORDER BY ") + orderClause();
+    sql += QStringLiteral(" ORDER BY ") + orderClause(descending);
+    if (limit >= 0)
+        sql += QStringLiteral(" LIMIT %1").arg(limit + 1);
 
     QSqlQuery q(m_db.connection());
     q.setForwardOnly(true);
@@ -195,11 +273,159 @@ bool Table::load()
         q.addBindValue(b);
     if (!q.exec())
         return fail(TableError::StorageError, QString(), q.lastError().text());
+    while (q.next()) {
+        if (limit >= 0 && rows->size() == limit) {
+            *more = true;
+            break;
+        }
+        *rows << readRow(q);
+    }
+    if (descending)
+        std::reverse(rows->begin(), rows->end());
+    return true;
+}
+
+bool Table::load(const QVariantList &around)
+{
+    m_link = computeLink();
+    m_moreBefore = m_moreAfter = false;
     QList<Row> rows;
-    while (q.next())
-        rows << readRow(q);
+    if (!around.isEmpty()) {
+        Row anchor;
+        bool found = false;
+        if (!fetchRow(around, true, &anchor, &found))
+            return false;
+        if (found) {
+            QList<Row> before, after;
+            QVariantList b1, b2;
+            const QString c1 = keysetCondition(anchor, false, b1);
+            const QString c2 = keysetCondition(anchor, true, b2);
+            if (!readRows(c1, b1, true, PageRows / 2, &before, &m_moreBefore)
+                || !readRows(c2, b2, false, PageRows / 2, &after, &m_moreAfter))
+                return false;
+            rows = std::move(before);
+            rows << anchor;
+            rows << after;
+            m_rows = std::move(rows);
+            return true;
+        }
+    }
+    if (!readRows(QString(), {}, false, PageRows, &rows, &m_moreAfter))
+        return false;
     m_rows = std::move(rows);
     return true;
+}
+
+bool Table::loadLastPage()
+{
+    m_link = computeLink();
+    QList<Row> rows;
+    bool more = false;
+    if (!readRows(QString(), {}, true, PageRows, &rows, &more))
+        return false;
+    m_rows = std::move(rows);
+    m_moreBefore = more;
+    m_moreAfter = false;
+    return true;
+}
+
+int Table::firstStoredRow() const
+{
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (!m_rows[i].pending)
+            return i;
+    return -1;
+}
+
+int Table::lastStoredRow() const
+{
+    for (int i = int(m_rows.size()) - 1; i >= 0; --i)
+        if (!m_rows[i].pending)
+            return i;
+    return -1;
+}
+
+void Table::spliceRows(int at, QList<Row> rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int n = int(rows.size());
+    notifyAboutToInsert(at, n);
+    for (int i = 0; i < n; ++i)
+        m_rows.insert(at + i, std::move(rows[i]));
+    if (m_cur >= at)
+        m_cur += n;
+    notifyInserted(at, n);
+}
+
+bool Table::fetchAfterWindow(int limit)
+{
+    if (!m_moreAfter)
+        return true;
+    const int last = lastStoredRow();
+    QList<Row> rows;
+    bool more = false;
+    if (last < 0) {
+        if (!readRows(QString(), {}, false, limit, &rows, &more))
+            return false;
+    } else {
+        QVariantList binds;
+        const QString after = keysetCondition(m_rows[last], true, binds);
+        if (!readRows(after, binds, false, limit, &rows, &more))
+            return false;
+    }
+    m_moreAfter = more;
+    spliceRows(last + 1, std::move(rows));
+    return true;
+}
+
+bool Table::fetchBeforeWindow(int limit)
+{
+    if (!m_moreBefore)
+        return true;
+    const int first = firstStoredRow();
+    QList<Row> rows;
+    bool more = false;
+    if (first < 0) {
+        if (!readRows(QString(), {}, true, limit, &rows, &more))
+            return false;
+    } else {
+        QVariantList binds;
+        const QString before = keysetCondition(m_rows[first], false, binds);
+        if (!readRows(before, binds, true, limit, &rows, &more))
+            return false;
+    }
+    m_moreBefore = more;
+    spliceRows(std::max(first, 0), std::move(rows));
+    return true;
+}
+
+bool Table::fetchMore()
+{
+    if (!isActive())
+        return false;
+    return fetchAfterWindow(PageRows);
+}
+
+bool Table::fetchBefore()
+{
+    if (!isActive())
+        return false;
+    return fetchBeforeWindow(PageRows);
+}
+
+bool Table::fetchAll()
+{
+    if (!isActive())
+        return false;
+    return fetchBeforeWindow(-1) && fetchAfterWindow(-1);
+}
+
+int Table::rowCount() const
+{
+    if (m_moreBefore || m_moreAfter)
+        const_cast<Table *>(this)->fetchAll();
+    return int(m_rows.size());
 }
 
 bool Table::fetchRow(const QVariantList &key, bool withWhere, Row *row, bool *found)
@@ -237,9 +463,11 @@ bool Table::requery(const QVariantList &keepKey, bool toFirst)
 {
     const int oldCur = m_cur;
     notifyAboutToReset();
-    const bool ok = load();
-    if (!ok)
+    const bool ok = load(toFirst ? QVariantList() : keepKey);
+    if (!ok) {
         m_rows.clear();
+        m_moreBefore = m_moreAfter = false;
+    }
     if (m_rows.isEmpty()) {
         m_cur = -1;
         m_bof = m_eof = true;

@@ -124,7 +124,7 @@ QVariant DocumentGrid::chosen(const QString &field) const
 {
     Table *codes = m_window.dm ? m_window.dm->CodeTable : nullptr;
     const QModelIndex i = m_codes->currentIndex();
-    if (!codes || !codes->isActive() || !i.isValid() || i.row() >= codes->rowCount())
+    if (!codes || !codes->isActive() || !i.isValid() || i.row() >= codes->loadedRowCount())
         return {};
     return codes->valueAt(i.row(), field);
 }

@@ -744,7 +744,7 @@ void PurchasesTab::CompBFindChange()
         h->setFilter(isNumber ? TableFilter::equals(InvoiceNo, text) : TableFilter::prefix(Company, text));
         h->setFiltered(true);
     }
-    if (h->rowCount() > 0)
+    if (!h->isEmpty())
         h->last();
     PurNavClick();
 }
@@ -878,7 +878,7 @@ void PurchasesTab::JBtnClick()
             h->first();
     }
     showHeader();
-    FindCodeEDIPrc->setVisible(l->isActive() && l->rowCount() > 0);
+    FindCodeEDIPrc->setVisible(l->isActive() && !l->isEmpty());
     showPriceColumns(!FindCodeEDIPrc->isVisible());
     ChkNewPriseEd->setText(l->currentRow() >= 0 ? l->asString(Rate1) : QString());
     ChkNewPriseEdChange();

@@ -534,7 +534,7 @@ void SaleTab::SaleSNavClick()
     // Re-read what other workstations stored; a header being edited stays
     // in edit, and the newest document stays the newest.
     const bool wasEditing = h->isEditing();
-    const bool atEnd = h->rowCount() > 0 && h->currentRow() == h->rowCount() - 1;
+    const bool atEnd = h->atLastRow();
     if (!wasEditing)
         h->refresh();
     if (atEnd && !wasEditing)
@@ -552,7 +552,7 @@ void SaleTab::prevDataLockSet(const PrevDataLock::Decision &lock)
     // sets its navigator. The delete button belongs to the newest document,
     // the last row of the kind's headers.
     Table *h = header();
-    const bool atEnd = h && h->isActive() && h->currentRow() >= 0 && h->currentRow() == h->rowCount() - 1;
+    const bool atEnd = h && h->isActive() && h->atLastRow();
     m_locked = lock.locked;
     int shown = lock.navigatorButtons & ~PrevDataLock::NbDelete;
     if (!m_locked && atEnd)
@@ -749,7 +749,7 @@ void SaleTab::gridEnter()
         current = l->asInt(No);
     }
     if (ok) {
-        if (l->rowCount() > 0 && !l->isEditing()) {
+        if (!l->isEmpty() && !l->isEditing()) {
             l->last();
             current = std::max(current, l->asInt(No));
         }
@@ -876,7 +876,7 @@ void SaleTab::CompSFindChange()
             h->setFiltered(true);
         }
         // The newest document found is shown.
-        if (DocKind(k) == kind() && h->isActive() && h->rowCount() > 0)
+        if (DocKind(k) == kind() && h->isActive() && !h->isEmpty())
             h->last();
         if (h->lastError().isError())
             m_window.SqlErrorMemo->appendPlainText(h->lastError().english);
@@ -975,7 +975,7 @@ bool SaleTab::eventFilter(QObject *watched, QEvent *event)
                       QStringLiteral("Use [ENTER] to add item, [Ctrl]+[Del] to Delete Record"));
             Table *l = lines();
             // In barcode input an empty document gets its first line.
-            if (m_window.state.Options.MainInputSaleRG == 1 && l && l->isActive() && l->rowCount() == 0
+            if (m_window.state.Options.MainInputSaleRG == 1 && l && l->isActive() && l->isEmpty()
                 && Panel10->isEnabled())
                 gridEnter();
         } else if (type == QEvent::FocusOut) {

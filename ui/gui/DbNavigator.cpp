@@ -122,15 +122,15 @@ void DbNavigator::updateButtons()
     Table *t = m_table;
     const bool active = t && t->isActive();
     const bool editing = active && t->isEditing();
-    const bool rows = active && t->rowCount() > 0;
+    const bool rows = active && !t->isEmpty();
     const int cur = active ? t->currentRow() : -1;
     for (const auto &[role, tb] : m_buttons) {
         bool on = active;
         switch (role) {
         case First:
-        case Prior: on = rows && (editing || cur > 0); break;
+        case Prior: on = rows && (editing || cur > 0 || t->canFetchBefore()); break;
         case Next:
-        case Last: on = rows && (editing || cur < t->rowCount() - 1); break;
+        case Last: on = rows && (editing || !t->atLastRow()); break;
         case Insert: on = active; break;
         case Delete: on = rows && !t->isPendingRow(cur); break;
         case Edit: on = active && !editing; break;

@@ -1,0 +1,155 @@
+#include "TableFixture.h"
+
+#include "data/Table.h"
+#include "data/TableModel.h"
+#include "data/UnitOfWork.h"
+
+#include <QtTest>
+
+// A table holds a window of its rows, a page at a time. Whatever reads the
+// rows (walking forwards or backwards, jumping to the end, locating far
+// away, writing a row whose new key sorts outside the window) must meet
+// every stored row once, in the order the storage gives.
+class TestTableWindow : public QObject {
+    Q_OBJECT
+
+    static constexpr int Rows = 537;   // several pages, the last one part full
+
+    // Catalogue items with duplicate and unset locations, so that an order
+    // on Location has ties and NULLs.
+    static void fill(TableFixture &f)
+    {
+        UnitOfWork unit(f.db);
+        for (int i = 0; i < Rows; ++i) {
+            const QVariant location = i % 7 == 0 ? QVariant() : QVariant(QStringLiteral("L%1").arg(i % 13));
+            QVERIFY(f.exec(f.shared("CodeTb"), QStringLiteral("INSERT INTO %1 (ItemCode, Discription, Location, Rate) VALUES (?, ?, ?, ?)"),
+                           {QStringLiteral("C%1").arg((i * 7919) % 100000, 5, 10, QLatin1Char('0')),
+                            QStringLiteral("item %1").arg(i), location, i}));
+        }
+        QVERIFY(unit.commit());
+    }
+
+    static QStringList storedOrder(TableFixture &f, const QString &orderBy)
+    {
+        QStringList codes;
+        for (const auto &v : f.column(f.shared("CodeTb"), QStringLiteral("ItemCode"), orderBy))
+            codes << v.toString();
+        return codes;
+    }
+
+private slots:
+    void walksEveryRowOnce_data()
+    {
+        QTest::addColumn<QString>("order");     // the table's order fields
+        QTest::addColumn<QString>("orderBy");   // the same order in SQL
+        QTest::newRow("primary key") << QString() << "ItemCode";
+        QTest::newRow("ties and unset values") << "Location" << "Location, ItemCode";
+        QTest::newRow("two fields") << "Location;Discription" << "Location, Discription, ItemCode";
+    }
+
+    void walksEveryRowOnce()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, orderBy);
+        TableFixture f;
+        fill(f);
+        const QStringList expected = storedOrder(f, orderBy);
+        Table t(f.db, QStringLiteral("CodeTable"));
+        QVERIFY(t.bind(f.shared("CodeTb")));
+        QVERIFY(t.setIndexFieldNames(order));
+        QVERIFY(t.open());
+        QVERIFY(t.loadedRowCount() < Rows);   // one page, not the table
+        QCOMPARE(t.recordCount(), Rows);
+
+        QStringList forwards;
+        QVERIFY(t.first());
+        for (; !t.eof() && forwards.size() <= Rows; t.next())
+            forwards << t.asString(QStringLiteral("ItemCode"));
+        QCOMPARE(forwards, expected);
+
+        // From the end backwards, after a jump that read only the last page.
+        QVERIFY(t.first());
+        QVERIFY(t.last());
+        QCOMPARE(t.recNo(), Rows);
+        QStringList backwards;
+        for (; !t.bof() && backwards.size() <= Rows; t.prior())
+            backwards.prepend(t.asString(QStringLiteral("ItemCode")));
+        QCOMPARE(backwards, expected);
+
+        // Locating far from the window: the row, its position and its
+        // neighbours are the stored ones.
+        QVERIFY(t.first());
+        const int far = Rows - 40;
+        QVERIFY(t.locate(QStringLiteral("ItemCode"), expected[far]));
+        QCOMPARE(t.recNo(), far + 1);
+        QVERIFY(t.next());
+        QCOMPARE(t.asString(QStringLiteral("ItemCode")), expected[far + 1]);
+        QCOMPARE(t.moveBy(-2), -2);
+        QCOMPARE(t.asString(QStringLiteral("ItemCode")), expected[far - 1]);
+        QVERIFY(!t.locate(QStringLiteral("ItemCode"), QStringLiteral("nowhere")));
+
+        // Whoever asks for every row gets every row.
+        QCOMPARE(t.rowCount(), Rows);
+        QStringList all;
+        for (int r = 0; r < t.rowCount(); ++r)
+            all << t.valueAt(r, QStringLiteral("ItemCode")).toString();
+        QCOMPARE(all, expected);
+    }
+
+    // A row written with a key that sorts among rows not read yet is shown
+    // where it belongs, and no row is skipped or doubled afterwards.
+    void postedRowKeepsItsPlace_data()
+    {
+        QTest::addColumn<bool>("insert");
+        QTest::newRow("key edited") << false;
+        QTest::newRow("row appended") << true;
+    }
+
+    void postedRowKeepsItsPlace()
+    {
+        QFETCH(bool, insert);
+        TableFixture f;
+        fill(f);
+        Table t(f.db, QStringLiteral("CodeTable"));
+        QVERIFY(t.bind(f.shared("CodeTb")));
+        QVERIFY(t.open());
+        if (insert) {
+            QVERIFY(t.append());
+        } else {
+            QVERIFY(t.edit());
+        }
+        QVERIFY(t.setValue(QStringLiteral("ItemCode"), QStringLiteral("C50000x")));
+        QVERIFY(t.setValue(QStringLiteral("Discription"), QStringLiteral("moved")));
+        QVERIFY2(t.post(), qPrintable(t.lastError().english));
+        QCOMPARE(t.asString(QStringLiteral("Discription")), QStringLiteral("moved"));
+        const QStringList expected = storedOrder(f, QStringLiteral("ItemCode"));
+        QCOMPARE(t.recNo(), int(expected.indexOf(QStringLiteral("C50000x"))) + 1);
+        QStringList seen;
+        QVERIFY(t.first());
+        for (; !t.eof() && seen.size() <= Rows + 1; t.next())
+            seen << t.asString(QStringLiteral("ItemCode"));
+        QCOMPARE(seen, expected);
+    }
+
+    // A grid reads a page and asks for the next as it scrolls.
+    void modelFetchesOnDemand()
+    {
+        TableFixture f;
+        fill(f);
+        Table t(f.db, QStringLiteral("CodeTable"));
+        QVERIFY(t.bind(f.shared("CodeTb")));
+        QVERIFY(t.open());
+        TableModel m(&t);
+        const int page = m.rowCount();
+        QVERIFY(page > 0 && page < Rows);
+        QVERIFY(m.canFetchMore(QModelIndex()));
+        int rounds = 0;
+        while (m.canFetchMore(QModelIndex()) && rounds++ < Rows)
+            m.fetchMore(QModelIndex());
+        QCOMPARE(m.rowCount(), Rows);
+        QCOMPARE(m.data(m.index(Rows - 1, 0)).toString(), storedOrder(f, QStringLiteral("ItemCode")).last());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTableWindow)
+#include "tst_tablewindow.moc"
