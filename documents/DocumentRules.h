@@ -188,6 +188,14 @@ private:
     // amount of a goods line.
     void applyLineKind(Table &line);
     bool lookUpItem(const QString &code, QVariantList *values);
+    // A line's descriptive fields from the catalogue item `item` (as
+    // lookUpItem reads it; empty when the code is not in the catalogue).
+    static void fillFromCatalogue(Table &line, const QVariantList &item);
+    // A new line of the chosen catalogue item, numbered after the last
+    // line (`afterLast`) or after the current one, left in insert; false
+    // (with the failure) when the code is not in the catalogue or the line
+    // could not be begun. `item` receives the catalogue item.
+    bool appendChosenLine(Table &lines, const QString &code, bool afterLast, QVariantList *item);
     void learnName(Table *names, const QString &name);
     bool initNewDocument(Table &header, DocKind kind, int number);
     bool deleteLinesOf(Table &header, DocKind kind);

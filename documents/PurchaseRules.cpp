@@ -235,11 +235,8 @@ void DocumentRules::InvoiceOneTableItemCodeChange(Table &t)
     if (m_state.Options.MainInputInvRG != 1 || !t.isEditing())
         return;
     QVariantList item;
-    const bool found = lookUpItem(t.asString(ItemCode), &item);
-    t.setValue(Discription, found ? item.value(0) : QVariant());
-    t.setValue(Kind, found ? item.value(1) : QVariant());
-    t.setValue(Size, found ? item.value(2) : QVariant());
-    t.setValue(Note, found ? item.value(3) : QVariant());
+    lookUpItem(t.asString(ItemCode), &item);
+    fillFromCatalogue(t, item);
     t.setValue(Rate1, 0.0);
 }
 
@@ -250,24 +247,7 @@ void DocumentRules::InvoiceOneTableBeforeClose(Table &t) { postBeforeClose(t); }
 
 bool DocumentRules::addChosenPurchaseItem(const QString &code)
 {
-    Table *lines = m_dm.InvoiceOneTable;
+    // The line stays in insert: the quantity and the price are typed.
     QVariantList item;
-    if (!lookUpItem(code, &item)) {
-        m_failureEnglish = QStringLiteral("The item code %1 is not in the catalogue.").arg(code);
-        m_failureArabic = QStringLiteral("رمز المادة %1 غير موجود في الترميز.").arg(code);
-        return false;
-    }
-    if (!lines->isActive() && !lines->open())
-        return false;
-    if (lines->isEditing() && !lines->isModified())
-        lines->cancel();
-    const int current = lines->currentRow() >= 0 && !lines->isEditing() ? lines->asInt(No) : 0;
-    if (!lines->append())
-        return false;
-    lines->setValue(No, current + 1);
-    lines->setValue(ItemCode, code);
-    lines->setValue(Discription, item.value(0));
-    lines->setValue(Kind, item.value(1));
-    lines->setValue(Size, item.value(2));
-    return true;
+    return appendChosenLine(*m_dm.InvoiceOneTable, code, false, &item);
 }

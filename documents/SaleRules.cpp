@@ -451,10 +451,7 @@ void DocumentRules::SaleOneTableItemCodeChange(Table &t)
     const bool found = lookUpItem(t.asString(ItemCode), &item);
     // An unknown code is not refused: the line simply gets empty
     // descriptive fields and rate 0.
-    t.setValue(Discription, found ? item.value(0) : QVariant());
-    t.setValue(Kind, found ? item.value(1) : QVariant());
-    t.setValue(Size, found ? item.value(2) : QVariant());
-    t.setValue(Note, found ? item.value(3) : QVariant());
+    fillFromCatalogue(t, item);
     t.setValue(Rate1, found && !item.value(4).isNull() ? item.value(4).toDouble() : 0.0);
 }
 
@@ -484,25 +481,8 @@ bool DocumentRules::addChosenSaleItem(const QString &code)
 {
     Table *lines = lineTable(saleKind());
     QVariantList item;
-    if (!lookUpItem(code, &item)) {
-        m_failureEnglish = QStringLiteral("The item code %1 is not in the catalogue.").arg(code);
-        m_failureArabic = QStringLiteral("رمز المادة %1 غير موجود في الترميز.").arg(code);
+    if (!appendChosenLine(*lines, code, true, &item))
         return false;
-    }
-    if (!lines->isActive() && !lines->open())
-        return false;
-    int last = 0;
-    if (lines->isEditing() && !lines->isModified())
-        lines->cancel();
-    if (lines->last())
-        last = lines->asInt(No);
-    if (!lines->append())
-        return false;
-    lines->setValue(No, last + 1);
-    lines->setValue(ItemCode, code);
-    lines->setValue(Discription, item.value(0));
-    lines->setValue(Kind, item.value(1));
-    lines->setValue(Size, item.value(2));
     lines->setValue(Rate1, item.value(4).isNull() ? 0.0 : item.value(4).toDouble());
     lines->setValue(Note, item.value(3));
     clearFailure();
@@ -516,4 +496,38 @@ bool DocumentRules::addChosenSaleItem(const QString &code)
         return false;
     }
     return m_failureEnglish.isEmpty();
+}
+
+void DocumentRules::fillFromCatalogue(Table &line, const QVariantList &item)
+{
+    line.setValue(Discription, item.value(0));
+    line.setValue(Kind, item.value(1));
+    line.setValue(Size, item.value(2));
+    line.setValue(Note, item.value(3));
+}
+
+bool DocumentRules::appendChosenLine(Table &lines, const QString &code, bool afterLast, QVariantList *item)
+{
+    if (!lookUpItem(code, item)) {
+        m_failureEnglish = QStringLiteral("The item code %1 is not in the catalogue.").arg(code);
+        m_failureArabic = QStringLiteral("رمز المادة %1 غير موجود في الترميز.").arg(code);
+        return false;
+    }
+    if (!lines.isActive() && !lines.open())
+        return false;
+    if (lines.isEditing() && !lines.isModified())
+        lines.cancel();
+    int previous = 0;
+    if (afterLast)
+        previous = lines.last() ? lines.asInt(No) : 0;
+    else
+        previous = lines.currentRow() >= 0 && !lines.isEditing() ? lines.asInt(No) : 0;
+    if (!lines.append())
+        return false;
+    lines.setValue(No, previous + 1);
+    lines.setValue(ItemCode, code);
+    lines.setValue(Discription, item->value(0));
+    lines.setValue(Kind, item->value(1));
+    lines.setValue(Size, item->value(2));
+    return true;
 }
