@@ -464,7 +464,10 @@ QString DocumentRules::SaleOneTableItemCodeGetText(const Table &, int, const QSt
     if (store.isEmpty() || !m_db.tableExists(m_dm.Code2Table->ref()))
         return text;
     const QVariant cost = m_sql.scalar(QStringLiteral("SELECT RateStr FROM %1 WHERE ItemCode = ?").arg(store), {text});
-    const QString shown = cost.isValid() && !cost.isNull() ? QString::number(cost.toDouble(), 'f', std::max(0, m_state.DecimalCount)) : QString();
+    // The cost as the stock list holds it: the query's column has no
+    // display format, and rounding it to the currency's decimals (none
+    // before the options are read) would show another price.
+    const QString shown = cost.isValid() && !cost.isNull() ? QString::number(cost.toDouble(), 'g', 15) : QString();
     if (shown != m_lastCost) {
         m_lastCost = shown;
         emit lastCostChanged(shown);

@@ -4,6 +4,7 @@
 #include "data/YearStore.h"
 #include "documents/DocumentRules.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -575,6 +576,62 @@ private slots:
         QTEST(b.stored(file, QStringLiteral("Discription")).value(0).toString(), "description");
         QTEST(b.stored(file, QStringLiteral("Note")).value(0).toString(), "note");
         QTEST(b.stored(file, QStringLiteral("Rate1")).value(0).toDouble(), "rate");
+    }
+
+    // A sales line's item code is shown as it is; drawing it looks up the
+    // code's stock cost for the cost label (PriceLb).
+    void costLabel_data()
+    {
+        QTest::addColumn<QStringList>("stock");   // CODE=COST rows of the stock list; "none": no stock list yet
+        QTest::addColumn<QStringList>("drawn");   // item codes of the lines drawn, in order
+        QTest::addColumn<QString>("cost");        // the label afterwards
+        QTest::addColumn<int>("changes");         // times the label changed
+        const QStringList stock{QStringLiteral("A1=12.5"), QStringLiteral("B2=7"), QStringLiteral("O'X=0.125")};
+        QTest::newRow("in stock") << stock << QStringList{"A1"} << "12.5" << 1;
+        QTest::newRow("whole cost") << stock << QStringList{"B2"} << "7" << 1;
+        QTest::newRow("apostrophe in the code") << stock << QStringList{"O'X"} << "0.125" << 1;
+        QTest::newRow("not in stock") << stock << QStringList{"A1", "ZZ"} << "" << 2;
+        QTest::newRow("most recent code counts") << stock << QStringList{"A1", "ZZ", "B2"} << "7" << 3;
+        QTest::newRow("back to an earlier code") << stock << QStringList{"A1", "B2", "A1"} << "12.5" << 3;
+        QTest::newRow("same code drawn again") << stock << QStringList{"A1", "A1", "A1"} << "12.5" << 1;
+        QTest::newRow("line without code") << stock << QStringList{"A1", ""} << "12.5" << 1;
+        QTest::newRow("no stock list yet") << QStringList{"none"} << QStringList{"A1"} << "" << 0;
+    }
+
+    void costLabel()
+    {
+        QFETCH(QStringList, stock);
+        QFETCH(QStringList, drawn);
+        QFETCH(QString, cost);
+        QFETCH(int, changes);
+        Books b;
+        const TableRef store = Database::working(QStringLiteral("Store1"));
+        if (stock == QStringList{"none"}) {
+            QVERIFY(b.f.sql.DoSql(QStringLiteral("DROP TABLE IF EXISTS %1").arg(b.f.db.sqlName(store))));
+        } else {
+            int n = 0;
+            for (const QString &row : stock)
+                QVERIFY(b.f.exec(store, QStringLiteral("INSERT INTO %1 (CNO, ItemCode, RateStr) VALUES (?, ?, ?)"),
+                                 {++n, row.section(QLatin1Char('='), 0, 0), row.section(QLatin1Char('='), 1).toDouble()}));
+        }
+        QVERIFY(b.header()->insert());
+        int no = 0;
+        for (const QString &code : drawn)
+            QVERIFY(b.f.exec(b.f.year("SaleOne"),
+                             QStringLiteral("INSERT INTO %1 (InvoiceNoOne, No, ItemCode, Discription, Quantity, Rate1) "
+                                            "VALUES (?, ?, ?, 'X', 1, 1)"),
+                             {b.header()->value(QStringLiteral("InvoiceNo")), ++no,
+                              code.isEmpty() ? QVariant() : QVariant(code)}));
+        Table *l = b.lines();
+        QVERIFY(l->refresh());
+        QCOMPARE(l->rowCount(), drawn.size());
+        QSignalSpy changed(&b.rules, &DocumentRules::lastCostChanged);
+        for (int r = 0; r < drawn.size(); ++r)
+            QCOMPARE(l->displayTextAt(r, QStringLiteral("ItemCode")), drawn[r]);
+        QCOMPARE(b.rules.lastCostText(), cost);
+        QCOMPARE(changed.size(), changes);
+        if (changes > 0)
+            QCOMPARE(changed.last().first().toString(), cost);
     }
 
     void addingTheChosenItem()
