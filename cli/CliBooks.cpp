@@ -94,6 +94,41 @@ std::optional<DocKind> parseDocKind(const QString &word, bool purchaseAllowed)
     return std::nullopt;
 }
 
+bool isDocumentNumber(DocKind kind, const QString &number)
+{
+    if (kind == DocKind::Purchase)
+        return true;
+    bool isInteger = false;
+    number.toInt(&isInteger);
+    return isInteger;
+}
+
+int takeCliDocument(CliContext &ctx, CliDocument &doc)
+{
+    bool bad = false;
+    const auto kindWord = CliSupport::takeOption(ctx, QStringLiteral("--kind"), bad);
+    doc.company = CliSupport::takeOption(ctx, QStringLiteral("--company"), bad);
+    if (bad)
+        return CliSupport::usageError(ctx, QStringLiteral("an option is missing its value"));
+    if (!kindWord)
+        return CliSupport::usageError(ctx, QStringLiteral("--kind is required"));
+    const auto kind = parseDocKind(*kindWord, true);
+    if (!kind)
+        return CliSupport::usageError(ctx, QStringLiteral("--kind is bill, price, to-us, from-us or purchase"));
+    if (ctx.args.size() != 1 || ctx.args[0].startsWith(QLatin1String("--")))
+        return CliSupport::usageError(ctx, QStringLiteral("expected one document NUMBER"));
+    doc.kind = *kind;
+    doc.number = ctx.args[0];
+    if (!isDocumentNumber(doc.kind, doc.number))
+        return CliSupport::usageError(ctx, QStringLiteral("NUMBER is a whole number"));
+    return 0;
+}
+
+bool showDocument(CliBooks &books, const CliDocument &doc, QString *why)
+{
+    return showDocument(books, doc.kind, doc.number, doc.company, why);
+}
+
 bool showDocument(CliBooks &books, DocKind kind, const QString &number, const std::optional<QString> &company,
                   QString *why)
 {

@@ -42,9 +42,24 @@ int takeCliLines(CliContext &ctx, QList<CliLine> &lines);
 // --kind of the document commands; nullopt for an unknown word.
 std::optional<DocKind> parseDocKind(const QString &word, bool purchaseAllowed);
 
+// Whether NUMBER can name a document of the kind: sales-side numbers are
+// whole numbers, purchase invoice numbers any text.
+bool isDocumentNumber(DocKind kind, const QString &number);
+
+// One document as the commands name it: --kind K NUMBER [--company NAME].
+struct CliDocument {
+    DocKind kind = DocKind::Bill;
+    QString number;
+    std::optional<QString> company;
+};
+// Takes --kind, --company and the one NUMBER left in ctx.args; the usage
+// error when they are missing or wrong, else 0.
+int takeCliDocument(CliContext &ctx, CliDocument &doc);
+
 // Opens the tables of the kind as its tab does (the tab made current, the
 // Sale tab's kind chosen) and moves the header table to the document with
 // the number (and supplier or customer). false with the message in the
 // interface language in *why.
 bool showDocument(CliBooks &books, DocKind kind, const QString &number, const std::optional<QString> &company,
                   QString *why);
+bool showDocument(CliBooks &books, const CliDocument &doc, QString *why);

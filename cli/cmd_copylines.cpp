@@ -32,12 +32,8 @@ int runCopyLines(CliContext &ctx)
     }
     if (numbers.size() != 2)
         return CliSupport::usageError(ctx, QStringLiteral("expected the numbers FROM and TO"));
-    for (int i = 0; i < 2; ++i) {
-        bool isInteger = false;
-        numbers[i].toInt(&isInteger);
-        if ((i == 0 ? *from : *to) != DocKind::Purchase && !isInteger)
-            return CliSupport::usageError(ctx, QStringLiteral("NUMBER is a whole number"));
-    }
+    if (!isDocumentNumber(*from, numbers[0]) || !isDocumentNumber(*to, numbers[1]))
+        return CliSupport::usageError(ctx, QStringLiteral("NUMBER is a whole number"));
 
     CliBooks books;
     if (!books.open(ctx))

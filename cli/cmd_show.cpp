@@ -13,68 +13,21 @@ struct Found {
     Table *lines = nullptr;
 };
 
-// Parses --kind, NUMBER and --company, opens the books and moves the header
-// table to the document. Returns the exit status on failure.
+// Reads the document named on the command line, opens the books and moves
+// the header table to it. Returns the exit status on failure.
 std::optional<int> findDocument(CliContext &ctx, CliBooks &books, Found &found)
 {
-    bool bad = false;
-    const auto kindWord = CliSupport::takeOption(ctx, QStringLiteral("--kind"), bad);
-    const auto company = CliSupport::takeOption(ctx, QStringLiteral("--company"), bad);
-    if (bad)
-        return CliSupport::usageError(ctx, QStringLiteral("an option is missing its value"));
-    if (!kindWord)
-        return CliSupport::usageError(ctx, QStringLiteral("--kind is required"));
-    const auto kind = parseDocKind(*kindWord, true);
-    if (!kind)
-        return CliSupport::usageError(ctx, QStringLiteral("--kind is bill, price, to-us, from-us or purchase"));
-    if (ctx.args.size() != 1 || ctx.args[0].startsWith(QLatin1String("--")))
-        return CliSupport::usageError(ctx, QStringLiteral("expected one document NUMBER"));
-    const QString number = ctx.args[0];
-    bool isInteger = false;
-    const int n = number.toInt(&isInteger);
-    if (*kind != DocKind::Purchase && !isInteger)
-        return CliSupport::usageError(ctx, QStringLiteral("NUMBER is a whole number"));
-
+    CliDocument doc;
+    if (const int usage = takeCliDocument(ctx, doc))
+        return usage;
     if (!books.open(ctx))
         return 1;
-    DocumentRules &rules = books.rules();
-    found.kind = *kind;
-    if (*kind == DocKind::Purchase) {
-        books.state.CurrentTab = AppState::PurchasesTab;
-    } else {
-        books.state.CurrentTab = AppState::SaleTab;
-        rules.selectSaleKind(*kind);
-    }
-    found.header = rules.headerTable(*kind);
-    found.lines = rules.lineTable(*kind);
-    if (!found.header->open() || !found.lines->open())
-        return CliSupport::failure(ctx, books.failureText(found.header));
-
-    // Several purchase invoices may carry one number (one per supplier).
-    const QString where = *kind == DocKind::Purchase ? QStringLiteral("InvoiceNo = ?") : QStringLiteral("InvoiceNo = ?");
-    QVariantList values{*kind == DocKind::Purchase ? QVariant(number) : QVariant(n)};
-    QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(found.header->sqlName(), where);
-    if (company) {
-        sql += QStringLiteral(" AND Company = ?");
-        values << *company;
-    }
-    const int count = books.session.sql.scalar(sql, values).toInt();
-    if (count == 0)
-        return CliSupport::failure(ctx, books.text(QStringLiteral("no such document: %1").arg(CliSupport::printable(number)),
-                                                   QStringLiteral("لا يوجد مستند بالرقم %1").arg(CliSupport::printable(number))));
-    if (count > 1)
-        return CliSupport::failure(ctx, books.text(QStringLiteral("%1 documents carry number %2; give --company")
-                                                       .arg(count).arg(CliSupport::printable(number)),
-                                                   QStringLiteral("%1 مستندات تحمل الرقم %2؛ حدد --company")
-                                                       .arg(count).arg(CliSupport::printable(number))));
-    QStringList fields{QStringLiteral("InvoiceNo")};
-    QVariantList keys{values.first()};
-    if (company) {
-        fields << QStringLiteral("Company");
-        keys << *company;
-    }
-    if (!found.header->locate(fields, keys))
-        return CliSupport::failure(ctx, books.failureText(found.header));
+    QString why;
+    if (!showDocument(books, doc, &why))
+        return CliSupport::failure(ctx, why);
+    found.kind = doc.kind;
+    found.header = books.rules().headerTable(doc.kind);
+    found.lines = books.rules().lineTable(doc.kind);
     return std::nullopt;
 }
 
