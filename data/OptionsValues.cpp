@@ -1,5 +1,7 @@
 #include "data/OptionsValues.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QPalette>
@@ -78,6 +80,66 @@ int OptionsValues::columnWidth(int index, int designWidth) const
     bool ok = false;
     const int w = ColumnWidths.at(index).trimmed().toInt(&ok);
     return ok && w > 0 ? w : designWidth;
+}
+
+namespace {
+
+// The grids in the order their widths follow one another in the options
+// file, each with its number of columns. The file names further grids
+// after these; their places are only known once their column counts are.
+struct GridSlot {
+    const char *grid;
+    int columns;
+};
+constexpr GridSlot gridSlots[] = {
+    {"SaleBillGRD", 9}, {"BillGrd", 9}, {"SumBuyGrid", 4}, {"SumSaleGrid", 4}, {"PayGrid", 5},
+    {"CrdGrid", 5},     {"PayDetGrd", 2}, {"CodeGRD1", 8}, {"CodeGRD", 6},
+};
+
+int gridColumns(const QString &grid)
+{
+    for (const GridSlot &g : gridSlots)
+        if (grid == QLatin1String(g.grid))
+            return g.columns;
+    return 0;
+}
+
+} // namespace
+
+int OptionsValues::gridWidthOffset(const QString &grid)
+{
+    int offset = 0;
+    for (const GridSlot &g : gridSlots) {
+        if (grid == QLatin1String(g.grid))
+            return offset;
+        offset += g.columns;
+    }
+    return -1;
+}
+
+QList<int> OptionsValues::gridColumnWidths(const QString &grid, const QList<int> &designWidths) const
+{
+    const int offset = gridWidthOffset(grid);
+    if (offset < 0)
+        return {};
+    QList<int> widths;
+    const int n = std::min(int(designWidths.size()), gridColumns(grid));
+    for (int c = 0; c < n; ++c)
+        widths << columnWidth(offset + c, designWidths[c]);
+    return widths;
+}
+
+bool OptionsValues::setGridColumnWidths(const QString &grid, const QList<int> &widths)
+{
+    const int offset = gridWidthOffset(grid);
+    if (offset < 0)
+        return false;
+    const int n = std::min(int(widths.size()), gridColumns(grid));
+    while (ColumnWidths.size() < offset + n)
+        ColumnWidths.append(QStringLiteral("0"));
+    for (int c = 0; c < n; ++c)
+        ColumnWidths[offset + c] = QString::number(std::max(0, widths[c]));
+    return true;
 }
 
 QString OptionsValues::defaultAutoSavePath()

@@ -161,6 +161,18 @@ struct OptionsValues {
     // when the line is missing, 0 or not a number.
     int columnWidth(int index, int designWidth) const;
 
+    // The stored widths of one grid's columns (SaleBillGRD, CodeGRD1, ...),
+    // each the design width where the file has none; `designWidths` gives
+    // the grid's columns in order. Empty for a grid the file does not keep.
+    QList<int> gridColumnWidths(const QString &grid, const QList<int> &designWidths) const;
+    // Puts one grid's widths into its lines, keeping every other grid's
+    // lines as they were read (a missing line before them is written 0:
+    // "as designed"). false for a grid the file does not keep.
+    bool setGridColumnWidths(const QString &grid, const QList<int> &widths);
+    // The line index of the grid's first column among ColumnWidths; -1 when
+    // the file does not keep the grid.
+    static int gridWidthOffset(const QString &grid);
+
     static QString defaultAutoSavePath();
     static std::array<qint32, ColorCount> defaultColors();
     static std::array<FontSpec, FontCount> defaultFonts();

@@ -4,6 +4,7 @@
 #include "app/AppPaths.h"
 #include "app/Pictures.h"
 #include "app/gui/OptionsTab.h"
+#include "app/gui/TabScreen.h"
 #include "app/gui/StartPage.h"
 #include "data/DataModule.h"
 #include "app/gui/TNewYearForm.h"
@@ -194,6 +195,9 @@ void TStoreForm::LoadOptions()
         if (dm)
             dm->applyAmountFormat(state.AmountFormat);
         SetMyArabic(state.MyArabic);
+        for (TabScreen *s : panels)
+            if (s)
+                s->optionsRead();
     }
     if (Session::holdsSharedTables(state.DataPath)) {
         if (DataPathED->text() == state.DataPath)
@@ -205,6 +209,9 @@ void TStoreForm::LoadOptions()
 
 bool TStoreForm::SaveOptions(QString *error)
 {
+    for (TabScreen *s : panels)
+        if (s)
+            s->optionsAboutToBeSaved();
     QString reason;
     bool ok = session.SaveDPath(&reason);
     if (!ok)

@@ -114,6 +114,14 @@ public:
     // (the all-vouchers panel) close here.
     virtual void beforeLanguageSwitch() {}
 
+    // The options were read (at start-up, and again when the start-up runs
+    // after a new year): the screen applies what they keep of it, such as
+    // its grid's column widths.
+    virtual void optionsRead() {}
+    // The options are about to be written (the exit, a password change):
+    // the screen puts what they keep of it into the frame's options.
+    virtual void optionsAboutToBeSaved() {}
+
     // The data-module object, or nullptr.
     Table *table(const QString &object) const;
 

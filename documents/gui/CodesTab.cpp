@@ -163,6 +163,10 @@ void CodesTab::bindTable()
     for (const auto &[field, chars] : widths)
         CodeGRD1->setColumnChars(field, chars);
     R1ChkClick();
+    for (const QString &field : ItemCatalogue::gridFields()) {
+        const int c = CodeGRD1->columnOf(field);
+        m_designWidths << (c < 0 || CodeGRD1->isColumnHidden(c) ? 0 : CodeGRD1->columnWidth(c));
+    }
     if (codes) {
         auto count = [this] { showCount(); };
         connect(codes, &Table::rowsReset, this, count);
@@ -246,3 +250,32 @@ void CodesTab::CodeGRD1ColEnter()
 }
 
 void CodesTab::CodeGRD1ColExit() { frame.statusPanels[0]->clear(); }
+
+void CodesTab::optionsRead()
+{
+    const QStringList &fields = ItemCatalogue::gridFields();
+    const QList<int> widths = frame.state.Options.gridColumnWidths(CodeGRD1->objectName(), m_designWidths);
+    for (int i = 0; i < widths.size() && i < fields.size(); ++i) {
+        const int c = CodeGRD1->columnOf(fields[i]);
+        if (c < 0)
+            continue;
+        if (fields[i] == QLatin1String("Rate")) {
+            // The price column was stored wider than 0 only while it was
+            // shown: the show-price choice comes back with it.
+            R1Chk->setChecked(widths[i] > 0);
+            CodeGRD1->setColumnHidden(c, widths[i] <= 0);
+        }
+        if (widths[i] > 0)
+            CodeGRD1->setColumnWidth(c, widths[i]);
+    }
+}
+
+void CodesTab::optionsAboutToBeSaved()
+{
+    QList<int> widths;
+    for (const QString &field : ItemCatalogue::gridFields()) {
+        const int c = CodeGRD1->columnOf(field);
+        widths << (c < 0 || CodeGRD1->isColumnHidden(c) ? 0 : CodeGRD1->columnWidth(c));
+    }
+    frame.state.Options.setGridColumnWidths(CodeGRD1->objectName(), widths);
+}

@@ -37,6 +37,10 @@ public:
 
     void enter() override;
     QString languageTable() const override;
+    // The grid's column widths are kept in the options; the price column's
+    // width also keeps the show-price choice (0: not shown).
+    void optionsRead() override;
+    void optionsAboutToBeSaved() override;
 
     // The prefix search of the tab (a click of FindCCB0, a change of
     // CodeFind0).
@@ -51,4 +55,7 @@ public:
 private:
     void build();
     void bindTable();
+    // The width of each column of CodeGRD1 as the tab lays it out, in the
+    // catalogue's grid order (the price column 0: hidden).
+    QList<int> m_designWidths;
 };

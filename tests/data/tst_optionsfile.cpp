@@ -165,6 +165,8 @@ private slots:
     void fileEndingAfterLine40KeepsLaterValues();
     void unreadableGroupNumberKeepsLaterLinesInPlace();
     void columnWidthsKeptAsRead();
+    void oneGridsWidths_data();
+    void oneGridsWidths();
     void arabicTextsUseTheArabicCodePage();
     void characterOutsideCodePageDoesNotCorruptFile();
     void missingOptionsFileKeepsEverything();
@@ -433,6 +435,44 @@ void TestOptionsFile::columnWidthsKeptAsRead()
     QCOMPARE(o.columnWidth(5, 80), 80);      // beyond the file
     QVERIFY(saveOptionsFile(s, dir.path()));
     QCOMPARE(optionsFileLines(dir.path()).mid(62), (QStringList{"120", "0", "wide", "", " 45 "}));
+}
+
+// One grid's widths go into its own lines of the file: the lines of the
+// grids before it and after it stay as read, a file too short for them is
+// filled with "as designed" lines.
+void TestOptionsFile::oneGridsWidths_data()
+{
+    QTest::addColumn<int>("before");   // lines the file holds before the change
+    QTest::addColumn<QStringList>("expected");
+    const int at = OptionsValues::gridWidthOffset(QStringLiteral("CodeGRD1"));
+    QStringList shortFile(at, QStringLiteral("0"));
+    shortFile[0] = QStringLiteral("L0");
+    QTest::newRow("short file") << 1 << (shortFile + QStringList{"10", "20", "30"});
+    QStringList longFile;
+    for (int i = 0; i < at + 5; ++i)
+        longFile << QStringLiteral("L%1").arg(i);
+    longFile[at] = QStringLiteral("10");
+    longFile[at + 1] = QStringLiteral("20");
+    longFile[at + 2] = QStringLiteral("30");
+    QTest::newRow("long file") << at + 5 << longFile;
+}
+
+void TestOptionsFile::oneGridsWidths()
+{
+    QFETCH(int, before);
+    QFETCH(QStringList, expected);
+    OptionsValues o;
+    for (int i = 0; i < before; ++i)
+        o.ColumnWidths << QStringLiteral("L%1").arg(i);
+    QVERIFY(o.setGridColumnWidths(QStringLiteral("CodeGRD1"), {10, 20, 30}));
+    QCOMPARE(o.ColumnWidths, expected);
+    QCOMPARE(o.gridColumnWidths(QStringLiteral("CodeGRD1"), {1, 2, 3, 4}), (QList<int>{10, 20, 30, 4}));
+    QVERIFY(!o.setGridColumnWidths(QStringLiteral("NoSuchGrid"), {10}));
+    QCOMPARE(o.ColumnWidths, expected);
+    // The catalogue grid follows the two document grids, the four sum
+    // grids and the pay-details grid.
+    QCOMPARE(OptionsValues::gridWidthOffset(QStringLiteral("SaleBillGRD")), 0);
+    QCOMPARE(OptionsValues::gridWidthOffset(QStringLiteral("CodeGRD1")), 9 + 9 + 4 + 4 + 5 + 5 + 2);
 }
 
 void TestOptionsFile::arabicTextsUseTheArabicCodePage()

@@ -1,5 +1,6 @@
 #include "GridDriver.h"
 #include "ProgramFixture.h"
+#include "data/OptionsValues.h"
 #include "data/Table.h"
 #include "documents/gui/CodesTab.h"
 #include "ui/gui/DbGrid.h"
@@ -27,7 +28,11 @@
 namespace {
 
 struct CodesWindow : MainWindowFixture {
-    CodesWindow() : MainWindowFixture([](AppState &s) { s.Options.ManagerPassword = QStringLiteral("abc"); }) {}
+    explicit CodesWindow(const std::function<void(AppState &)> &prepare =
+                             [](AppState &s) { s.Options.ManagerPassword = QStringLiteral("abc"); })
+        : MainWindowFixture(prepare)
+    {
+    }
 
     bool open(const QList<QStringList> &items = {})
     {
@@ -227,6 +232,65 @@ private slots:
         QVERIFY(f.tab->R1Chk->isChecked());
         QVERIFY(!grid->isColumnHidden(rate));
         QCOMPARE(grid->columnWidth(rate), 75);
+    }
+
+    // The grid's column widths and the show-price choice are written with
+    // the options when the program ends, and are there again at the next
+    // start; the widths of the other grids stay as they were stored.
+    void widthsSurviveClosingAndReopening_data()
+    {
+        QTest::addColumn<bool>("price");
+        QTest::addColumn<int>("description");
+        QTest::newRow("price shown, description wider") << true << 333;
+        QTest::newRow("price hidden, description narrower") << false << 90;
+    }
+
+    void widthsSurviveClosingAndReopening()
+    {
+        QFETCH(bool, price);
+        QFETCH(int, description);
+        CodesWindow first([](AppState &s) {
+            s.Options.ManagerPassword = QStringLiteral("abc");
+            s.Options.ColumnWidths = {QStringLiteral("81"), QStringLiteral("0"), QStringLiteral("77")};
+        });
+        CodesWindow *f = &first;
+        QVERIFY(f->open({{"A1", "Pen"}}));
+        DbGrid *grid = f->tab->CodeGRD1;
+        if (f->tab->R1Chk->isChecked() != price)
+            QTest::mouseClick(f->tab->R1Chk, Qt::LeftButton);
+        grid->horizontalHeader()->resizeSection(grid->columnOf(QStringLiteral("Discription")), description);
+        const int codeWidth = grid->columnWidth(grid->columnOf(QStringLiteral("ItemCode")));
+        QVERIFY(f->window->close());
+
+        // What the file holds: the other grids' lines untouched, the
+        // catalogue grid's eight after the seven grids before it.
+        const QStringList lines = f->reloaded().Options.ColumnWidths;
+        const int at = OptionsValues::gridWidthOffset(QStringLiteral("CodeGRD1"));
+        QVERIFY(at > 3);
+        QCOMPARE(lines.mid(0, 3), (QStringList{"81", "0", "77"}));
+        QCOMPARE(lines.size(), at + 8);
+        QCOMPARE(lines[at], QString::number(codeWidth));
+        QCOMPARE(lines[at + 1], QString::number(description));
+        QCOMPARE(lines[at + 6], price ? QStringLiteral("75") : QStringLiteral("0"));
+
+        // The next start.
+        ProgramFixture again(f->dir.path() + QStringLiteral("/exe"), f->configDir, f->dataPath);
+        QVERIFY(again.start());
+        again.window->GoTab(TStoreForm::OptionsTab);
+        again.passEdit()->setText(QStringLiteral("abc"));
+        again.window->GoTab(TStoreForm::CodesTab);
+        auto *tab = qobject_cast<CodesTab *>(again.window->screen(TStoreForm::CodesTab));
+        QVERIFY(tab);
+        DbGrid *g = tab->CodeGRD1;
+        QCOMPARE(tab->R1Chk->isChecked(), price);
+        const int rate = g->columnOf(QStringLiteral("Rate"));
+        QCOMPARE(g->isColumnHidden(rate), !price);
+        QCOMPARE(g->columnWidth(rate), price ? 75 : 0);
+        QCOMPARE(g->columnWidth(g->columnOf(QStringLiteral("Discription"))), description);
+        QCOMPARE(g->columnWidth(g->columnOf(QStringLiteral("ItemCode"))), codeWidth);
+        // The choice still works after it came back.
+        QTest::mouseClick(tab->R1Chk, Qt::LeftButton);
+        QCOMPARE(g->isColumnHidden(rate), price);
     }
 
     void columnStatusText_data()
