@@ -47,7 +47,7 @@ void removeStatementPlaceholders(Session &session, TDbForm &dm)
         const QString name = t->sqlName();
         if (!name.isEmpty())
             session.sql.DoSql(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                  .arg(name, SqlDialect::quoteIdentifier(nameColumn)),
+                                  .arg(name, session.db.dialect().identifier(nameColumn)),
                               {QStringLiteral("    ")});
     }
 }

@@ -38,7 +38,7 @@ void Database::setBusyTimeoutSeconds(int seconds) { g_busyTimeoutSeconds = secon
 Database::Database()
     : m_connectionName(uniqueConnectionName("morvane-")), m_dialect(std::make_unique<SqliteDialect>())
 {
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    m_db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_connectionName);
     // The main schema is private memory; every file is attached, so that the
     // data directory can change without losing the working tables' connection.
     m_db.setDatabaseName(QStringLiteral(":memory:"));
@@ -77,11 +77,11 @@ void Database::setDataPath(const QString &dataPath)
     // The working tables belong to the data directory they were built for.
     QSqlQuery q(m_db);
     QStringList temps;
-    if (q.exec(QStringLiteral("SELECT name FROM temp.sqlite_master WHERE type='table'")))
+    if (q.exec(m_dialect->listTablesQuery(workingSchema())))
         while (q.next())
             temps << q.value(0).toString();
     for (const auto &t : temps)
-        exec(QStringLiteral("DROP TABLE temp.%1").arg(SqlDialect::quoteIdentifier(t)));
+        exec(QStringLiteral("DROP TABLE %1").arg(m_dialect->qualified(workingSchema(), t)));
     m_dataPath = path;
     m_boundYear = 0;
     // Attached now, so that no unit of work has to attach it mid-transaction.
@@ -125,7 +125,7 @@ TableRef Database::refFor(const TableDef &def) const
 QString Database::schemaFor(const QString &file, bool createFile)
 {
     if (file.isEmpty())
-        return QStringLiteral("temp");
+        return workingSchema();
     if (m_dataPath.isEmpty() && !QFileInfo(file).isAbsolute())
         return {};
     const QString key = canonical(file);
@@ -149,7 +149,7 @@ QString Database::schemaFor(const QString &file, bool createFile)
         alias = QStringLiteral("f%1").arg(m_nextAlias++);
 
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias));
+    q.prepare(m_dialect->attachStatement(alias));
     QString uri = QUrl::fromLocalFile(key).toString(QUrl::FullyEncoded);
     uri += createFile ? QStringLiteral("?mode=rwc") : QStringLiteral("?mode=rw");
     q.addBindValue(uri);
@@ -164,9 +164,8 @@ QString Database::schemaFor(const QString &file, bool createFile)
 
 void Database::applyPragmas(const QString &schema)
 {
-    // Rollback journal: safe on a shared network folder, where WAL is not.
-    exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema));
-    exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(schema));
+    for (const QString &statement : m_dialect->schemaSettings(schema))
+        exec(statement);
 }
 
 QString Database::sqlName(const TableRef &ref, bool createFile)
@@ -174,7 +173,7 @@ QString Database::sqlName(const TableRef &ref, bool createFile)
     const QString schema = schemaFor(ref.file, createFile);
     if (schema.isEmpty())
         return {};
-    return SqlDialect::quoteIdentifier(schema) + QLatin1Char('.') + SqlDialect::quoteIdentifier(ref.table);
+    return m_dialect->qualified(schema, ref.table);
 }
 
 bool Database::tableExists(const TableRef &ref)
@@ -185,8 +184,7 @@ bool Database::tableExists(const TableRef &ref)
     if (schema.isEmpty())
         return false;
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE")
-                  .arg(SqlDialect::quoteIdentifier(schema)));
+    q.prepare(m_dialect->tableExistsQuery(schema));
     q.addBindValue(ref.table);
     return q.exec() && q.next();
 }
@@ -198,13 +196,14 @@ bool Database::fileHoldsTable(const QString &file, const QString &table)
     bool found = false;
     const QString name = uniqueConnectionName("morvane-probe-");
     {
-        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        const SqliteDialect sqlite;
+        QSqlDatabase probe = QSqlDatabase::addDatabase(sqlite.driverName(), name);
         probe.setDatabaseName(file);
         probe.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
                                     .arg(g_busyTimeoutSeconds * 1000));
         if (probe.open()) {
             QSqlQuery q(probe);
-            q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"));
+            q.prepare(sqlite.tableExistsQuery(QStringLiteral("main")));
             q.addBindValue(table);
             found = q.exec() && q.next();
         }
@@ -216,23 +215,11 @@ bool Database::fileHoldsTable(const QString &file, const QString &table)
 
 namespace {
 
-// SQLite's primary result codes that tell the cases apart.
-enum : int { SqlitePerm = 3, SqliteBusy = 5, SqliteLocked = 6, SqliteReadOnly = 8, SqliteCorrupt = 11,
-             SqliteCantOpen = 14, SqliteAuth = 23, SqliteNotADb = 26 };
-
-DbFileState stateOfError(const QSqlError &error)
+DbFileState stateOfError(const SqlDialect &dialect, const QSqlError &error)
 {
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
-    if (!ok)
-        return DbFileState::Damaged;
-    switch (code) {
-    case SqliteBusy:
-    case SqliteLocked: return DbFileState::Locked;
-    case SqlitePerm:
-    case SqliteCantOpen:
-    case SqliteAuth:
-    case SqliteReadOnly: return DbFileState::NotPermitted;
+    switch (dialect.classify(error)) {
+    case SqlErrorClass::Busy: return DbFileState::Locked;
+    case SqlErrorClass::NotPermitted: return DbFileState::NotPermitted;
     default: return DbFileState::Damaged;
     }
 }
@@ -260,19 +247,20 @@ DbFileCheck Database::checkFile(const QString &file, const QString &table)
     }
     const QString name = uniqueConnectionName("morvane-check-");
     {
-        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        const SqliteDialect sqlite;
+        QSqlDatabase probe = QSqlDatabase::addDatabase(sqlite.driverName(), name);
         probe.setDatabaseName(file);
         probe.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
                                     .arg(g_busyTimeoutSeconds * 1000));
         if (!probe.open()) {
-            check.state = stateOfError(probe.lastError());
+            check.state = stateOfError(sqlite, probe.lastError());
             check.detail = probe.lastError().databaseText();
         } else {
             QSqlQuery q(probe);
             // Reading the schema reads the file's header and first pages:
             // a locked, foreign or corrupt file fails here.
-            if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"))) {
-                check.state = stateOfError(q.lastError());
+            if (!q.exec(sqlite.listTablesQuery(QStringLiteral("main")))) {
+                check.state = stateOfError(sqlite, q.lastError());
                 check.detail = q.lastError().databaseText();
             } else {
                 bool found = table.isEmpty();
@@ -290,17 +278,31 @@ DbFileCheck Database::checkFile(const QString &file, const QString &table)
     return check;
 }
 
+QStringList Database::catalogueColumn(const QString &sql, const QString &name, int column)
+{
+    QStringList out;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return out;
+    q.addBindValue(name);
+    if (q.exec())
+        while (q.next())
+            out << q.value(column).toString();
+    return out;
+}
+
 QList<QPair<QString, QString>> Database::storedColumns(const TableRef &ref)
 {
     QList<QPair<QString, QString>> cols;
     const QString schema = schemaFor(ref.file, false);
     if (schema.isEmpty())
         return cols;
-    QSqlQuery q(m_db);
-    if (q.exec(QStringLiteral("PRAGMA %1.table_info(%2)")
-                   .arg(SqlDialect::quoteIdentifier(schema), SqlDialect::quoteIdentifier(ref.table))))
-        while (q.next())
-            cols.append({q.value(1).toString(), q.value(2).toString()});
+    const QString sql = m_dialect->columnsQuery(schema);
+    const QStringList names = catalogueColumn(sql, ref.table, 0);
+    const QStringList types = catalogueColumn(sql, ref.table, 1);
+    for (int i = 0; i < names.size() && i < types.size(); ++i)
+        cols.append({names[i], types[i]});
     return cols;
 }
 
@@ -310,48 +312,33 @@ QStringList Database::storedPrimaryKey(const TableRef &ref)
     const QString schema = schemaFor(ref.file, false);
     if (schema.isEmpty())
         return {};
-    QSqlQuery q(m_db);
-    if (q.exec(QStringLiteral("PRAGMA %1.table_info(%2)")
-                   .arg(SqlDialect::quoteIdentifier(schema), SqlDialect::quoteIdentifier(ref.table))))
-        while (q.next())
-            if (q.value(5).toInt() > 0)
-                key.append({q.value(5).toInt(), q.value(1).toString()});
+    const QString sql = m_dialect->columnsQuery(schema);
+    const QStringList names = catalogueColumn(sql, ref.table, 0);
+    const QStringList places = catalogueColumn(sql, ref.table, 2);
+    for (int i = 0; i < names.size() && i < places.size(); ++i)
+        if (places[i].toInt() > 0)
+            key.append({places[i].toInt(), names[i]});
     std::sort(key.begin(), key.end());
-    QStringList names;
+    QStringList out;
     for (const auto &k : key)
-        names << k.second;
-    return names;
+        out << k.second;
+    return out;
 }
 
 QStringList Database::storedIndexes(const TableRef &ref)
 {
-    QStringList names;
     const QString schema = schemaFor(ref.file, false);
     if (schema.isEmpty())
-        return names;
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='index' AND sql IS NOT NULL "
-                             "AND tbl_name = ? COLLATE NOCASE ORDER BY name")
-                  .arg(SqlDialect::quoteIdentifier(schema)));
-    q.addBindValue(ref.table);
-    if (q.exec())
-        while (q.next())
-            names << q.value(0).toString();
-    return names;
+        return {};
+    return catalogueColumn(m_dialect->indexesQuery(schema), ref.table, 0);
 }
 
 QStringList Database::storedIndexColumns(const TableRef &ref, const QString &storedIndex)
 {
-    QStringList cols;
     const QString schema = schemaFor(ref.file, false);
     if (schema.isEmpty())
-        return cols;
-    QSqlQuery q(m_db);
-    if (q.exec(QStringLiteral("PRAGMA %1.index_info(%2)")
-                   .arg(SqlDialect::quoteIdentifier(schema), SqlDialect::quoteIdentifier(storedIndex))))
-        while (q.next())
-            cols << q.value(2).toString();
-    return cols;
+        return {};
+    return catalogueColumn(m_dialect->indexColumnsQuery(schema), storedIndex, 0);
 }
 
 void Database::detachFile(const QString &file)
@@ -360,7 +347,7 @@ void Database::detachFile(const QString &file)
     auto it = m_aliases.find(key);
     if (it == m_aliases.end())
         return;
-    exec(QStringLiteral("DETACH DATABASE %1").arg(*it));
+    exec(m_dialect->detachStatement(*it));
     m_aliases.erase(it);
 }
 
@@ -387,8 +374,17 @@ void Database::unregisterTable(Table *table) { m_tables.removeAll(table); }
 
 bool Database::begin()
 {
-    const bool ok = m_depth == 0 ? exec(QStringLiteral("BEGIN IMMEDIATE"))
-                                 : exec(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    bool ok = true;
+    if (m_depth == 0) {
+        const QStringList statements = m_dialect->beginWrite();
+        for (int i = 0; ok && i < statements.size(); ++i) {
+            ok = exec(statements[i]);
+            if (!ok && i > 0)
+                exec(QStringLiteral("ROLLBACK"));
+        }
+    } else {
+        ok = exec(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    }
     if (ok) {
         ++m_depth;
         m_wrote << false;

@@ -83,6 +83,8 @@ public:
     TableRef year(const QString &table) const { return {yearFile(m_boundYear), table}; }
     TableRef yearOf(int y, const QString &table) const { return {yearFile(y), table}; }
     static TableRef working(const QString &table) { return {QString(), table}; }
+    // The schema of the connection's working tables.
+    QString workingSchema() const { return m_workingSchema; }
     TableRef refFor(const TableDef &def) const;
 
     // The schema alias under which a file is reached, attaching it when
@@ -126,6 +128,8 @@ public:
 
 private:
     void applyPragmas(const QString &schema);
+    // One column of a catalogue query that takes one bound name.
+    QStringList catalogueColumn(const QString &sql, const QString &name, int column);
     bool exec(const QString &sql);
     void detachAll();
 
@@ -133,6 +137,7 @@ private:
     QString m_connectionName;
     std::unique_ptr<SqlDialect> m_dialect;
     QString m_dataPath;
+    QString m_workingSchema = QStringLiteral("temp");
     int m_boundYear = 0;
     QHash<QString, QString> m_aliases;   // canonical file path -> schema alias
     int m_nextAlias = 1;

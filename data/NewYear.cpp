@@ -165,8 +165,8 @@ BuildResult buildFirstYear(Database &db, SqlRunner &sql, TableCreator &creator, 
                                : failure(notBuiltNotice(year, dataPath, why));
     }
     if (g_scratchPageLimit > 0)
-        sql.DoSql(QStringLiteral("PRAGMA %1.max_page_count = %2").arg(SqlDialect::quoteIdentifier(schema))
-                      .arg(g_scratchPageLimit));
+        for (const QString &statement : db.dialect().sizeLimit(schema, g_scratchPageLimit))
+            sql.DoSql(statement);
 
     creator.CreatAllNewTables(scratchDir);
 

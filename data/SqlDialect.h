@@ -2,21 +2,104 @@
 #include "data/Catalogue.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
-// Everything that differs between storage engines: column types in DDL,
-// attaching a database file, pragmas. Callers never spell these out.
+class QSqlError;
+
+// What an engine's error means to the program, read from the engine's own
+// error code (never from its message text, which changes with versions and
+// languages).
+enum class SqlErrorClass {
+    Other,
+    KeyClash,       // a row with the same primary or unique key is stored
+    Busy,           // another workstation holds the books longer than the wait
+    NotPermitted,   // the storage may not be opened or written
+    Damaged,        // the storage is not a database of ours or is corrupt
+    ConnectionLost, // the server went away (restarted, network cut)
+};
+
+// Everything that differs between storage engines: the Qt driver, column
+// types in DDL, how a schema is reached and tuned, the write transaction,
+// the catalogue queries, the spelling of filter conditions, the order of
+// values and the meaning of error codes. Callers never spell these out.
 class SqlDialect {
 public:
     virtual ~SqlDialect() = default;
 
-    static QString quoteIdentifier(const QString &name);
+    // The Qt SQL driver of the engine.
+    virtual QString driverName() const = 0;
 
+    // A double-quoted identifier exactly as given.
+    static QString quoteIdentifier(const QString &name);
+    // An identifier as this engine stores it, quoted, ready for SQL text.
+    virtual QString identifier(const QString &name) const { return quoteIdentifier(name); }
+    // "schema"."table".
+    QString qualified(const QString &schema, const QString &table) const;
+
+    // -- DDL
     virtual QString columnType(const ColumnDef &c, int decimals) const = 0;
-    virtual QString createTable(const QString &qualifiedName, const TableDef &def, int decimals) const;
+    // ifMissing: a table already there is left as it is, without an error
+    // (two workstations creating the shared tables at once).
+    virtual QString createTable(const QString &qualifiedName, const TableDef &def, int decimals,
+                                bool ifMissing = false) const;
     // Index names are unique per database in SQL engines; two tables of one
     // year may carry the same index name, so the stored name is made unique.
     static QString storedIndexName(const QString &table, const QString &indexName);
-    virtual QString createIndex(const QString &schema, const QString &table, const IndexDef &index) const = 0;
+    virtual QString createIndex(const QString &schema, const QString &table, const IndexDef &index,
+                                bool ifMissing = false) const = 0;
+
+    // -- catalogue queries, each taking the table name as its one bound value
+    // A row when `schema` holds the table (names compared case-insensitively).
+    virtual QString tableExistsQuery(const QString &schema) const = 0;
+    // The names of the tables a schema holds, one per row.
+    virtual QString listTablesQuery(const QString &schema) const = 0;
+
+    // The declared columns of a table: rows of (name, declared type, place
+    // in the primary key counting from 1, 0 when not part of it), in order.
+    virtual QString columnsQuery(const QString &schema) const = 0;
+    // The names of the indexes created on a table (not those the engine
+    // makes for its keys), by name.
+    virtual QString indexesQuery(const QString &schema) const = 0;
+    // The columns of an index (its stored name bound), in order.
+    virtual QString indexColumnsQuery(const QString &schema) const = 0;
+
+    // Attaching a database file under an alias (its URI bound); empty for an
+    // engine that keeps every schema in one database.
+    virtual QString attachStatement(const QString &alias) const { Q_UNUSED(alias); return {}; }
+    virtual QString detachStatement(const QString &alias) const { Q_UNUSED(alias); return {}; }
+
+    // Statements that tune a schema once it is reached (journal, syncing).
+    virtual QStringList schemaSettings(const QString &schema) const { Q_UNUSED(schema); return {}; }
+    // Statements that cap how much a schema may grow; empty where the engine
+    // has no such limit.
+    virtual QStringList sizeLimit(const QString &schema, int pages) const
+    {
+        Q_UNUSED(schema);
+        Q_UNUSED(pages);
+        return {};
+    }
+
+    // -- transactions
+    // The statements that open the outermost write transaction. They take
+    // the books' write lock at the start, so that two workstations never
+    // both read "the highest number" and store the same one.
+    virtual QStringList beginWrite() const = 0;
+    // Whether a failing statement spoils the open transaction, so that the
+    // caller must fence each statement it lets fail with a savepoint.
+    virtual bool failureSpoilsTransaction() const { return false; }
+
+    // -- conditions
+    virtual QString trueCondition() const { return QStringLiteral("TRUE"); }
+    virtual QString falseCondition() const { return QStringLiteral("FALSE"); }
+    // A condition that is unknown (NULL) read as false.
+    virtual QString unknownAsFalse(const QString &condition) const;
+    // An operand compared without regard to letter case.
+    virtual QString caseFolded(const QString &operand) const = 0;
+    // Any value as text (for a prefix match on a number column).
+    virtual QString asText(const QString &operand) const;
+    // The first `lengthOperand` characters of a text operand.
+    virtual QString leading(const QString &operand, const QString &lengthOperand) const;
     // A text column read as a whole number for MAX() (numbers kept in text
     // fields, such as voucher numbers); text that is not a number reads 0.
     virtual QString textAsInteger(const QString &quotedColumn) const = 0;
@@ -24,12 +107,71 @@ public:
     // key (an engine's own row handle, or a hidden identity column a server
     // engine adds to such tables), as it is written in a SELECT or WHERE.
     virtual QString rowIdentityColumn() const = 0;
+    // A condition: the text, trimmed, is a non-empty run of digits.
+    virtual QString isWholeNumberText(const QString &operand) const = 0;
+    // A term of ORDER BY that sorts as FieldValue::compare does: empty
+    // fields first, text by code point.
+    virtual QString orderTerm(const QString &operand, bool text, bool descending = false) const;
+
+    // -- values and errors
+    // The order the engine gives ORDER BY on these values.
+    virtual int compare(const QVariant &a, const QVariant &b) const;
+    virtual SqlErrorClass classify(const QSqlError &error) const = 0;
+    bool isKeyClash(const QSqlError &error) const { return classify(error) == SqlErrorClass::KeyClash; }
 };
 
 class SqliteDialect : public SqlDialect {
 public:
+    QString driverName() const override { return QStringLiteral("QSQLITE"); }
     QString columnType(const ColumnDef &c, int decimals) const override;
-    QString createIndex(const QString &schema, const QString &table, const IndexDef &index) const override;
+    QString createIndex(const QString &schema, const QString &table, const IndexDef &index,
+                        bool ifMissing = false) const override;
+    QString tableExistsQuery(const QString &schema) const override;
+    QString listTablesQuery(const QString &schema) const override;
+    QString columnsQuery(const QString &schema) const override;
+    QString indexesQuery(const QString &schema) const override;
+    QString indexColumnsQuery(const QString &schema) const override;
+    QString attachStatement(const QString &alias) const override;
+    QString detachStatement(const QString &alias) const override;
+    QStringList schemaSettings(const QString &schema) const override;
+    QStringList sizeLimit(const QString &schema, int pages) const override;
+    QStringList beginWrite() const override;
+    QString caseFolded(const QString &operand) const override;
     QString textAsInteger(const QString &quotedColumn) const override;
     QString rowIdentityColumn() const override;
+    QString isWholeNumberText(const QString &operand) const override;
+    SqlErrorClass classify(const QSqlError &error) const override;
+};
+
+// PostgreSQL keeps the same catalogue with every name in lower case (the
+// server folds unquoted names, and rule SQL writes column names unquoted),
+// numeric columns as double precision so that amounts behave exactly as
+// on SQLite, dates as ISO text and booleans as 0/1, as on SQLite.
+class PostgresDialect : public SqlDialect {
+public:
+    QString driverName() const override { return QStringLiteral("QPSQL"); }
+    QString identifier(const QString &name) const override;
+    QString columnType(const ColumnDef &c, int decimals) const override;
+    QString createTable(const QString &qualifiedName, const TableDef &def, int decimals,
+                        bool ifMissing = false) const override;
+    QString createIndex(const QString &schema, const QString &table, const IndexDef &index,
+                        bool ifMissing = false) const override;
+    QString tableExistsQuery(const QString &schema) const override;
+    QString listTablesQuery(const QString &schema) const override;
+    QString columnsQuery(const QString &schema) const override;
+    QString indexesQuery(const QString &schema) const override;
+    QString indexColumnsQuery(const QString &schema) const override;
+    QStringList beginWrite() const override;
+    bool failureSpoilsTransaction() const override { return true; }
+    QString caseFolded(const QString &operand) const override;
+    QString textAsInteger(const QString &quotedColumn) const override;
+    QString rowIdentityColumn() const override;
+    QString isWholeNumberText(const QString &operand) const override;
+    QString orderTerm(const QString &operand, bool text, bool descending = false) const override;
+    SqlErrorClass classify(const QSqlError &error) const override;
+
+    // The schema of the working tables of a connection.
+    static QString workingSchema() { return QStringLiteral("pg_temp"); }
+    // The advisory lock every writer of one database takes first.
+    static constexpr qint64 WriteLockKey = 0x4d6f7276;
 };

@@ -18,15 +18,6 @@ using TableInternals::settingsKey;
 
 namespace {
 
-bool isKeyClash(const QSqlError &e)
-{
-    const QString text = e.databaseText();
-    const QString code = e.nativeErrorCode();
-    return text.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive)
-           || text.contains(QLatin1String("PRIMARY KEY must be unique"), Qt::CaseInsensitive)
-           || code == QLatin1String("1555") || code == QLatin1String("2067");
-}
-
 bool isEmptyValue(const ColumnDef &c, const QVariant &v)
 {
     if (FieldValue::isNull(v))
@@ -207,7 +198,7 @@ bool Table::post()
             const ColumnDef &col = m_def.columns[i];
             if (col.type == ColumnType::AutoInc && FieldValue::isNull(row.values[i]))
                 continue;
-            cols << SqlDialect::quoteIdentifier(col.name);
+            cols << m_db.dialect().identifier(col.name);
             marks << QStringLiteral("?");
             binds << stored(i);
         }
@@ -220,7 +211,7 @@ bool Table::post()
         for (const auto &b : binds)
             q.addBindValue(b);
         if (!q.exec())
-            return fail(isKeyClash(q.lastError()) ? TableError::KeyViolation : TableError::StorageError, QString(),
+            return fail(m_db.dialect().isKeyClash(q.lastError()) ? TableError::KeyViolation : TableError::StorageError, QString(),
                         q.lastError().text());
         m_db.noteWrite();
         // The new row's identity: its key as written, an engine-given
@@ -243,7 +234,7 @@ bool Table::post()
         for (int i = 0; i < n; ++i) {
             if (sameValue(m_oldValues.value(i), row.values[i]))
                 continue;
-            sets << SqlDialect::quoteIdentifier(m_def.columns[i].name) + QStringLiteral(" = ?");
+            sets << m_db.dialect().identifier(m_def.columns[i].name) + QStringLiteral(" = ?");
             binds << stored(i);
         }
         if (!sets.isEmpty()) {
@@ -254,7 +245,7 @@ bool Table::post()
             for (const auto &b : binds)
                 q.addBindValue(b);
             if (!q.exec())
-                return fail(isKeyClash(q.lastError()) ? TableError::KeyViolation : TableError::StorageError,
+                return fail(m_db.dialect().isKeyClash(q.lastError()) ? TableError::KeyViolation : TableError::StorageError,
                             QString(), q.lastError().text());
             if (q.numRowsAffected() == 0)
                 return fail(TableError::RecordMissing);
@@ -362,7 +353,7 @@ bool Table::postNumbered(const QString &field, const std::function<qint64(qint64
     if (!unit.isActive())
         return fail(TableError::StorageError, QString(), m_db.lastError());
     const ColumnDef &col = m_def.columns[c];
-    const QString quoted = SqlDialect::quoteIdentifier(col.name);
+    const QString quoted = m_db.dialect().identifier(col.name);
     const QString expr = col.isText() ? m_db.dialect().textAsInteger(quoted) : quoted;
     QSqlQuery q(m_db.connection());
     q.setForwardOnly(true);
@@ -402,7 +393,7 @@ bool Table::duplicateKeyWithUnset(const QVariantList &values, const QVariantList
         if (i < 0)
             return true;
         const ColumnDef &col = m_def.columns[i];
-        const QString quoted = SqlDialect::quoteIdentifier(col.name);
+        const QString quoted = m_db.dialect().identifier(col.name);
         const QVariant v = values.value(i);
         if (isEmptyValue(col, v)) {
             anyUnset = true;

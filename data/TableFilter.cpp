@@ -134,21 +134,23 @@ QString TableFilter::describe() const
     return QString();
 }
 
-TableFilter::Sql TableFilter::toSql(const TableDef &def, bool caseInsensitive) const
+TableFilter::Sql TableFilter::toSql(const TableDef &def, bool caseInsensitive, const SqlDialect &dialect) const
 {
     Sql out;
     if (!m_node) {
-        out.text = QStringLiteral("1");
+        out.text = dialect.trueCondition();
         return out;
     }
-    build(def, caseInsensitive, out);
+    build(def, caseInsensitive, dialect, out);
     return out;
 }
 
-void TableFilter::build(const TableDef &def, bool ci, Sql &out) const
+void TableFilter::build(const TableDef &def, bool ci, const SqlDialect &dialect, Sql &out) const
 {
+    const QString yes = dialect.trueCondition();
+    const QString no = dialect.falseCondition();
     if (!m_node) {
-        out.text += QStringLiteral("1");
+        out.text += yes;
         return;
     }
     const Node &n = *m_node;
@@ -159,7 +161,7 @@ void TableFilter::build(const TableDef &def, bool ci, Sql &out) const
             if (c.isEmpty()) {
                 // "no condition" is true: it vanishes from an AND and decides an OR.
                 if (n.kind == Kind::Or) {
-                    out.text += QStringLiteral("1");
+                    out.text += yes;
                     return;
                 }
                 continue;
@@ -167,14 +169,14 @@ void TableFilter::build(const TableDef &def, bool ci, Sql &out) const
             parts << c;
         }
         if (parts.isEmpty()) {
-            out.text += n.kind == Kind::And ? QStringLiteral("1") : QStringLiteral("0");
+            out.text += n.kind == Kind::And ? yes : no;
             return;
         }
         out.text += QLatin1Char('(');
         for (int i = 0; i < parts.size(); ++i) {
             if (i > 0)
                 out.text += n.kind == Kind::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
-            parts[i].build(def, ci, out);
+            parts[i].build(def, ci, dialect, out);
         }
         out.text += QLatin1Char(')');
         return;
@@ -182,14 +184,20 @@ void TableFilter::build(const TableDef &def, bool ci, Sql &out) const
     if (n.kind == Kind::Not) {
         const TableFilter inner = n.children.value(0);
         if (inner.isEmpty()) {
-            out.text += QStringLiteral("0");
+            out.text += no;
             return;
         }
-        // IFNULL: a comparison with an empty field is "unknown" in SQL; the
-        // user means "does not match", so its negation must pass.
-        out.text += QStringLiteral("(NOT IFNULL(");
-        inner.build(def, ci, out);
-        out.text += QStringLiteral(", 0))");
+        // A comparison with an empty field is "unknown" in SQL; the user
+        // means "does not match", so its negation must pass.
+        Sql part;
+        inner.build(def, ci, dialect, part);
+        out.text += QStringLiteral("(NOT ") + dialect.unknownAsFalse(part.text) + QLatin1Char(')');
+        out.values << part.values;
+        if (!part.ok && out.ok) {
+            out.ok = false;
+            out.badField = part.badField;
+            out.badValue = part.badValue;
+        }
         return;
     }
 
@@ -198,11 +206,14 @@ void TableFilter::build(const TableDef &def, bool ci, Sql &out) const
         out.ok = false;
         if (out.badField.isEmpty())
             out.badField = n.field;
-        out.text += QStringLiteral("0");
+        out.text += no;
         return;
     }
-    const QString q = SqlDialect::quoteIdentifier(col->name);
-    const QString collate = (ci && col->isText()) ? QStringLiteral(" COLLATE NOCASE") : QString();
+    const QString column = dialect.identifier(col->name);
+    const bool folded = ci && col->isText();
+    // Both sides of a case-insensitive comparison are folded.
+    const QString q = folded ? dialect.caseFolded(column) : column;
+    const QString param = folded ? dialect.caseFolded(QStringLiteral("?")) : QStringLiteral("?");
 
     auto bind = [&](const QVariant &raw, QVariant *stored) -> bool {
         bool ok = true;
@@ -223,72 +234,72 @@ void TableFilter::build(const TableDef &def, bool ci, Sql &out) const
     case Kind::Compare: {
         QVariant v;
         if (!bind(n.a, &v)) {
-            out.text += QStringLiteral("0");
+            out.text += no;
             return;
         }
         if (FieldValue::isNull(v)) {
             if (n.op == Op::Equal)
-                out.text += q + QStringLiteral(" IS NULL");
+                out.text += column + QStringLiteral(" IS NULL");
             else if (n.op == Op::NotEqual)
-                out.text += q + QStringLiteral(" IS NOT NULL");
+                out.text += column + QStringLiteral(" IS NOT NULL");
             else
-                out.text += QStringLiteral("0");
+                out.text += no;
             return;
         }
         if (col->isText() && v.toString().isEmpty()) {
             if (n.op == Op::Equal) {
-                out.text += QStringLiteral("(%1 IS NULL OR %1 = '')").arg(q);
+                out.text += QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column);
                 return;
             }
             if (n.op == Op::NotEqual) {
-                out.text += QStringLiteral("(%1 IS NOT NULL AND %1 <> '')").arg(q);
+                out.text += QStringLiteral("(%1 IS NOT NULL AND %1 <> '')").arg(column);
                 return;
             }
         }
         if (n.op == Op::NotEqual)
-            out.text += QStringLiteral("(%1 IS NULL OR %1 <> ?%2)").arg(q, collate);
+            out.text += QStringLiteral("(%1 IS NULL OR %2 <> %3)").arg(column, q, param);
         else
-            out.text += q + QLatin1Char(' ') + opText(n.op) + QStringLiteral(" ?") + collate;
+            out.text += q + QLatin1Char(' ') + opText(n.op) + QLatin1Char(' ') + param;
         out.values << v;
         return;
     }
     case Kind::Prefix: {
         const QString text = n.a.toString();
         if (text.isEmpty()) {
-            out.text += QStringLiteral("1");
+            out.text += yes;
             return;
         }
-        const QString subject = col->isText() ? q : QStringLiteral("CAST(%1 AS TEXT)").arg(q);
-        out.text += QStringLiteral("substr(%1, 1, ?) = ?%2").arg(subject, col->isText() ? collate : QString());
+        const QString head = dialect.leading(col->isText() ? column : dialect.asText(column), QStringLiteral("?"));
+        out.text += folded ? dialect.caseFolded(head) + QStringLiteral(" = ") + param : head + QStringLiteral(" = ?");
         out.values << QVariant(qlonglong(text.toUcs4().size())) << QVariant(text);
         return;
     }
     case Kind::Range: {
         QVariant from, to;
         if (!bind(n.a, &from) || !bind(n.b, &to)) {
-            out.text += QStringLiteral("0");
+            out.text += no;
             return;
         }
         QStringList parts;
         if (!FieldValue::isNull(from)) {
-            parts << q + QStringLiteral(" >= ?") + collate;
+            parts << q + QStringLiteral(" >= ") + param;
             out.values << from;
         }
         if (!FieldValue::isNull(to)) {
-            parts << q + QStringLiteral(" <= ?") + collate;
+            parts << q + QStringLiteral(" <= ") + param;
             out.values << to;
         }
-        out.text += parts.isEmpty() ? QStringLiteral("1") : QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        out.text += parts.isEmpty() ? yes : QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
         return;
     }
     case Kind::IsEmpty:
         if (col->isText())
-            out.text += QStringLiteral("(%1 IS NULL OR %1 = '')").arg(q);
+            out.text += QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column);
         else
-            out.text += q + QStringLiteral(" IS NULL");
+            out.text += column + QStringLiteral(" IS NULL");
         return;
     default:
-        out.text += QStringLiteral("1");
+        out.text += yes;
         return;
     }
 }

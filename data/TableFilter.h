@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class SqlDialect;
+
 // A row filter for a Table, built in code and translated to an SQL
 // condition whose values are always bound parameters, so a customer called
 // O'NEIL or a name holding quotes and semicolons is matched like any other.
@@ -57,7 +59,7 @@ public:
         QString badField;      // the field that is unknown or whose value does not fit
         QString badValue;
     };
-    Sql toSql(const TableDef &def, bool caseInsensitive) const;
+    Sql toSql(const TableDef &def, bool caseInsensitive, const SqlDialect &dialect) const;
 
 private:
     enum class Kind { Compare, Prefix, Range, IsEmpty, And, Or, Not };
@@ -71,7 +73,7 @@ private:
     };
     explicit TableFilter(std::shared_ptr<const Node> n) : m_node(std::move(n)) {}
     static TableFilter combine(Kind kind, const QList<TableFilter> &parts);
-    void build(const TableDef &def, bool ci, Sql &out) const;
+    void build(const TableDef &def, bool ci, const SqlDialect &dialect, Sql &out) const;
 
     std::shared_ptr<const Node> m_node;
 };

@@ -31,7 +31,7 @@ QStringList Table::identityColumns() const
     QStringList cols;
     if (keyedByPrimary()) {
         for (const auto &k : m_def.primaryKey)
-            cols << SqlDialect::quoteIdentifier(m_def.columns[m_def.columnIndex(k)].name);
+            cols << m_db.dialect().identifier(m_def.columns[m_def.columnIndex(k)].name);
     } else {
         cols << m_db.dialect().rowIdentityColumn();
     }
@@ -72,7 +72,7 @@ QString Table::keyCondition(const QVariantList &key, QVariantList &binds) const
 {
     const QStringList cols = identityColumns();
     if (key.size() != cols.size())
-        return QStringLiteral("0");
+        return m_db.dialect().falseCondition();
     QStringList parts;
     for (int i = 0; i < cols.size(); ++i) {
         // A null text is bound as NULL by the driver, so it is matched as one.
@@ -99,7 +99,7 @@ QString Table::selectList() const
 {
     QStringList cols = identityColumns();
     for (const auto &c : m_def.columns)
-        cols << SqlDialect::quoteIdentifier(c.name);
+        cols << m_db.dialect().identifier(c.name);
     return cols.join(QStringLiteral(", "));
 }
 
@@ -110,7 +110,7 @@ QStringList Table::orderNames() const
     // start right after any row.
     QStringList parts;
     for (int i : orderColumns())
-        parts << SqlDialect::quoteIdentifier(m_def.columns[i].name);
+        parts << m_db.dialect().identifier(m_def.columns[i].name);
     for (const auto &c : identityColumns())
         if (!parts.contains(c))
             parts << c;
@@ -182,7 +182,7 @@ QString Table::keysetCondition(const Row &anchor, bool after, QVariantList &bind
         binds << partBinds;
     }
     if (alternatives.isEmpty())
-        return QStringLiteral("0");
+        return m_db.dialect().falseCondition();
     return QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
@@ -204,7 +204,7 @@ QString Table::whereClause(QVariantList &binds, bool *ok)
     *ok = true;
     QStringList parts;
     if (m_filtered && !m_filter.isEmpty()) {
-        const TableFilter::Sql s = m_filter.toSql(m_def, m_filterCI);
+        const TableFilter::Sql s = m_filter.toSql(m_def, m_filterCI, m_db.dialect());
         if (!s.ok) {
             *ok = false;
             fail(TableError::BadFilter, s.badValue.isEmpty() ? s.badField : s.badField + QStringLiteral(" = ") + s.badValue);
@@ -217,7 +217,7 @@ QString Table::whereClause(QVariantList &binds, bool *ok)
     case LinkKind::Unrestricted:
         break;
     case LinkKind::NoMasterRow:
-        parts << QStringLiteral("0");
+        parts << m_db.dialect().falseCondition();
         break;
     case LinkKind::Values:
         for (int i = 0; i < m_detailFields.size() && i < m_link.values.size(); ++i) {
@@ -226,9 +226,9 @@ QString Table::whereClause(QVariantList &binds, bool *ok)
                 continue;
             bool good = true;
             const QVariant v = FieldValue::normalize(*col, m_link.values[i], &good);
-            const QString q = SqlDialect::quoteIdentifier(col->name);
+            const QString q = m_db.dialect().identifier(col->name);
             if (!good) {
-                parts << QStringLiteral("0");
+                parts << m_db.dialect().falseCondition();
             } else if (FieldValue::isNull(v)) {
                 parts << q + QStringLiteral(" IS NULL");
             } else {

@@ -149,14 +149,14 @@ int highestNumber(Database &db, SqlRunner &sql, int year, const char *table, con
     const TableRef ref = db.yearOf(year, QString::fromLatin1(table));
     if (!db.tableExists(ref))
         return 0;
-    const QString col = SqlDialect::quoteIdentifier(QString::fromLatin1(column));
+    const SqlDialect &dialect = db.dialect();
+    const QString col = dialect.identifier(QString::fromLatin1(column));
     QString text;
     if (textNumbers) {
         // Voucher numbers are text: the numerically highest of those that
         // are whole numbers.
-        text = QStringLiteral("SELECT MAX(CAST(TRIM(%1) AS INTEGER)) FROM %2 WHERE TRIM(%1) <> '' "
-                              "AND TRIM(%1) NOT GLOB '*[^0-9]*'")
-                   .arg(col, db.sqlName(ref));
+        text = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3")
+                   .arg(dialect.textAsInteger(col), db.sqlName(ref), dialect.isWholeNumberText(col));
     } else {
         text = QStringLiteral("SELECT MAX(%1) FROM %2").arg(col, db.sqlName(ref));
     }
