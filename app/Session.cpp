@@ -130,6 +130,17 @@ void Session::repairMissingYearTables()
         creator.createYearTable(file, name);
     const QString shown = QDir::toNativeSeparators(file);
     const QString names = missing.join(QStringLiteral(", "));
+    // Something else in the table's place (a view, an index of that name)
+    // keeps it from being created: never claim it was.
+    if (const QStringList still = YearStore::missingYearTables(db, state.OpenYear); !still.isEmpty()) {
+        const QString left = still.join(QStringLiteral(", "));
+        bindingNotice = {QStringLiteral("الملف %1 ينقصه الجدول %2، ولم يمكن إنشاؤه من جديد. لم تُمس الجداول الأخرى؛ "
+                                        "استرجع الملف من نسخة احتياطية.").arg(shown, left),
+                         QStringLiteral("The file %1 lacks the table %2, and it could not be created again. The other "
+                                        "tables were not touched; restore the file from a backup.")
+                             .arg(shown, left)};
+        return;
+    }
     bindingNotice = {QStringLiteral("الملف %1 كان ينقصه الجدول %2، فأعيد إنشاؤه فارغاً ولم تُمس الجداول الأخرى. "
                                     "إن كانت فيه بيانات فاسترجعها من نسخة احتياطية.").arg(shown, names),
                      QStringLiteral("The file %1 lacked the table %2; it has been created again, empty, and the "

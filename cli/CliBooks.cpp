@@ -5,6 +5,7 @@
 
 bool CliBooks::open(CliContext &ctx)
 {
+    CliSupport::reportDiagnostics(ctx, session.diagnostics);
     state.ConfigDir = ctx.configDir;
     state.clock = ctx.clock;
     state.OpenYear = ctx.year > 0 ? ctx.year : ctx.clock.currentYear();

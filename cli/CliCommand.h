@@ -1,5 +1,6 @@
 #pragma once
 #include "data/Clock.h"
+#include "data/Diagnostics.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,10 @@ struct CliContext {
     QString dataPath;     // absolute, ending with "/"; empty when --data was not given
     int year = 0;         // the checked year of commands that take --year, else 0
     bool yearGiven = false;
+    // What the books' diagnostics channel reported while the command ran,
+    // and the failure messages the command printed itself.
+    QList<Diagnostic> reports;
+    QStringList said;
 };
 
 // A command returns the process exit status: 0 success, 1 the operation

@@ -1,5 +1,7 @@
 #include "cli/CliSupport.h"
 
+#include "data/Diagnostics.h"
+
 #include <QDir>
 
 namespace CliSupport {
@@ -11,6 +13,7 @@ static QString commandPrefix(const CliContext &ctx)
 
 int failure(CliContext &ctx, const QString &message)
 {
+    ctx.said << message;
     ctx.err << commandPrefix(ctx) << ": " << message << "\n";
     return 1;
 }
@@ -23,6 +26,31 @@ int usageError(CliContext &ctx, const QString &message)
     else
         ctx.err << "usage: morvane-cli [--config DIR] [--data DIR] [--year YYYY] COMMAND [ARGS...] (see --help)\n";
     return 2;
+}
+
+void reportDiagnostics(CliContext &ctx, Diagnostics &diagnostics)
+{
+    QObject::connect(&diagnostics, &Diagnostics::reported, &diagnostics,
+                     [&ctx](const Diagnostic &d) { ctx.reports << d; });
+}
+
+int finishWithDiagnostics(CliContext &ctx, int status)
+{
+    auto alreadySaid = [&ctx](const Diagnostic &d) {
+        for (const QString &line : ctx.said)
+            if ((!d.english.isEmpty() && line.contains(d.english)) || (!d.arabic.isEmpty() && line.contains(d.arabic)))
+                return true;
+        return false;
+    };
+    QStringList printed;
+    for (const Diagnostic &d : ctx.reports) {
+        const QString line = printable(d.logLine());
+        if (alreadySaid(d) || printed.contains(line))
+            continue;
+        printed << line;
+        ctx.err << commandPrefix(ctx) << ": " << line << "\n";
+    }
+    return status == 0 && !ctx.reports.isEmpty() ? 1 : status;
 }
 
 QString printable(const QString &value)

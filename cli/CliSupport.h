@@ -14,6 +14,14 @@ int failure(CliContext &ctx, const QString &message);
 // returns 2, the status of a usage error.
 int usageError(CliContext &ctx, const QString &message);
 
+// Keeps every report of `diagnostics` (a failing statement, a refused post,
+// a table that could not be opened, an error in a rule) in ctx.reports.
+void reportDiagnostics(CliContext &ctx, Diagnostics &diagnostics);
+// Prints the reports on ctx.err, each once, leaving out those the command
+// already said in its own failure message; returns the exit status: a
+// command that went on to the end after work of its own failed has failed.
+int finishWithDiagnostics(CliContext &ctx, int status);
+
 // A value as it may be written to a terminal: control characters (escape,
 // line breaks, ...) are shown as \n, \t or \xNN instead of being sent raw.
 QString printable(const QString &value);

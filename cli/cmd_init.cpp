@@ -22,6 +22,7 @@ static int runInit(CliContext &ctx)
     state.ConfigDir = ctx.configDir;
     state.DataPath = dataPath;
     Session session(state);
+    CliSupport::reportDiagnostics(ctx, session.diagnostics);
     const DbFileCheck shared = YearStore::checkShared(dataPath);
     if (shared.unusable())
         return CliSupport::failure(ctx, YearStore::fileProblem(shared).english);

@@ -43,6 +43,7 @@ int runYears(CliContext &ctx)
 {
     AppState state;
     Session session(state);
+    CliSupport::reportDiagnostics(ctx, session.diagnostics);
     if (!bindLikeStartup(ctx, session, ctx.clock.currentYear()))
         return 1;
     QStringList listed;
@@ -57,6 +58,7 @@ int runNumbers(CliContext &ctx)
 {
     AppState state;
     Session session(state);
+    CliSupport::reportDiagnostics(ctx, session.diagnostics);
     if (!bindLikeStartup(ctx, session, ctx.year))
         return 1;
     ctx.out << "NextBillNo=" << state.NextBillNo << "\n"

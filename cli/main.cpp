@@ -265,6 +265,7 @@ int main(int argc, char **argv)
     int rc = checkCommonOptions(ctx, line);
     if (rc == 0)
         rc = ctx.command->handler(ctx);
+    rc = CliSupport::finishWithDiagnostics(ctx, rc);
     out.flush();
     err.flush();
     return rc;

@@ -9,33 +9,34 @@
 TableCreator::TableCreator(Database &db, SqlRunner &sql, AppState &state) : m_db(db), m_sql(sql), m_state(state) {}
 
 void TableCreator::createWithLayout(const TableRef &ref, const QString &layout, TableScope scope,
-                                    const QString &indexName)
+                                    const QString &indexName, bool ifMissing)
 {
     const TableDef *def = Catalogue::find(layout, scope);
     if (!def)
         return;
     const QString name = m_db.sqlName(ref, true);
     if (name.isEmpty()) {
-        m_sql.logFailure(m_db.dialect().createTable(SqlDialect::quoteIdentifier(ref.file) + QLatin1Char('.')
-                                                        + SqlDialect::quoteIdentifier(ref.table),
-                                                    *def, m_state.DecimalCount),
+        m_sql.logFailure(m_db.dialect().createTable(m_db.dialect().qualified(ref.file, ref.table), *def,
+                                                    m_state.DecimalCount),
                          m_db.lastError());
         return;
     }
     const QString schema = m_db.schemaFor(ref.file, true);
-    m_sql.DoSql(m_db.dialect().createTable(name, *def, m_state.DecimalCount));
+    m_sql.DoSql(m_db.dialect().createTable(name, *def, m_state.DecimalCount, ifMissing));
     for (IndexDef index : def->indexes) {
         if (!indexName.isEmpty())
             index.name = indexName;
-        m_sql.DoSql(m_db.dialect().createIndex(schema, ref.table, index));
+        m_sql.DoSql(m_db.dialect().createIndex(schema, ref.table, index, ifMissing));
     }
 }
 
 void TableCreator::createShared(const QString &name)
 {
+    // Checked first, and created only if still missing then: another
+    // workstation may be creating the same tables at this moment.
     const TableRef ref = m_db.shared(name);
     if (!m_db.tableExists(ref))
-        createWithLayout(ref, name, TableScope::Shared);
+        createWithLayout(ref, name, TableScope::Shared, QString(), true);
 }
 
 void TableCreator::createWorkingIfMissing(const QString &name)
@@ -122,9 +123,10 @@ void TableCreator::CreatAllNewTables(const QString &yearDir)
     CreateCashOne();
     createWithLayout(ref("EmpS"), QStringLiteral("EmpS"), TableScope::Year);
     // The new year starts with the employees of the year bound right now.
-    const QString target = m_db.sqlName(ref("EmpS"));
-    const QString source = m_db.boundYear() > 0 ? m_db.sqlName(m_db.year(QStringLiteral("EmpS"))) : QString();
-    m_sql.DoSql(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(target, source));
+    // A first year has none to take.
+    const TableRef employees = m_db.year(QStringLiteral("EmpS"));
+    if (m_db.boundYear() > 0 && m_db.tableExists(employees))
+        m_sql.DoSql(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(m_db.sqlName(ref("EmpS")), m_db.sqlName(employees)));
     CreateFGOOD(ref("FGood"));
     CreateIndS(ref("IndTb"));
     CreateIndIn(ref("IndInTb"));

@@ -67,8 +67,9 @@ public:
 
     // Creates one table with the catalogue layout `layout` (and its
     // secondary indexes, or only `onlyIndex` when given) at ref.
+    // ifMissing: a table (or index) already there is kept, without an error.
     void createWithLayout(const TableRef &ref, const QString &layout, TableScope scope,
-                          const QString &indexName = QString());
+                          const QString &indexName = QString(), bool ifMissing = false);
     // A working table by catalogue name, only when missing.
     void createWorkingIfMissing(const QString &name);
 

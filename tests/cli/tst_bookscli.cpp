@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -170,6 +171,38 @@ private slots:
         QCOMPARE(numbers.code, 0);
         QCOMPARE(numbers.out, (QStringList{"NextBillNo=1", "NextPriceListNo=1", "NextToUsNo=1", "NextFromUsNo=1",
                                            "NextPayNo=1", "NextCreditNo=1", "NextIndNo=1"}));
+        // Nothing failed on the way, so nothing is reported.
+        QCOMPARE(numbers.err, QString());
+    }
+
+    // Work that fails inside a command that goes on to the end (a statement
+    // the SQL runner logs) is printed on standard error and the command
+    // exits with a failure: a script never takes a half-done run for success.
+    void failedWorkIsReportedAndFails()
+    {
+        if (!cliAvailable())
+            QSKIP("MORVANE_CLI not set");
+        QTemporaryDir dir;
+        QCOMPARE(runCli({"--data", dir.path(), "init", "--year", "2024"}).code, 0);
+        {
+            // Something else stands where a year table belongs, so the
+            // binding's repair of the missing table fails.
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("alter"));
+            db.setDatabaseName(dir.path() + QStringLiteral("/2024/Year.db"));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(QStringLiteral("DROP TABLE Plists")), qPrintable(q.lastError().text()));
+            QVERIFY2(q.exec(QStringLiteral("CREATE VIEW Plists AS SELECT * FROM Sales")), qPrintable(q.lastError().text()));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("alter"));
+        const CliRun numbers = runCli({"--data", dir.path(), "numbers", "--year", "2024"});
+        QCOMPARE(numbers.code, 1);
+        QVERIFY2(numbers.err.startsWith(QStringLiteral("morvane-cli numbers: ")), qPrintable(numbers.err));
+        // The statement that failed, and no claim that the table is back.
+        QVERIFY2(numbers.err.contains(QStringLiteral("CREATE TABLE \"year\".\"Plists\"")), qPrintable(numbers.err));
+        QVERIFY2(numbers.err.contains(QStringLiteral("could not be created again")), qPrintable(numbers.err));
+        QVERIFY2(!numbers.err.contains(QStringLiteral("has been created again")), qPrintable(numbers.err));
     }
 };
 
