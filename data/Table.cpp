@@ -671,7 +671,7 @@ bool Table::locateInStorage(const QList<int> &cols, const QVariantList &wanted, 
         else
             parts << TableFilter::equals(col.name, wanted[i]);
     }
-    const TableFilter::Sql match = TableFilter::allOf(parts).toSql(m_def, options.caseInsensitive);
+    const TableFilter::Sql match = TableFilter::allOf(parts).toSql(m_def, options.caseInsensitive, m_db.dialect());
     if (!match.ok)
         return fail(TableError::BadFilter, match.badField);
     QList<Row> rows;
