@@ -836,13 +836,14 @@ void PurchasesTab::FindCodeEDIChange()
 }
 
 // The invoice lies before the one shown, usually not far: looked for from
-// there back, not from the first of the year.
-static bool goBackTo(Table *h, const QString &number, const QString &company)
+// there back among the invoices read, else by its whole key (the key the
+// invoices are kept in order by, found at once).
+static bool goBackTo(Table *h, const QString &number, const QString &company, const QDate &date)
 {
     for (int row = h->currentRow() - 1; row >= 0; --row)
         if (h->valueAt(row, InvoiceNo).toString() == number && h->valueAt(row, Company).toString() == company)
             return h->moveBy(row - h->currentRow()) != 0;
-    return h->locate({InvoiceNo, Company}, {number, company});
+    return h->locate({Date1, Company, InvoiceNo}, {date, company, number});
 }
 
 void PurchasesTab::JBtnClick()
@@ -859,7 +860,7 @@ void PurchasesTab::JBtnClick()
     if (h->currentRow() > 0) {
         QSqlQuery q(m_window.dm->database().connection());
         q.setForwardOnly(true);
-        bool ran = q.prepare(QStringLiteral("SELECT h.InvoiceNo, h.Company FROM %1 h WHERE (h.Date1, h.Company, "
+        bool ran = q.prepare(QStringLiteral("SELECT h.InvoiceNo, h.Company, h.Date1 FROM %1 h WHERE (h.Date1, h.Company, "
                                             "h.InvoiceNo) < (?, ?, ?) AND EXISTS (SELECT 1 FROM %2 l WHERE l.InvoiceNo "
                                             "= h.InvoiceNo AND l.Company = h.Company AND l.ItemCode = ?) ORDER BY "
                                             "h.Date1 DESC, h.Company DESC, h.InvoiceNo DESC LIMIT 1")
@@ -874,7 +875,7 @@ void PurchasesTab::JBtnClick()
         if (!ran)
             // The invoice shown stays; the reason goes to the diagnostics.
             m_window.SqlErrorMemo->appendPlainText(q.lastError().text());
-        else if (!q.next() || !goBackTo(h, q.value(0).toString(), q.value(1).toString()))
+        else if (!q.next() || !goBackTo(h, q.value(0).toString(), q.value(1).toString(), q.value(2).toDate()))
             h->first();
     }
     showHeader();
