@@ -491,6 +491,27 @@ private slots:
         QCOMPARE(shown, total);
     }
 
+    // A bill longer than the rows a table reads at a time: the header post
+    // still reaches every line.
+    void headerPostReachesEveryLineOfALongBill()
+    {
+        Books b;
+        QVERIFY(b.header()->insert());
+        const QVariant no = b.header()->value(QStringLiteral("InvoiceNo"));
+        for (int i = 1; i <= 250; ++i)
+            QVERIFY(b.f.exec(b.f.year("SaleOne"),
+                             QStringLiteral("INSERT INTO %1 (InvoiceNoOne, No, ItemCode, Discription, Quantity, Rate1, Date1) "
+                                            "VALUES (?, ?, 'A1', 'X', 1, 2, '2024-03-15')"),
+                             {no, i}));
+        QVERIFY(b.lines()->refresh());
+        QVERIFY(b.header()->edit());
+        QVERIFY(b.header()->setValue(QStringLiteral("Date1"), QDate(2024, 5, 2)));
+        QVERIFY(b.header()->post());
+        QCOMPARE(b.f.count(b.f.year("SaleOne"), QStringLiteral("Date1 = '2024-05-02' AND Amount1 = 2")), 250);
+        QCOMPARE(b.total("Sales"), 500.0);
+        QCOMPARE(b.lines()->recordCount(), 250);
+    }
+
     void headerDeleteTakesItsLines()
     {
         Books b;
