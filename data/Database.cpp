@@ -5,6 +5,7 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -35,17 +36,105 @@ int Database::busyTimeoutSeconds() { return g_busyTimeoutSeconds; }
 
 void Database::setBusyTimeoutSeconds(int seconds) { g_busyTimeoutSeconds = seconds; }
 
-Database::Database()
-    : m_connectionName(uniqueConnectionName("morvane-")), m_dialect(std::make_unique<SqliteDialect>())
+Database::Database() { connectTo(QString()); }
+
+void Database::connectTo(const QString &server)
 {
-    m_db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_connectionName);
-    // The main schema is private memory; every file is attached, so that the
-    // data directory can change without losing the working tables' connection.
-    m_db.setDatabaseName(QStringLiteral(":memory:"));
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1")
-                               .arg(g_busyTimeoutSeconds * 1000));
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+    m_aliases.clear();
+    m_server = server;
+    m_connectionName = uniqueConnectionName("morvane-");
+    m_lastError.clear();
+    if (server.isEmpty()) {
+        m_dialect = std::make_unique<SqliteDialect>();
+        m_workingSchema = QStringLiteral("temp");
+        m_db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_connectionName);
+        // The main schema is private memory; every file is attached, so that
+        // the data directory can change without losing the working tables'
+        // connection.
+        m_db.setDatabaseName(QStringLiteral(":memory:"));
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1")
+                                   .arg(g_busyTimeoutSeconds * 1000));
+    } else {
+        m_dialect = std::make_unique<PostgresDialect>();
+        m_workingSchema = PostgresDialect::workingSchema();
+        m_db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_connectionName);
+        m_db.setConnectOptions(server);
+    }
     if (!m_db.open())
         m_lastError = m_db.lastError().text();
+    else if (!server.isEmpty())
+        // A writer waits for another workstation's lock as long as on SQLite.
+        exec(QStringLiteral("SET lock_timeout = '%1s'").arg(g_busyTimeoutSeconds));
+}
+
+QString Database::serverOf(const QString &dataPath)
+{
+    if (dataPath.isEmpty())
+        return {};
+    QFile f(withSeparator(dataPath) + serverFileName());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    // One connection string; blank lines and lines starting with # are notes.
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        const QString t = line.trimmed();
+        if (!t.isEmpty() && !t.startsWith(QLatin1Char('#')))
+            return t;
+    }
+    return {};
+}
+
+QString Database::serverNameOf(const QString &connectionString)
+{
+    QString host, port, service;
+    for (const QString &part : connectionString.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString key = part.section(QLatin1Char('='), 0, 0).trimmed();
+        const QString value = part.section(QLatin1Char('='), 1).trimmed();
+        if (key == QLatin1String("host") || key == QLatin1String("hostaddr"))
+            host = value;
+        else if (key == QLatin1String("port"))
+            port = value;
+        else if (key == QLatin1String("service"))
+            service = value;
+    }
+    if (!service.isEmpty())
+        return service;
+    if (host.isEmpty())
+        host = QStringLiteral("localhost");
+    return port.isEmpty() ? host : host + QLatin1Char(':') + port;
+}
+
+Notice Database::connectionLostNotice() const
+{
+    const QString name = serverName();
+    return {QStringLiteral("انقطع الاتصال بخادم قاعدة البيانات %1. لم يُحفظ شيء من العمل الجاري؛ أعد المحاولة بعد عودة "
+                           "الخادم.").arg(name),
+            QStringLiteral("The connection to the database server %1 was lost. Nothing of the work in progress was "
+                           "stored; try again when the server is back.").arg(name)};
+}
+
+QString Database::serverSchema(const QString &dataPath, const QString &file)
+{
+    const QString rel = QDir(withSeparator(dataPath)).relativeFilePath(canonical(file));
+    if (rel.compare(sharedFileName(), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("shared");
+    const QStringList parts = rel.split(QLatin1Char('/'));
+    if (parts.size() != 2 || parts[1].compare(yearFileName(), Qt::CaseInsensitive) != 0 || parts[0].startsWith(QLatin1String("..")))
+        return {};
+    bool digits = !parts[0].isEmpty();
+    for (const QChar c : parts[0])
+        digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (digits)
+        return QStringLiteral("y") + parts[0];
+    // Any other folder (a year being built): a name of letters, digits and _.
+    QString name = QStringLiteral("w_");
+    for (const QChar c : parts[0].toLower())
+        name += (c.isLetterOrNumber() && c.unicode() < 128) ? c : QLatin1Char('_');
+    return name.left(63);
 }
 
 Database::~Database()
@@ -75,6 +164,19 @@ void Database::setDataPath(const QString &dataPath)
         return;
     detachAll();
     // The working tables belong to the data directory they were built for.
+    dropWorkingTables();
+    m_dataPath = path;
+    m_boundYear = 0;
+    const QString server = serverOf(m_dataPath);
+    if (server != m_server)
+        connectTo(server);
+    // Attached now, so that no unit of work has to attach it mid-transaction.
+    if (!m_dataPath.isEmpty() && storageExists(sharedFile()))
+        schemaFor(sharedFile(), false);
+}
+
+void Database::dropWorkingTables()
+{
     QSqlQuery q(m_db);
     QStringList temps;
     if (q.exec(m_dialect->listTablesQuery(workingSchema())))
@@ -82,11 +184,19 @@ void Database::setDataPath(const QString &dataPath)
             temps << q.value(0).toString();
     for (const auto &t : temps)
         exec(QStringLiteral("DROP TABLE %1").arg(m_dialect->qualified(workingSchema(), t)));
-    m_dataPath = path;
-    m_boundYear = 0;
-    // Attached now, so that no unit of work has to attach it mid-transaction.
-    if (!m_dataPath.isEmpty() && QFileInfo::exists(sharedFile()))
-        schemaFor(sharedFile(), false);
+}
+
+bool Database::storageExists(const QString &file)
+{
+    if (!isServer())
+        return QFileInfo::exists(file);
+    const QString schema = serverSchema(m_dataPath, file);
+    if (schema.isEmpty())
+        return false;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = ?"));
+    q.addBindValue(schema);
+    return q.exec() && q.next();
 }
 
 void Database::bindYear(int year)
@@ -97,7 +207,7 @@ void Database::bindYear(int year)
     // The year's file is attached when the year is bound: SQLite cannot
     // attach inside a transaction, and a unit of work must never find its
     // tables unreachable.
-    if (year > 0 && !m_dataPath.isEmpty() && m_depth == 0 && QFileInfo::exists(yearFile(year)))
+    if (year > 0 && !m_dataPath.isEmpty() && m_depth == 0 && storageExists(yearFile(year)))
         schemaFor(yearFile(year), false);
 }
 
@@ -131,6 +241,23 @@ QString Database::schemaFor(const QString &file, bool createFile)
     const QString key = canonical(file);
     if (auto it = m_aliases.constFind(key); it != m_aliases.constEnd())
         return *it;
+    if (isServer()) {
+        // Every schema is in the one database: nothing to attach, and a
+        // schema may be made inside a transaction (it then comes and goes
+        // with it).
+        const QString schema = serverSchema(m_dataPath, file);
+        if (schema.isEmpty()) {
+            m_lastError = QStringLiteral("%1 is not a file of the data directory").arg(file);
+            return {};
+        }
+        if (!storageExists(file)) {
+            if (!createFile || !exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(SqlDialect::quoteIdentifier(schema))))
+                return {};
+        }
+        if (m_depth == 0)
+            m_aliases.insert(key, schema);
+        return schema;
+    }
     if (m_depth > 0) {
         m_lastError = QStringLiteral("cannot open %1 inside a transaction").arg(file);
         return {};
@@ -178,7 +305,7 @@ QString Database::sqlName(const TableRef &ref, bool createFile)
 
 bool Database::tableExists(const TableRef &ref)
 {
-    if (!ref.isWorking() && !QFileInfo::exists(ref.file))
+    if (!ref.isWorking() && !storageExists(ref.file))
         return false;
     const QString schema = schemaFor(ref.file, false);
     if (schema.isEmpty())
@@ -189,8 +316,73 @@ bool Database::tableExists(const TableRef &ref)
     return q.exec() && q.next();
 }
 
+namespace {
+
+// The data directory on a server that a database file path belongs to (its
+// own folder for the shared tables, the parent of a year folder).
+QString serverDataPathOf(const QString &file)
+{
+    const QFileInfo info(file);
+    const QString dir = info.absolutePath();
+    if (!Database::serverOf(dir).isEmpty())
+        return dir;
+    const QString parent = QFileInfo(dir).absolutePath();
+    if (!Database::serverOf(parent).isEmpty())
+        return parent;
+    return {};
+}
+
+// Looks at a schema of a server on a connection of its own: Missing when
+// the schema is not there, Damaged when it lacks `table`.
+DbFileCheck probeServer(const QString &dataPath, const QString &file, const QString &table)
+{
+    DbFileCheck check;
+    check.file = file;
+    const QString server = Database::serverOf(dataPath);
+    check.server = Database::serverNameOf(server);
+    const QString schema = Database::serverSchema(dataPath, file);
+    const QString name = uniqueConnectionName("morvane-probe-");
+    {
+        const PostgresDialect pg;
+        QSqlDatabase probe = QSqlDatabase::addDatabase(pg.driverName(), name);
+        probe.setConnectOptions(server);
+        if (!probe.open()) {
+            check.state = DbFileState::Unreachable;
+            check.detail = probe.lastError().text().trimmed();
+        } else {
+            QSqlQuery q(probe);
+            q.prepare(QStringLiteral("SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = ?"));
+            q.addBindValue(schema);
+            if (!q.exec()) {
+                check.state = pg.classify(q.lastError()) == SqlErrorClass::NotPermitted ? DbFileState::NotPermitted
+                                                                                        : DbFileState::Unreachable;
+                check.detail = q.lastError().text();
+            } else if (!q.next()) {
+                check.state = DbFileState::Missing;
+            } else if (table.isEmpty()) {
+                check.state = DbFileState::Ok;
+            } else {
+                QSqlQuery t(probe);
+                t.prepare(pg.tableExistsQuery(schema));
+                t.addBindValue(table);
+                const bool found = t.exec() && t.next();
+                check.state = found ? DbFileState::Ok : DbFileState::Damaged;
+                if (!found)
+                    check.detail = QStringLiteral("no table %1").arg(table);
+            }
+        }
+        probe.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return check;
+}
+
+} // namespace
+
 bool Database::fileHoldsTable(const QString &file, const QString &table)
 {
+    if (const QString dataPath = serverDataPathOf(file); !dataPath.isEmpty())
+        return probeServer(dataPath, file, table).ok();
     if (!QFileInfo(file).isFile())
         return false;
     bool found = false;
@@ -228,6 +420,8 @@ DbFileState stateOfError(const SqlDialect &dialect, const QSqlError &error)
 
 DbFileCheck Database::checkFile(const QString &file, const QString &table)
 {
+    if (const QString dataPath = serverDataPathOf(file); !dataPath.isEmpty())
+        return probeServer(dataPath, file, table);
     DbFileCheck check;
     check.file = file;
     const QFileInfo info(file);
@@ -341,13 +535,35 @@ QStringList Database::storedIndexColumns(const TableRef &ref, const QString &sto
     return catalogueColumn(m_dialect->indexColumnsQuery(schema), storedIndex, 0);
 }
 
+bool Database::moveStorage(const QString &from, const QString &to)
+{
+    const QString a = serverSchema(m_dataPath, from);
+    const QString b = serverSchema(m_dataPath, to);
+    if (!isServer() || a.isEmpty() || b.isEmpty())
+        return false;
+    detachFile(from);
+    detachFile(to);
+    return exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2")
+                    .arg(SqlDialect::quoteIdentifier(a), SqlDialect::quoteIdentifier(b)));
+}
+
+void Database::dropStorage(const QString &file)
+{
+    const QString schema = serverSchema(m_dataPath, file);
+    if (!isServer() || schema.isEmpty())
+        return;
+    detachFile(file);
+    exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(SqlDialect::quoteIdentifier(schema)));
+}
+
 void Database::detachFile(const QString &file)
 {
     const QString key = canonical(file);
     auto it = m_aliases.find(key);
     if (it == m_aliases.end())
         return;
-    exec(m_dialect->detachStatement(*it));
+    if (!isServer())
+        exec(m_dialect->detachStatement(*it));
     m_aliases.erase(it);
 }
 

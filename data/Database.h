@@ -1,5 +1,6 @@
 #pragma once
 #include "data/Catalogue.h"
+#include "data/Notice.h"
 #include "data/SqlDialect.h"
 #include "data/TableRef.h"
 
@@ -19,12 +20,14 @@ enum class DbFileState {
     Locked,         // another workstation holds it longer than the busy time-out
     NotPermitted,   // the file may not be opened (permissions, not a file)
     Damaged,        // not a database, corrupt, or lacking the table asked for
+    Unreachable,    // the database server of the data directory does not answer
 };
 
 struct DbFileCheck {
     DbFileState state = DbFileState::Missing;
     QString file;
     QString detail;   // the engine's words, or the table that is missing
+    QString server;   // the database server (host or service) when the books are on one
     bool ok() const { return state == DbFileState::Ok; }
     bool missing() const { return state == DbFileState::Missing; }
     // Neither missing nor usable: to be reported, never rebuilt.
@@ -53,9 +56,30 @@ public:
     static int busyTimeoutSeconds();
     static void setBusyTimeoutSeconds(int seconds);
     static QString sharedFileName() { return QStringLiteral("Morvane.db"); }
+    // A data directory holding this file keeps its tables on a PostgreSQL
+    // server: the file holds one libpq connection string (passwords come
+    // from the user's ~/.pgpass or service file, never from our files).
+    static QString serverFileName() { return QStringLiteral("Server.txt"); }
+    // The connection string of a data directory; empty when its books are
+    // kept in files.
+    static QString serverOf(const QString &dataPath);
+    // The schema on the server that stands for a database file of a data
+    // directory kept there: "shared", "y<yyyy>" for a year, another name
+    // for any other year-like folder; empty for a file outside it.
+    static QString serverSchema(const QString &dataPath, const QString &file);
     static QString yearFileName() { return QStringLiteral("Year.db"); }
 
     bool isOpen() const;
+    // Whether the books of the data directory are on a database server.
+    bool isServer() const { return !m_server.isEmpty(); }
+    // The server as people name it (its host or service), for messages.
+    QString serverName() const { return serverNameOf(m_server); }
+    static QString serverNameOf(const QString &connectionString);
+    // What the user reads when the server went away in the middle of work.
+    Notice connectionLostNotice() const;
+    // Whether the storage a file path stands for is there: the file, or on
+    // a server the schema.
+    bool storageExists(const QString &file);
     // Where failing statements and table errors are reported; may be null.
     void setDiagnostics(Diagnostics *d) { m_diagnostics = d; }
     Diagnostics *diagnostics() const { return m_diagnostics; }
@@ -108,6 +132,12 @@ public:
     QStringList storedPrimaryKey(const TableRef &ref);
     QStringList storedIndexColumns(const TableRef &ref, const QString &storedIndex);
 
+    // On a server: gives the schema of the file `from` the place of the file
+    // `to`, in one step that never replaces an existing one; drops the
+    // schema of a file with everything in it.
+    bool moveStorage(const QString &from, const QString &to);
+    void dropStorage(const QString &file);
+
     // Release an attached file (so that it can be moved or deleted).
     void detachFile(const QString &file);
 
@@ -128,6 +158,9 @@ public:
 
 private:
     void applyPragmas(const QString &schema);
+    // Opens the connection of the engine the data directory uses.
+    void connectTo(const QString &server);
+    void dropWorkingTables();
     // One column of a catalogue query that takes one bound name.
     QStringList catalogueColumn(const QString &sql, const QString &name, int column);
     bool exec(const QString &sql);
@@ -135,6 +168,7 @@ private:
 
     QSqlDatabase m_db;
     QString m_connectionName;
+    QString m_server;   // the connection string when on a server
     std::unique_ptr<SqlDialect> m_dialect;
     QString m_dataPath;
     QString m_workingSchema = QStringLiteral("temp");

@@ -202,6 +202,7 @@ BuildResult buildFirstYear(Database &db, SqlRunner &sql, TableCreator &creator, 
                 break;
             }
     if (!firstError.isEmpty()) {
+        db.dropStorage(scratchFile);
         removeFolder(scratchDir);
         if (isDiskFull(firstError))
             return failure(diskFullNotice(year, dataPath), true);
@@ -212,6 +213,20 @@ BuildResult buildFirstYear(Database &db, SqlRunner &sql, TableCreator &creator, 
     // else the file alone, never over an existing one.
     const QString targetDir = db.yearDir(year);
     const QString targetFile = Database::yearFileIn(targetDir);
+    if (db.isServer()) {
+        // The schema takes the year's name, and fails when another
+        // workstation's build got there first.
+        const bool placed = db.moveStorage(scratchFile, targetFile);
+        if (!placed)
+            db.dropStorage(scratchFile);
+        removeFolder(scratchDir);
+        if (placed) {
+            BuildResult r;
+            r.ok = true;
+            return r;
+        }
+        return existingYear(dataPath, year);
+    }
     db.detachFile(targetFile);
     std::error_code ec;
     if (!QFileInfo::exists(targetDir)) {

@@ -281,7 +281,7 @@ QString PostgresDialect::columnsQuery(const QString &schema) const
 {
     return QStringLiteral(
                "SELECT a.attname, pg_catalog.format_type(a.atttypid, a.atttypmod), "
-               "COALESCE(array_position(i.indkey::int2[], a.attnum), 0) "
+               "COALESCE(array_position(i.indkey::int2[], a.attnum) - array_lower(i.indkey::int2[], 1) + 1, 0) "
                "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
                "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
                "LEFT JOIN pg_catalog.pg_index i ON i.indrelid = c.oid AND i.indisprimary "

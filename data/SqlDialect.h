@@ -107,6 +107,9 @@ public:
     // key (an engine's own row handle, or a hidden identity column a server
     // engine adds to such tables), as it is written in a SELECT or WHERE.
     virtual QString rowIdentityColumn() const = 0;
+    // Whether a new row's engine-given identity is read back with INSERT
+    // ... RETURNING (the driver has no last-insert id for it).
+    virtual bool insertReturnsIdentity() const { return false; }
     // A condition: the text, trimmed, is a non-empty run of digits.
     virtual QString isWholeNumberText(const QString &operand) const = 0;
     // A term of ORDER BY that sorts as FieldValue::compare does: empty
@@ -166,6 +169,7 @@ public:
     QString caseFolded(const QString &operand) const override;
     QString textAsInteger(const QString &quotedColumn) const override;
     QString rowIdentityColumn() const override;
+    bool insertReturnsIdentity() const override { return true; }
     QString isWholeNumberText(const QString &operand) const override;
     QString orderTerm(const QString &operand, bool text, bool descending = false) const override;
     SqlErrorClass classify(const QSqlError &error) const override;

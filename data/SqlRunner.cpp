@@ -6,22 +6,61 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "data/Notice.h"
+
 SqlRunner::SqlRunner(Database &db, QObject *parent) : QObject(parent), m_db(db) {}
 
-void SqlRunner::fail(const QString &sql, const QString &error)
+void SqlRunner::fail(const QString &sql, const QString &error, bool connectionLost)
 {
     QString line = sql.simplified();
     m_lastError = error;
     m_log << line;
-    if (Diagnostics *d = m_db.diagnostics())
-        d->report({Diagnostic::Kind::Statement, QString(), line, line, error});
+    if (Diagnostics *d = m_db.diagnostics()) {
+        if (connectionLost) {
+            const Notice n = m_db.connectionLostNotice();
+            d->report({Diagnostic::Kind::Statement, QString(), n.english, n.arabic, line + QStringLiteral(" | ") + error});
+        } else {
+            d->report({Diagnostic::Kind::Statement, QString(), line, line, error});
+        }
+    }
     emit statementFailed(line);
 }
+
+namespace {
+
+// On an engine where one failing statement spoils the open transaction, a
+// statement that is allowed to fail runs inside a savepoint of its own, so
+// that the unit of work around it goes on as it does on SQLite.
+struct StatementFence {
+    Database &db;
+    bool active = false;
+    explicit StatementFence(Database &d) : db(d)
+    {
+        if (db.inTransaction() && db.dialect().failureSpoilsTransaction())
+            active = QSqlQuery(db.connection()).exec(QStringLiteral("SAVEPOINT sqlrunner"));
+    }
+    void done(bool ok)
+    {
+        if (!active)
+            return;
+        QSqlQuery q(db.connection());
+        if (!ok)
+            q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sqlrunner"));
+        q.exec(QStringLiteral("RELEASE SAVEPOINT sqlrunner"));
+        active = false;
+    }
+};
+
+} // namespace
 
 static bool prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &values)
 {
     if (sql.trimmed().isEmpty())
         return false;
+    // A statement without values runs as it is: a server engine cannot
+    // prepare DDL.
+    if (values.isEmpty())
+        return q.exec(sql);
     if (!q.prepare(sql))
         return false;
     for (const auto &v : values)
@@ -31,38 +70,60 @@ static bool prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &
 
 bool SqlRunner::DoSql(const QString &sql, const QVariantList &values)
 {
+    StatementFence fence(m_db);
     QSqlQuery q(m_db.connection());
-    if (prepareAndRun(q, sql, values))
+    const bool ok = prepareAndRun(q, sql, values);
+    fence.done(ok);
+    if (ok)
         return true;
-    fail(sql, q.lastError().isValid() ? q.lastError().text() : QStringLiteral("empty statement"));
+    fail(sql, q.lastError().isValid() ? q.lastError().text() : QStringLiteral("empty statement"), lost(q.lastError()));
     return false;
+}
+
+bool SqlRunner::lost(const QSqlError &e) const
+{
+    if (!e.isValid())
+        return false;
+    if (m_db.dialect().classify(e) == SqlErrorClass::ConnectionLost)
+        return true;
+    // A server that went away does not always say so in the failing
+    // statement's own error: a connection that cannot answer a bare query
+    // is lost.
+    return m_db.isServer() && !QSqlQuery(m_db.connection()).exec(QStringLiteral("SELECT 1"));
 }
 
 QVariant SqlRunner::scalar(const QString &sql, const QVariantList &values)
 {
+    StatementFence fence(m_db);
     QSqlQuery q(m_db.connection());
     q.setForwardOnly(true);
-    if (!prepareAndRun(q, sql, values)) {
-        fail(sql, q.lastError().text());
+    const bool ran = prepareAndRun(q, sql, values);
+    const QVariant v = ran && q.next() ? q.value(0) : QVariant();
+    fence.done(ran);
+    if (!ran) {
+        fail(sql, q.lastError().text(), lost(q.lastError()));
         return {};
     }
-    return q.next() ? q.value(0) : QVariant();
+    return v;
 }
 
 QVariantList SqlRunner::column(const QString &sql, const QVariantList &values, bool *ok)
 {
+    StatementFence fence(m_db);
     QSqlQuery q(m_db.connection());
     q.setForwardOnly(true);
     const bool ran = prepareAndRun(q, sql, values);
     if (ok)
         *ok = ran;
+    QVariantList out;
+    if (ran)
+        while (q.next())
+            out << q.value(0);
+    fence.done(ran);
     if (!ran) {
-        fail(sql, q.lastError().text());
+        fail(sql, q.lastError().text(), lost(q.lastError()));
         return {};
     }
-    QVariantList out;
-    while (q.next())
-        out << q.value(0);
     return out;
 }
 

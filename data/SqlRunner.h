@@ -4,6 +4,7 @@
 #include <QVariant>
 
 class Database;
+class QSqlError;
 
 // Runs one SQL statement at a time and never throws: a failing statement's
 // text is appended, as one line, to the diagnostic log (shown by the main
@@ -38,7 +39,8 @@ signals:
     void statementFailed(const QString &line);
 
 private:
-    void fail(const QString &sql, const QString &error);
+    void fail(const QString &sql, const QString &error, bool connectionLost = false);
+    bool lost(const QSqlError &e) const;
 
     Database &m_db;
     QStringList m_log;

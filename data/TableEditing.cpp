@@ -202,10 +202,22 @@ bool Table::post()
             marks << QStringLiteral("?");
             binds << stored(i);
         }
-        const QString sql = cols.isEmpty()
-                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(name)
-                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(name, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        QString sql = cols.isEmpty()
+                          ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(name)
+                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(name, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        // The column whose value the engine gives: the row identity of a
+        // table without a key, or a serial left empty.
+        QString engineGiven;
+        if (!keyedByPrimary())
+            engineGiven = m_db.dialect().rowIdentityColumn();
+        else
+            for (int i = 0; i < n; ++i)
+                if (m_def.columns[i].type == ColumnType::AutoInc && FieldValue::isNull(row.values[i]))
+                    engineGiven = m_db.dialect().identifier(m_def.columns[i].name);
+        const bool returning = !engineGiven.isEmpty() && m_db.dialect().insertReturnsIdentity();
+        if (returning)
+            sql += QStringLiteral(" RETURNING ") + engineGiven;
         if (!q.prepare(sql))
             return fail(TableError::StorageError, QString(), q.lastError().text());
         for (const auto &b : binds)
@@ -217,7 +229,11 @@ bool Table::post()
         // The new row's identity: its key as written, an engine-given
         // serial filled in; the engine's row identity for a table without
         // a key.
-        const QVariant given = q.lastInsertId();
+        // Asked only when the engine gave a value: a server driver's
+        // last-insert query fails (and spoils the transaction) otherwise.
+        const QVariant given = returning              ? (q.next() ? q.value(0) : QVariant())
+                               : engineGiven.isEmpty() ? QVariant()
+                                                       : q.lastInsertId();
         if (keyedByPrimary()) {
             QVariantList written;
             for (int i = 0; i < n; ++i)

@@ -53,6 +53,11 @@ Notice fileProblem(const DbFileCheck &check)
     case DbFileState::Damaged:
         return {QStringLiteral("الملف %1 تالف%2. لم يتغير شيء؛ استرجعه من نسخة احتياطية.").arg(file, detail),
                 QStringLiteral("The file %1 is damaged%2. Nothing was changed; restore it from a backup.").arg(file, detail)};
+    case DbFileState::Unreachable:
+        return {QStringLiteral("لا يمكن الوصول إلى خادم قاعدة البيانات %1%2. لم يتغير شيء؛ تأكد أن الخادم يعمل وأن الشبكة "
+                               "متصلة ثم حاول مرة أخرى.").arg(check.server, detail),
+                QStringLiteral("The database server %1 cannot be reached%2. Nothing was changed; check that the server "
+                               "is running and the network is up, then try again.").arg(check.server, detail)};
     case DbFileState::Missing:
         return {QStringLiteral("الملف %1 غير موجود.").arg(file), QStringLiteral("The file %1 does not exist.").arg(file)};
     case DbFileState::Ok:

@@ -12,6 +12,13 @@ packages=(
   fonts-noto-core fonts-hosny-amiri fonts-liberation2 poppler-utils
 )
 
+# The throwaway database server the tests start needs initdb and pg_ctl.
+# A server already installed is kept as it is (naming its package here
+# would upgrade it); only a machine without one gets the packages.
+if ! command -v initdb >/dev/null 2>&1 && ! ls /usr/lib/postgresql/*/bin/initdb >/dev/null 2>&1; then
+  packages+=(postgresql)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

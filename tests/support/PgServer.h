@@ -1,0 +1,47 @@
+#pragma once
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A throwaway PostgreSQL server for one test run: initdb and pg_ctl in a
+// temporary folder, a private port and a socket in that folder, nothing
+// listening on the network. Run as root (as CI does), the server runs as the
+// user postgres. Stopped and removed when the object goes.
+class PgServer {
+public:
+    PgServer();
+    ~PgServer();
+    PgServer(const PgServer &) = delete;
+    PgServer &operator=(const PgServer &) = delete;
+
+    // Whether the server binaries are installed at all; when they are, a
+    // server that does not start is a failure, not a reason to skip.
+    static bool binariesPresent();
+    static QString binDir();
+
+    bool start();
+    void stop();
+    bool isRunning() const { return m_running; }
+    QString error() const { return m_error; }
+
+    // A fresh, empty database on the server, and the libpq connection string
+    // that reaches it (what a data directory's Server.txt holds).
+    QString createDatabase(const QString &name);
+    QString connectionString(const QString &database) const;
+    QString socketDir() const { return m_dir ? m_dir->path() : QString(); }
+    int port() const { return m_port; }
+    // Stops the server at once and starts it again on the same port
+    // (a server restarted under a working program).
+    bool restart();
+
+private:
+    bool run(const QString &program, const QStringList &args, QString *output = nullptr);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    int m_port = 0;
+    bool m_running = false;
+    bool m_asPostgres = false;
+    QString m_user;
+    QString m_error;
+};
