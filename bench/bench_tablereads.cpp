@@ -149,6 +149,11 @@ int measure(const QString &dataPath)
             t->open();
     });
     out << "  open the Sale tab's tables:      " << open.text() << "\n";
+    // Entering the Sale tab shows the newest bill: the headers jump to their end.
+    const Figures newest = time([&] { dm.SaleSTable->first(); }, [&] { dm.SaleSTable->last(); });
+    out << "  go to the newest bill:           " << newest.text() << "\n";
+    const Figures count = time(nullptr, [&] { dm.SaleOneTable1->recordCount(); });
+    out << "  count the year's lines:          " << count.text() << "\n";
     int step = 0;
     const Figures move = time(nullptr, [&] { dm.SaleSTable->moveBy(++step % 2 ? 97 : -96); });
     out << "  move to another bill:            " << move.text() << "\n";
@@ -196,6 +201,14 @@ int measure(const QString &dataPath)
         screen(QStringLiteral("SELECT * FROM %1 WHERE InvoiceNo = ? ORDER BY InvoiceNo, Company").arg(sales), {b});
     });
     out << "  SQLite: a bill by number:        " << directLocate.text() << "\n";
+    const Figures directNewest = time(nullptr, [&] {
+        screen(QStringLiteral("SELECT * FROM %1 ORDER BY InvoiceNo DESC, Company DESC").arg(sales), {});
+    });
+    out << "  SQLite: the newest bills:        " << directNewest.text() << "\n";
+    const Figures directCount = time(nullptr, [&] {
+        s.sql.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(saleOne));
+    });
+    out << "  SQLite: COUNT(*) of the lines:   " << directCount.text() << "\n";
     out << "  peak memory (VmHWM):             " << peakKb() / 1024 << " MB\n";
     return 0;
 }

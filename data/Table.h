@@ -377,7 +377,9 @@ private:
     QStringList orderNames() const;   // the ORDER BY list, quoted
     QVariantList orderValues(const Row &r) const;
     // Rows after (or before) `anchor` in display order.
-    QString keysetCondition(const Row &anchor, bool after, QVariantList &binds) const;
+    QString keysetCondition(const Row &anchor, bool after, QVariantList &binds, bool leadRange = false) const;
+    // Up to `limit` rows right after (or before) `anchor`, in display order.
+    bool readBeside(const Row &anchor, bool after, int limit, QList<Row> *rows, bool *more);
     // Reads up to `limit` rows (all when negative) that pass the filter, the
     // link and `extra`, in display order or its reverse; `more`: rows are left.
     bool readRows(const QString &extra, const QVariantList &extraBinds, bool descending, int limit, QList<Row> *rows,

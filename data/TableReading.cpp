@@ -144,7 +144,7 @@ QVariantList Table::orderValues(const Row &r) const
     return values;
 }
 
-QString Table::keysetCondition(const Row &anchor, bool after, QVariantList &binds) const
+QString Table::keysetCondition(const Row &anchor, bool after, QVariantList &binds, bool leadRange) const
 {
     // (a > x) OR (a = x AND b > y) OR ... written out column by column:
     // unset values sort first, and a comparison with NULL is never true.
@@ -153,6 +153,11 @@ QString Table::keysetCondition(const Row &anchor, bool after, QVariantList &bind
     auto unset = [](const QVariant &v) {
         return FieldValue::isNull(v) || (v.typeId() == QMetaType::QString && v.toString().isNull());
     };
+    // With leadRange the first order field is also bounded on its own, so
+    // that the engine reads a range of its index instead of the whole of it;
+    // rows whose first field is unset are then left out (see readBeside).
+    const bool range = leadRange && !values.isEmpty() && !unset(values[0]);
+    const int start = int(binds.size());
     QStringList alternatives;
     for (int i = 0; i < names.size() && i < values.size(); ++i) {
         QStringList parts;
@@ -175,7 +180,10 @@ QString Table::keysetCondition(const Row &anchor, bool after, QVariantList &bind
         } else {
             if (unset(values[i]))
                 continue;   // nothing sorts before an unset value
-            parts << QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(names[i]);
+            if (range && i == 0)
+                parts << names[i] + QStringLiteral(" < ?");
+            else
+                parts << QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(names[i]);
             partBinds << values[i];
         }
         alternatives << QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
@@ -183,7 +191,32 @@ QString Table::keysetCondition(const Row &anchor, bool after, QVariantList &bind
     }
     if (alternatives.isEmpty())
         return m_db.dialect().falseCondition();
-    return QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    const QString any = QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    if (!range)
+        return any;
+    binds.insert(start, values[0]);
+    return QStringLiteral("%1 %2 ? AND ").arg(names[0], after ? QStringLiteral(">=") : QStringLiteral("<=")) + any;
+}
+
+bool Table::readBeside(const Row &anchor, bool after, int limit, QList<Row> *rows, bool *more)
+{
+    QVariantList binds;
+    const QString near = keysetCondition(anchor, after, binds, true);
+    if (!readRows(near, binds, !after, limit, rows, more))
+        return false;
+    const QVariantList values = orderValues(anchor);
+    const bool leadSet = !values.isEmpty() && !FieldValue::isNull(values[0])
+                         && !(values[0].typeId() == QMetaType::QString && values[0].toString().isNull());
+    if (after || !leadSet || *more || (limit >= 0 && rows->size() >= limit))
+        return true;
+    // Before a set first field come the rows where it is unset.
+    QList<Row> unsetRows;
+    const QString lead = orderNames().value(0) + QStringLiteral(" IS NULL");
+    if (!readRows(lead, {}, true, limit < 0 ? -1 : limit - int(rows->size()), &unsetRows, more))
+        return false;
+    unsetRows << *rows;
+    *rows = std::move(unsetRows);
+    return true;
 }
 
 Table::Row Table::readRow(const QSqlQuery &q) const
@@ -297,11 +330,8 @@ bool Table::load(const QVariantList &around)
             return false;
         if (found) {
             QList<Row> before, after;
-            QVariantList b1, b2;
-            const QString c1 = keysetCondition(anchor, false, b1);
-            const QString c2 = keysetCondition(anchor, true, b2);
-            if (!readRows(c1, b1, true, PageRows / 2, &before, &m_moreBefore)
-                || !readRows(c2, b2, false, PageRows / 2, &after, &m_moreAfter))
+            if (!readBeside(anchor, false, PageRows / 2, &before, &m_moreBefore)
+                || !readBeside(anchor, true, PageRows / 2, &after, &m_moreAfter))
                 return false;
             rows = std::move(before);
             rows << anchor;
@@ -368,11 +398,8 @@ bool Table::fetchAfterWindow(int limit)
     if (last < 0) {
         if (!readRows(QString(), {}, false, limit, &rows, &more))
             return false;
-    } else {
-        QVariantList binds;
-        const QString after = keysetCondition(m_rows[last], true, binds);
-        if (!readRows(after, binds, false, limit, &rows, &more))
-            return false;
+    } else if (!readBeside(m_rows[last], true, limit, &rows, &more)) {
+        return false;
     }
     m_moreAfter = more;
     spliceRows(last + 1, std::move(rows));
@@ -389,11 +416,8 @@ bool Table::fetchBeforeWindow(int limit)
     if (first < 0) {
         if (!readRows(QString(), {}, true, limit, &rows, &more))
             return false;
-    } else {
-        QVariantList binds;
-        const QString before = keysetCondition(m_rows[first], false, binds);
-        if (!readRows(before, binds, true, limit, &rows, &more))
-            return false;
+    } else if (!readBeside(m_rows[first], false, limit, &rows, &more)) {
+        return false;
     }
     m_moreBefore = more;
     spliceRows(std::max(first, 0), std::move(rows));

@@ -31,7 +31,7 @@ void DbEdit::showValue()
 {
     if (m_writing)
         return;
-    const bool has = m_table && m_table->isActive() && m_table->rowCount() > 0;
+    const bool has = m_table && m_table->isActive() && !m_table->isEmpty();
     const QString text = has ? m_table->asString(m_field) : QString();
     if (text != this->text())
         setText(text);

@@ -1,5 +1,7 @@
 #include "ui/gui/DbGrid.h"
 
+#include <QScrollBar>
+
 #include "data/Table.h"
 #include "ui/gui/LanguageApplier.h"
 
@@ -148,6 +150,13 @@ void DbGrid::setTable(Table *table, const QStringList &fields)
     connect(m_model, &QAbstractItemModel::modelReset, this, changed);
     connect(m_model, &QAbstractItemModel::layoutChanged, this, changed);
     connect(m_model, &TableModel::currentRowChanged, this, [this] { followTable(); });
+    // The table reads its rows a page at a time; the view asks for the page
+    // below by itself (fetchMore), the page above when it reaches the top.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        Table *t = this->table();
+        if (t && t->isActive() && t->canFetchBefore() && value == verticalScrollBar()->minimum())
+            t->fetchBefore();
+    });
     connect(m_model, &TableModel::editFailed, this, [this] { report(); });
     followTable();
 }
@@ -258,6 +267,9 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
             t->cancel();
             return;
         }
+        const bool up = event->key() == Qt::Key_Up || event->key() == Qt::Key_PageUp;
+        if (up && t->canFetchBefore() && currentIndex().row() <= 0 + (event->key() == Qt::Key_PageUp ? 30 : 0))
+            t->fetchBefore();
     }
     QTableView::keyPressEvent(event);
 }
