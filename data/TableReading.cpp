@@ -119,10 +119,17 @@ QStringList Table::orderNames() const
 
 QString Table::orderClause(bool descending) const
 {
-    QStringList parts = orderNames();
-    if (descending)
-        for (auto &p : parts)
-            p += QStringLiteral(" DESC");
+    QStringList text;
+    for (int i : orderColumns())
+        if (m_def.columns[i].isText())
+            text << m_db.dialect().identifier(m_def.columns[i].name);
+    if (keyedByPrimary())
+        for (const auto &k : m_def.primaryKey)
+            if (m_def.column(k)->isText())
+                text << m_db.dialect().identifier(m_def.column(k)->name);
+    QStringList parts;
+    for (const auto &name : orderNames())
+        parts << m_db.dialect().orderTerm(name, text.contains(name), descending);
     return parts.join(QStringLiteral(", "));
 }
 
