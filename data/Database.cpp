@@ -332,6 +332,23 @@ QString serverDataPathOf(const QString &file)
     return {};
 }
 
+// The server file of a database file's data directory (its own folder or,
+// for a year, the parent) when one is there but cannot be read.
+QString unreadableServerFileOf(const QString &file)
+{
+    const QString dir = QFileInfo(file).absolutePath();
+    for (const QString &folder : {dir, QFileInfo(dir).absolutePath()}) {
+        const QString path = withSeparator(folder) + Database::serverFileName();
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        QFile f(path);
+        if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+            return path;
+    }
+    return {};
+}
+
 // Looks at a schema of a server on a connection of its own: Missing when
 // the schema is not there, Damaged when it lacks `table`.
 DbFileCheck probeServer(const QString &dataPath, const QString &file, const QString &table)
@@ -423,6 +440,15 @@ DbFileCheck Database::checkFile(const QString &file, const QString &table)
     if (const QString dataPath = serverDataPathOf(file); !dataPath.isEmpty())
         return probeServer(dataPath, file, table);
     DbFileCheck check;
+    // A server file that cannot be read must not pass for "no server": the
+    // books would be looked for, and a first year built, in local files.
+    if (const QString unreadable = unreadableServerFileOf(file); !unreadable.isEmpty()) {
+        check.file = unreadable;
+        check.state = DbFileState::NotPermitted;
+        check.detail = QFileInfo(unreadable).isFile() ? QStringLiteral("permission denied")
+                                                      : QStringLiteral("not a file");
+        return check;
+    }
     check.file = file;
     const QFileInfo info(file);
     if (!info.exists() && !info.isSymLink()) {

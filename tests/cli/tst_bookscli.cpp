@@ -155,6 +155,48 @@ private slots:
         QVERIFY2(years.err.contains("Morvane.db is damaged"), qPrintable(years.err));
     }
 
+    // Server.txt says where the books are; one that cannot be read must stop
+    // the work, never send it to local files beside it.
+    void anUnreadableServerFileStopsTheWork_data()
+    {
+        QTest::addColumn<bool>("booksAlreadyThere");
+        QTest::newRow("new data directory") << false;
+        QTest::newRow("books already kept here") << true;
+    }
+    void anUnreadableServerFileStopsTheWork()
+    {
+        if (!cliAvailable())
+            QSKIP("MORVANE_CLI not set");
+        QFETCH(bool, booksAlreadyThere);
+        QTemporaryDir dir;
+        const QString data = dir.path() + QStringLiteral("/shop/");
+        QByteArray before;
+        if (booksAlreadyThere) {
+            QCOMPARE(runCli({"--data", data, "init", "--year", "2024"}).code, 0);
+            QFile db(data + "Morvane.db");
+            QVERIFY(db.open(QIODevice::ReadOnly));
+            before = db.readAll();
+        }
+        // A folder in place of the file cannot be read, even by root.
+        QVERIFY(QDir().mkpath(data + "Server.txt"));
+
+        const CliRun init = runCli({"--data", data, "init", "--year", "2025"});
+        QCOMPARE(init.code, 1);
+        QVERIFY2(init.err.contains(data + "Server.txt cannot be opened"), qPrintable(init.err));
+        const CliRun years = runCli({"--data", data, "years"});
+        QCOMPARE(years.code, 1);
+        QVERIFY2(years.err.contains("Server.txt"), qPrintable(years.err));
+
+        QVERIFY(!QFileInfo::exists(data + "2025"));
+        QFile db(data + "Morvane.db");
+        if (!booksAlreadyThere) {
+            QVERIFY(!db.exists());
+        } else {
+            QVERIFY(db.open(QIODevice::ReadOnly));
+            QCOMPARE(db.readAll(), before);
+        }
+    }
+
     void yearsAndNumbers()
     {
         if (!cliAvailable())
