@@ -167,7 +167,7 @@ struct OptionsValues {
     QList<int> gridColumnWidths(const QString &grid, const QList<int> &designWidths) const;
     // Puts one grid's widths into its lines, keeping every other grid's
     // lines as they were read (a missing line before them is written 0:
-    // "as designed"). false for a grid the file does not keep.
+    // the column keeps its own width). false for a grid the file does not keep.
     bool setGridColumnWidths(const QString &grid, const QList<int> &widths);
     // The line index of the grid's first column among ColumnWidths; -1 when
     // the file does not keep the grid.

@@ -439,7 +439,7 @@ void TestOptionsFile::columnWidthsKeptAsRead()
 
 // One grid's widths go into its own lines of the file: the lines of the
 // grids before it and after it stay as read, a file too short for them is
-// filled with "as designed" lines.
+// filled with 0 lines (the column keeps its own width).
 void TestOptionsFile::oneGridsWidths_data()
 {
     QTest::addColumn<int>("before");   // lines the file holds before the change
