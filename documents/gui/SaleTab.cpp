@@ -532,10 +532,11 @@ void SaleTab::SaleSNavClick()
         return;
     }
     // Re-read what other workstations stored; a header being edited stays
-    // in edit, and the newest document stays the newest.
+    // in edit, and the newest document stays the newest. Entering the tab
+    // has just opened the headers, so they are read already.
     const bool wasEditing = h->isEditing();
     const bool atEnd = h->atLastRow();
-    if (!wasEditing)
+    if (!wasEditing && !m_inEnter)
         h->refresh();
     if (atEnd && !wasEditing)
         h->last();

@@ -122,6 +122,15 @@ DbGrid::DbGrid(const QString &name, QWidget *parent) : QTableView(parent)
 
 void DbGrid::setTable(Table *table, const QStringList &fields)
 {
+    // Screens hand the grid its table again on every entry. The model
+    // already follows the table through its closes and reopens, so the
+    // same table with the same columns keeps it: a new model would make
+    // the view rebuild its header and layout for nothing.
+    if (m_model && table && m_model->table() == table && m_fields == fields) {
+        followTable();
+        return;
+    }
+    m_fields = fields;
     QItemSelectionModel *oldSelection = selectionModel();
     GridModel *old = m_model;
     m_model = new GridModel(table, fields, this);

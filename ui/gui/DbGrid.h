@@ -79,6 +79,7 @@ private:
     void report();
 
     GridModel *m_model = nullptr;
+    QStringList m_fields;   // as asked of setTable
     QHash<QString, QStringList> m_pickLists;   // by lower-case field name
     QSet<QString> m_fixedLists;
     bool m_syncing = false;
