@@ -430,8 +430,12 @@ bool Table::last()
     if (m_moreAfter) {
         notifyAboutToReset();
         if (!loadLastPage()) {
+            // Nothing is left to stand on: no current row, as after a
+            // failed refresh.
             m_rows.clear();
             m_moreBefore = m_moreAfter = false;
+            m_cur = -1;
+            m_bof = m_eof = true;
         }
         notifyReset();
     }
@@ -681,13 +685,24 @@ bool Table::locateInStorage(const QList<int> &cols, const QVariantList &wanted, 
     if (rows.isEmpty())
         return true;
     *found = true;
-    int at = rowOfKey(rows.first().key);
+    const QVariantList key = rows.first().key;
+    int at = rowOfKey(key);
     if (at < 0) {
+        // The row was read under the filter and link as they stand, so it
+        // anchors the new page as it is: no second read of it.
         notifyAboutToReset();
-        if (!load(rows.first().key))
+        const bool linkCurrent = computeLink() == m_link;
+        m_moreBefore = m_moreAfter = false;
+        if (!(linkCurrent ? loadAround(std::move(rows.first())) : load(key))) {
+            // Nothing is left to stand on: no current row, as after a
+            // failed refresh.
             m_rows.clear();
+            m_moreBefore = m_moreAfter = false;
+            m_cur = -1;
+            m_bof = m_eof = true;
+        }
         notifyReset();
-        at = rowOfKey(rows.first().key);
+        at = rowOfKey(key);
         if (at < 0)
             return *found = false;
     }

@@ -403,6 +403,9 @@ private:
     Row readRow(const class QSqlQuery &q) const;
     // Reads the first page, or the page around the row `around` names.
     bool load(const QVariantList &around = {});
+    // Reads the page around `anchor`, a row just read that passes the
+    // filter and the link as they stand (m_link current).
+    bool loadAround(Row anchor);
     bool requery(const QVariantList &keepKey, bool toFirst);
     // Re-reads the rows and puts `pending` (a row as typed, in the state
     // `pendingState`) back among them.

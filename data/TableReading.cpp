@@ -335,20 +335,24 @@ bool Table::load(const QVariantList &around)
         bool found = false;
         if (!fetchRow(around, true, &anchor, &found))
             return false;
-        if (found) {
-            QList<Row> before, after;
-            if (!readBeside(anchor, false, PageRows / 2, &before, &m_moreBefore)
-                || !readBeside(anchor, true, PageRows / 2, &after, &m_moreAfter))
-                return false;
-            rows = std::move(before);
-            rows << anchor;
-            rows << after;
-            m_rows = std::move(rows);
-            return true;
-        }
+        if (found)
+            return loadAround(std::move(anchor));
     }
     if (!readRows(QString(), {}, false, PageRows, &rows, &m_moreAfter))
         return false;
+    m_rows = std::move(rows);
+    return true;
+}
+
+bool Table::loadAround(Row anchor)
+{
+    QList<Row> before, after;
+    if (!readBeside(anchor, false, PageRows / 2, &before, &m_moreBefore)
+        || !readBeside(anchor, true, PageRows / 2, &after, &m_moreAfter))
+        return false;
+    QList<Row> rows = std::move(before);
+    rows << std::move(anchor);
+    rows << after;
     m_rows = std::move(rows);
     return true;
 }

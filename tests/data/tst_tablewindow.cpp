@@ -96,6 +96,47 @@ private slots:
         QCOMPARE(all, expected);
     }
 
+    // A far locate under a filter lands on the first passing row that
+    // matches, in display order, with the passing rows around it.
+    void farLocateKeepsTheFilter()
+    {
+        TableFixture f;
+        fill(f);
+        const QString orderBy = QStringLiteral("Location, ItemCode");
+        const QVariantList codes = f.column(f.shared("CodeTb"), QStringLiteral("ItemCode"), orderBy);
+        const QVariantList descriptions = f.column(f.shared("CodeTb"), QStringLiteral("Discription"), orderBy);
+        const QVariantList locations = f.column(f.shared("CodeTb"), QStringLiteral("Location"), orderBy);
+        QStringList expected;
+        int firstL9 = -1;
+        for (int i = 0; i < codes.size(); ++i) {
+            if (descriptions[i].toString().startsWith(QLatin1String("item 3")))
+                continue;
+            if (firstL9 < 0 && locations[i].toString() == QLatin1String("L9"))
+                firstL9 = int(expected.size());
+            expected << codes[i].toString();
+        }
+        QVERIFY(firstL9 > 200);   // far past the first page
+
+        Table t(f.db, QStringLiteral("CodeTable"));
+        QVERIFY(t.bind(f.shared("CodeTb")));
+        QVERIFY(t.setIndexFieldNames(QStringLiteral("Location")));
+        QVERIFY(t.setFilter(!TableFilter::prefix(QStringLiteral("Discription"), QStringLiteral("item 3"))));
+        QVERIFY(t.setFiltered(true));
+        QVERIFY(t.open());
+        QVERIFY(t.locate(QStringLiteral("Location"), QStringLiteral("L9")));
+        QCOMPARE(t.asString(QStringLiteral("ItemCode")), expected[firstL9]);
+        QCOMPARE(t.recNo(), firstL9 + 1);
+        QCOMPARE(t.moveBy(-3), -3);
+        QCOMPARE(t.asString(QStringLiteral("ItemCode")), expected[firstL9 - 3]);
+        QCOMPARE(t.moveBy(6), 6);
+        QCOMPARE(t.asString(QStringLiteral("ItemCode")), expected[firstL9 + 3]);
+        QCOMPARE(t.rowCount(), int(expected.size()));
+        QStringList all;
+        for (int r = 0; r < t.rowCount(); ++r)
+            all << t.valueAt(r, QStringLiteral("ItemCode")).toString();
+        QCOMPARE(all, expected);
+    }
+
     // A row written with a key that sorts among rows not read yet is shown
     // where it belongs, and no row is skipped or doubled afterwards.
     void postedRowKeepsItsPlace_data()
