@@ -18,6 +18,7 @@
 #include "documents/gui/PurchasesTab.h"
 #include "documents/gui/TNewInvForm.h"
 #include "ui/gui/DbNavigator.h"
+#include "ScreenBench.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -89,45 +90,9 @@ void fillYear(Session &s, int year, int invoices)
     tx.commit();
 }
 
-struct Figures {
-    QList<double> ms;
-    void add(double v) { ms << v; }
-    double median() const
-    {
-        QList<double> s = ms;
-        std::sort(s.begin(), s.end());
-        return s.isEmpty() ? 0 : s.at(s.size() / 2);
-    }
-    QString text() const
-    {
-        QList<double> s = ms;
-        std::sort(s.begin(), s.end());
-        if (s.isEmpty())
-            return QStringLiteral("-");
-        return QStringLiteral("min %1  median %2  max %3 ms")
-            .arg(s.first(), 0, 'f', 2)
-            .arg(s.at(s.size() / 2), 0, 'f', 2)
-            .arg(s.last(), 0, 'f', 2);
-    }
-};
-
-double timed(const std::function<void()> &work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    // What the user waits for includes the repaint.
-    QApplication::processEvents();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-void key(QWidget *w, int k, const QString &text)
-{
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &release);
-}
+using ScreenBench::Figures;
+using ScreenBench::key;
+using ScreenBench::timed;
 
 struct Run {
     Figures openDialog, keystroke, plainKeystroke, duplicateCheck, duplicateQuery, findPrev, findPrevHandler,
@@ -187,14 +152,14 @@ Run measure(const QString &dataPath, const QString &configDir, int year, QTextSt
         d->InvEd->setFocus();
         d->InvEd->clear();
         for (const QChar digit : QStringLiteral("1000%1").arg(i % 10))
-            r.keystroke.add(timed([&] { key(d->InvEd, Qt::Key_0 + digit.digitValue(), QString(digit)); }));
+            r.keystroke.add(timed([&] { key(d->InvEd, Qt::Key_0 + digit.digitValue(), Qt::NoModifier, QString(digit)); }));
         // The same keys into a box of the dialog that checks nothing: what
         // any keystroke costs (the edit, its repaint).
         auto *plain = new QLineEdit(d);   // goes with the dialog
         plain->show();
         plain->setFocus();
         for (const QChar digit : QStringLiteral("1000%1").arg(i % 10))
-            r.plainKeystroke.add(timed([&] { key(plain, Qt::Key_0 + digit.digitValue(), QString(digit)); }));
+            r.plainKeystroke.add(timed([&] { key(plain, Qt::Key_0 + digit.digitValue(), Qt::NoModifier, QString(digit)); }));
         // The check alone, without the key and the repaint.
         for (int k = 0; k < 6; ++k) {
             QElapsedTimer t;

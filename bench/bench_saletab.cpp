@@ -17,6 +17,7 @@
 #include "documents/gui/SaleTab.h"
 #include "ui/gui/DbGrid.h"
 #include "ui/gui/DbNavigator.h"
+#include "ScreenBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -69,39 +70,9 @@ void fillYear(Session &s, int year, int lineCount)
     tx.commit();
 }
 
-struct Figures {
-    QList<double> ms;
-    void add(double v) { ms << v; }
-    QString text() const
-    {
-        QList<double> s = ms;
-        std::sort(s.begin(), s.end());
-        if (s.isEmpty())
-            return QStringLiteral("-");
-        return QStringLiteral("min %1  median %2  max %3 ms")
-            .arg(s.first(), 0, 'f', 2)
-            .arg(s.at(s.size() / 2), 0, 'f', 2)
-            .arg(s.last(), 0, 'f', 2);
-    }
-};
-
-double timed(const std::function<void()> &work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    // What the user waits for includes the repaint.
-    QApplication::processEvents();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-void key(QWidget *w, int k, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = QString())
-{
-    QKeyEvent press(QEvent::KeyPress, k, mods, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, k, mods, text);
-    QApplication::sendEvent(w, &release);
-}
+using ScreenBench::Figures;
+using ScreenBench::key;
+using ScreenBench::timed;
 
 struct Run {
     Figures enterTab, enterTables, choose, chooseRule, prior, priorTable;
