@@ -1,5 +1,8 @@
 #include "app/gui/OptionsTab.h"
 #include "data/Paths.h"
+#include "app/Session.h"
+#include "data/BooksCopy.h"
+#include "ui/gui/Messages.h"
 
 #include "ui/LanguageTable.h"
 #include "ui/gui/LanguageApplier.h"
@@ -15,6 +18,10 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressDialog>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -114,6 +121,13 @@ OptionsTab::OptionsTab(TStoreForm &w)
     chooseDirectory = [this](const QString &start) {
         return QFileDialog::getExistingDirectory(&window, QString(), start);
     };
+    chooseCopyDestination = [this](const QString &start) {
+        return QFileDialog::getExistingDirectory(&window,
+                                                 window.state.MyArabic
+                                                     ? QStringLiteral("اختر مجلداً فارغاً لنسخة الدفاتر")
+                                                     : QStringLiteral("Choose an empty folder for the copy of the books"),
+                                                 start);
+    };
 
     buildControls();
 
@@ -129,6 +143,7 @@ OptionsTab::OptionsTab(TStoreForm &w)
 
     govern(MaintDataBtn, ManagerEffect::Show);
     govern(NewBillBtn, ManagerEffect::Show);
+    govern(CopyBooksBtn, ManagerEffect::Show);
     govern(DeptListChk, ManagerEffect::Show);
     govern(NewYearPanel, ManagerEffect::Show);
     govern(DesBtn, ManagerEffect::Show);
@@ -323,6 +338,8 @@ void OptionsTab::buildControls()
         MaintDataBtn = makeButton(adminGroup, "MaintDataBtn");
         NewBillBtn = makeButton(adminGroup, "NewBillBtn");
         NewBillBtn->setVisible(false);
+        CopyBooksBtn = makeButton(adminGroup, "CopyBooksBtn");
+        CopyBooksBtn->setVisible(false);
         // Their screens are not part of the program yet.
         DesBtn->setEnabled(false);
         MkNewYear->setEnabled(false);
@@ -332,6 +349,7 @@ void OptionsTab::buildControls()
         row->addWidget(NewYearPanel);
         row->addWidget(MaintDataBtn);
         row->addWidget(NewBillBtn);
+        row->addWidget(CopyBooksBtn);
         row->addStretch(1);
     }
 
@@ -406,6 +424,7 @@ void OptionsTab::connectControls()
     connect(ChangePassWordBtn, &QPushButton::clicked, this, &OptionsTab::ChangePassWordBtnClick);
     connect(MoneyBtn, &QPushButton::clicked, this, &OptionsTab::MoneyBtnClick);
     connect(NewBillBtn, &QPushButton::clicked, this, &OptionsTab::NewBillBtnClick);
+    connect(CopyBooksBtn, &QPushButton::clicked, this, &OptionsTab::CopyBooksBtnClick);
     connect(ChangePrevData, &QCheckBox::toggled, this, [this] {
         if (!m_showing)
             window.ChangePrevDataClick();
@@ -575,4 +594,88 @@ void OptionsTab::SpeedButton25Click()
     if (dir.isEmpty())
         return;
     AutoSavePathEd->setText(Paths::withSeparator(dir));
+}
+
+void OptionsTab::CopyBooksBtnClick()
+{
+    const bool arabic = window.state.MyArabic;
+    const QString source = window.state.DataPath;
+    if (!Session::holdsSharedTables(source))
+        return;
+    const QString chosen = chooseCopyDestination ? chooseCopyDestination(QFileInfo(QDir::cleanPath(source)).absolutePath())
+                                                 : QString();
+    if (chosen.isEmpty())
+        return;
+    // The copy takes the options as the tab shows them now, not as they
+    // were last written.
+    QString why;
+    if (!window.SaveOptions(&why)) {
+        window.warnUser(QStringLiteral("لم يمكن حفظ الخيارات قبل النسخ (%1). لم يُنسخ شيء.").arg(why),
+                        QStringLiteral("The options could not be saved before the copy (%1). Nothing was copied.").arg(why));
+        return;
+    }
+    const QString where = QDir::toNativeSeparators(chosen);
+    QProgressDialog progress(&window);
+    progress.setObjectName(QStringLiteral("CopyBooksProgress"));
+    progress.setWindowTitle(arabic ? QStringLiteral("نسخ الدفاتر") : QStringLiteral("Copy the Books"));
+    progress.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    progress.setCancelButtonText(arabic ? QStringLiteral("إلغاء") : QStringLiteral("Cancel"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setRange(0, 1000);
+    progress.setValue(0);
+    progress.show();
+
+    BooksCopy copy(source, chosen);
+    copy.progress = [&](const BooksCopy::Progress &p) {
+        progress.setLabelText(arabic ? QStringLiteral("نسخ الدفاتر إلى %1: %2 (%3 من %4)")
+                                           .arg(where, p.table)
+                                           .arg(p.tableDone)
+                                           .arg(p.tableRows)
+                                     : QStringLiteral("Copying the books to %1: %2 (%3 of %4)")
+                                           .arg(where, p.table)
+                                           .arg(p.tableDone)
+                                           .arg(p.tableRows));
+        progress.setValue(p.total > 0 ? int(p.done * 1000 / p.total) : 0);
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    };
+    const BooksCopy::Result result = copy.run();
+    progress.close();
+
+    if (!result.copied) {
+        window.warnUser(result.error.arabic, result.error.english);
+        return;
+    }
+    QStringList lines;
+    for (const QString &line : BooksCopy::comparisonLines(result))
+        lines << QString(line).replace(QLatin1Char('\t'), QStringLiteral("   "));
+    const QString table = QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+    if (result.allMatch()) {
+        Messages::inform(&window, arabic,
+                         QStringLiteral("نُسخت الدفاتر إلى %1. في كل جدول العدد نفسه من السجلات والمجاميع نفسها كما في "
+                                        "الدفاتر هنا:")
+                                 .arg(where)
+                             + table,
+                         QStringLiteral("The books were copied to %1. Every table holds the same number of rows and "
+                                        "the same sums as the books here:")
+                                 .arg(where)
+                             + table);
+        return;
+    }
+    int differ = 0;
+    for (const auto &t : result.tables)
+        differ += t.matches ? 0 : 1;
+    window.warnUser(QStringLiteral("نُسخت الدفاتر إلى %1، لكن %2 من الجداول تختلف عن الدفاتر هنا؛ لا تعمل على النسخة قبل "
+                                   "معرفة السبب:")
+                            .arg(where)
+                            .arg(differ)
+                        + table,
+                    QStringLiteral("The books were copied to %1, but %2 table(s) differ from the books here; do not "
+                                   "work on the copy before finding out why:")
+                            .arg(where)
+                            .arg(differ)
+                        + table);
 }

@@ -69,10 +69,15 @@ public:
     QPushButton *MkNewYear = nullptr;       // new year: disabled until it exists
     QPushButton *MaintDataBtn = nullptr;    // maintenance: disabled until it exists
     QPushButton *NewBillBtn = nullptr;      // a sale bill under a chosen number
+    QPushButton *CopyBooksBtn = nullptr;    // the books copied into an empty data directory
 
     // The directory chooser behind SpeedButton25 (tests replace it): the
     // chosen directory, or empty when the user cancelled.
     std::function<QString(const QString &startDir)> chooseDirectory;
+
+    // The folder chooser behind CopyBooksBtn (tests replace it): the
+    // destination chosen, or empty when the user cancelled.
+    std::function<QString(const QString &startDir)> chooseCopyDestination;
 
     // True while the text of PassEdit opens manager mode (as last evaluated).
     bool managerModeOn() const { return m_managerMode; }
@@ -101,6 +106,7 @@ public slots:
     void MoneyBtnClick();
     void SpeedButton25Click();
     void NewBillBtnClick();
+    void CopyBooksBtnClick();
 
 signals:
     void managerModeChanged(bool on);

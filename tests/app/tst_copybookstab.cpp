@@ -1,0 +1,163 @@
+#include "ProgramFixture.h"
+
+#include "data/YearStore.h"
+#include "ui/gui/Messages.h"
+
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+// The Options tab's copy of the books in the real window: offered in
+// manager mode only, the destination chosen, the progress shown while it
+// runs (and its Cancel button heeded), the comparison shown at the end, a
+// refusal or failure shown without claiming anything was copied.
+class TestCopyBooksTab : public QObject {
+    Q_OBJECT
+
+    static void enterManagerMode(MainWindowFixture &f)
+    {
+        f.window->GoTab(TStoreForm::OptionsTab);
+        f.passEdit()->setText(QString());   // no password set: empty opens
+        QVERIFY(f.tab->managerModeOn());
+        f.window->GoTab(TStoreForm::OptionsTab);
+    }
+
+    static bool addItem(MainWindowFixture &f, const QString &code, const QString &name, double rate)
+    {
+        Database &db = f.session->db;
+        return f.session->sql.DoSql(QStringLiteral("INSERT INTO %1 (ItemCode, Discription, Rate) VALUES (?, ?, ?)")
+                                        .arg(db.sqlName(db.shared(QStringLiteral("CodeTb")))),
+                                    {code, name, rate});
+    }
+
+    static QStringList entries(const QString &folder)
+    {
+        QStringList out;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << QDir(folder).relativeFilePath(it.next());
+        out.sort();
+        return out;
+    }
+
+private slots:
+    void offeredInManagerModeOnly()
+    {
+        MainWindowFixture f;
+        QVERIFY(f.start());
+        f.window->GoTab(TStoreForm::OptionsTab);
+        auto *button = f.control<QPushButton>("CopyBooksBtn");
+        QVERIFY(!button->isVisible());
+        enterManagerMode(f);
+        QVERIFY(button->isVisible());
+        QVERIFY(button->isEnabled());
+        f.window->SetMyArabic(false);
+        QCOMPARE(button->text(), QStringLiteral("Copy the Books..."));
+        f.window->SetMyArabic(true);
+        QCOMPARE(button->text(), QString::fromUtf8("نسخ الدفاتر..."));
+    }
+
+    // The copy with its progress and, at the end, the comparison in the
+    // interface language.
+    void copiesWithProgress_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("English") << false << "The books were copied to";
+        QTest::newRow("Arabic") << true << QString::fromUtf8("نُسخت الدفاتر إلى");
+    }
+    void copiesWithProgress()
+    {
+        QFETCH(bool, arabic);
+        QFETCH(QString, said);
+        MainWindowFixture f;
+        QVERIFY(f.start());
+        QVERIFY(addItem(f, QStringLiteral("A1"), QString::fromUtf8("كابل O'NEIL"), 12.5));
+        enterManagerMode(f);
+        f.window->SetMyArabic(arabic);
+        QTemporaryDir out;
+        const QString destination = out.filePath(QStringLiteral("copy"));
+        QString offeredFrom;
+        f.tab->chooseCopyDestination = [&](const QString &start) {
+            offeredFrom = start;
+            return destination;
+        };
+        QStringList labels;
+        bool progressShown = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (auto *p = f.window->findChild<QProgressDialog *>(QStringLiteral("CopyBooksProgress"))) {
+                progressShown = progressShown || p->isVisible();
+                if (labels.isEmpty() || labels.last() != p->labelText())
+                    labels << p->labelText();
+            }
+        });
+        watch.start(0);
+        Messages::AutoAnswer answers;
+        QTest::mouseClick(f.tab->CopyBooksBtn, Qt::LeftButton);
+        watch.stop();
+
+        QCOMPARE(f.warnings, QStringList());
+        QCOMPARE(answers.count(), 1);
+        const QString shown = answers.last().text;
+        QVERIFY2(shown.startsWith(said), qPrintable(shown));
+        QCOMPARE(answers.last().arabic, arabic);
+        QVERIFY2(shown.contains(QRegularExpression(QStringLiteral("\nCodeTb +1 +.*Rate=12\\.500? .* +same\n"))), qPrintable(shown));
+        QVERIFY(!shown.contains(QLatin1String("DIFFERS")));
+        QVERIFY(progressShown);
+        QVERIFY(!labels.isEmpty());
+        QVERIFY2(labels.first().contains(QDir::toNativeSeparators(destination)), qPrintable(labels.join('\n')));
+        QVERIFY(!f.window->findChild<QProgressDialog *>() || !f.window->findChild<QProgressDialog *>()->isVisible());
+        QCOMPARE(QDir(offeredFrom), QDir(QFileInfo(QDir::cleanPath(f.dataPath)).absolutePath()));
+        // The copy holds the books.
+        QVERIFY(YearStore::checkShared(destination).ok());
+        QVERIFY(YearStore::yearExists(destination + QLatin1Char('/'), f.year));
+    }
+
+    // A destination holding books is refused with the reason; a copy
+    // cancelled from its progress leaves nothing; neither claims a copy.
+    void refusedOrCancelled_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("books there") << false << "already holds books";
+        QTest::newRow("cancelled") << true << "was stopped before it ended";
+    }
+    void refusedOrCancelled()
+    {
+        QFETCH(bool, cancel);
+        QFETCH(QString, said);
+        MainWindowFixture f;
+        QVERIFY(f.start());
+        enterManagerMode(f);
+        f.window->SetMyArabic(false);
+        ShopDataDir other;
+        const QString destination = cancel ? other.dir.filePath(QStringLiteral("fresh")) : other.dataPath;
+        const QStringList before = entries(destination);
+        f.tab->chooseCopyDestination = [&](const QString &) { return destination; };
+        QTimer canceller;
+        connect(&canceller, &QTimer::timeout, this, [&] {
+            if (auto *p = f.window->findChild<QProgressDialog *>(QStringLiteral("CopyBooksProgress")))
+                if (auto *b = p->findChild<QPushButton *>(); b && p->isVisible())
+                    QTest::mouseClick(b, Qt::LeftButton);
+        });
+        if (cancel)
+            canceller.start(0);
+        Messages::AutoAnswer answers;
+        QTest::mouseClick(f.tab->CopyBooksBtn, Qt::LeftButton);
+        canceller.stop();
+        QCOMPARE(answers.count(), 0);
+        QCOMPARE(f.warnings.size(), 1);
+        QVERIFY2(f.warnings.first().contains(said), qPrintable(f.warnings.first()));
+        QVERIFY(f.warnings.first().contains(QLatin1String("Nothing was copied")));
+        QVERIFY(!f.arabicWarnings.first().isEmpty());
+        QCOMPARE(entries(destination), before);
+    }
+};
+
+QTEST_MAIN(TestCopyBooksTab)
+#include "tst_copybookstab.moc"
