@@ -4,6 +4,12 @@
 // 100,000 lines and on an empty year, each against the same statements run
 // directly on SQLite in one transaction. Figures in milliseconds, the time
 // of the whole user action including its commit.
+//
+//   bench_documents            the books in files (SQLite)
+//   bench_documents --server   the same books also on a PostgreSQL server
+//                              started for the run, side by side
+#include "BenchEngine.h"
+
 #include "app/Session.h"
 #include "data/DataModule.h"
 #include "data/NewYear.h"
@@ -19,6 +25,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -173,7 +180,12 @@ void directPost(Session &s, Direct &d, const QString &sales, const QString &line
     tx.commit();
 }
 
-void benchYear(QTextStream &out, Session &s, AppState &state, TDbForm &dm, int year, const QString &label)
+struct YearFigures {
+    Figures line, lineDirect, head, headDirect;
+    bool direct = false;
+};
+
+YearFigures benchYear(QTextStream &out, Session &s, AppState &state, TDbForm &dm, int year)
 {
     state.OpenYear = year;
     s.db.bindYear(year);
@@ -187,39 +199,82 @@ void benchYear(QTextStream &out, Session &s, AppState &state, TDbForm &dm, int y
     l->open();
     const QString sales = h->sqlName();
     const QString lines = l->sqlName();
+    YearFigures f;
+    // The statements run directly are SQLite's (its row handle).
+    f.direct = !s.db.isServer();
 
     h->locate(QStringLiteral("InvoiceNo"), SmallBill);
     int turn = 0;
-    const Figures line = measure(50, [&] {
+    f.line = measure(50, [&] {
         l->setRecNo(7);
         l->edit();
         l->setValue(QStringLiteral("Quantity"), 1 + (++turn % 9));
         l->post();
     });
-    Direct direct(s.db.connection(), sales, lines);
-    const Figures lineDirect = measure(50, [&] { directPost(s, direct, sales, lines, SmallBill, false, ++turn); });
+    std::unique_ptr<Direct> direct;
+    if (f.direct) {
+        direct = std::make_unique<Direct>(s.db.connection(), sales, lines);
+        f.lineDirect = measure(50, [&] { directPost(s, *direct, sales, lines, SmallBill, false, ++turn); });
+    }
 
     h->locate(QStringLiteral("InvoiceNo"), LargeBill);
-    const Figures head = measure(20, [&] {
+    f.head = measure(20, [&] {
         h->edit();
         h->setValue(QStringLiteral("Company"), QStringLiteral("زبون %1").arg(++turn));
         h->setValue(QStringLiteral("Date1"), QDate(year, 1 + turn % 12, 1));
         h->post();
     });
-    const Figures headDirect = measure(20, [&] { directPost(s, direct, sales, lines, LargeBill, true, ++turn); });
+    if (f.direct)
+        f.headDirect = measure(20, [&] { directPost(s, *direct, sales, lines, LargeBill, true, ++turn); });
     if (!rules.lastFailure(false).isEmpty())
         out << "  failure: " << rules.lastFailure(false) << "\n";
-
-    out << label << "\n";
-    out << "  line post, 20-line bill       rules  " << show(line) << "\n";
-    out << "                                direct " << show(lineDirect) << "\n";
-    out << "  header post, 200-line bill    rules  " << show(head) << "\n";
-    out << "                                direct " << show(headDirect) << "\n";
-    out << "  header post / line post (median): " << QString::number(head.median / line.median, 'f', 1) << "x\n";
-    out.flush();
+    if (s.diagnostics.size() > 0)
+        out << "  diagnostics: " << s.diagnostics.logLines().join(QStringLiteral("\n  ")) << "\n";
     h->close();
     l->close();
+    return f;
 }
+
+void print(QTextStream &out, const QString &label, const YearFigures &f, const YearFigures *server)
+{
+    out << label << "\n";
+    out << "  line post, 20-line bill       rules  " << show(f.line) << "\n";
+    if (f.direct)
+        out << "                                direct " << show(f.lineDirect) << "\n";
+    if (server)
+        out << "                      PostgreSQL rules  " << show(server->line) << "  ("
+            << BenchEngine::ratio(server->line.median, f.line.median) << " SQLite)\n";
+    out << "  header post, 200-line bill    rules  " << show(f.head) << "\n";
+    if (f.direct)
+        out << "                                direct " << show(f.headDirect) << "\n";
+    if (server)
+        out << "                      PostgreSQL rules  " << show(server->head) << "  ("
+            << BenchEngine::ratio(server->head.median, f.head.median) << " SQLite)\n";
+    out << "  header post / line post (median): " << QString::number(f.head.median / f.line.median, 'f', 1) << "x\n";
+    out.flush();
+}
+
+// The books of a run: generated on SQLite, copied to the server with
+// --server.
+struct Books {
+    AppState state;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<TDbForm> dm;
+    explicit Books(const QString &dataPath)
+    {
+        state.DataPath = dataPath;
+        state.DecimalCount = 2;
+        session = std::make_unique<Session>(state);
+        session->CreateData();
+        NewYear::buildFirstYear(session->db, session->sql, session->creator, BigYear);
+        NewYear::buildFirstYear(session->db, session->sql, session->creator, EmptyYear);
+    }
+    void bind()
+    {
+        dm = std::make_unique<TDbForm>(session->db, session->sql, state);
+        dm->bindShared();
+    }
+};
 
 } // namespace
 
@@ -228,13 +283,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTemporaryDir dir;
-    AppState state;
-    state.DataPath = dir.path() + QStringLiteral("/data/");
-    state.DecimalCount = 2;
-    Session s(state);
-    s.CreateData();
-    NewYear::buildFirstYear(s.db, s.sql, s.creator, BigYear);
-    NewYear::buildFirstYear(s.db, s.sql, s.creator, EmptyYear);
+    Books local(dir.path() + QStringLiteral("/data/"));
+    Session &s = *local.session;
     QElapsedTimer t;
     t.start();
     fillYear(s, BigYear, 5000);   // 5,000 bills of 20 lines: 100,000 lines
@@ -250,9 +300,42 @@ int main(int argc, char **argv)
     }
     out << "generated years in " << t.elapsed() << " ms\n";
 
-    TDbForm dm(s.db, s.sql, state);
-    dm.bindShared();
-    benchYear(out, s, state, dm, BigYear, QStringLiteral("year of 100,000 lines"));
-    benchYear(out, s, state, dm, EmptyYear, QStringLiteral("year without other documents"));
+    PgServer server;
+    std::unique_ptr<Books> remote;
+    if (BenchEngine::wantsServer(app.arguments())) {
+        const QString path = dir.path() + QStringLiteral("/server/");
+        server.setDurable(true);
+        if (!server.start() || !BenchEngine::makeServerDataDir(server, path, QStringLiteral("bench_documents"))) {
+            out << "no PostgreSQL server: " << server.error() << "\n";
+            return 1;
+        }
+        t.start();
+        remote = std::make_unique<Books>(path);
+        for (int year : {BigYear, EmptyYear})
+            for (const char *table : {"Sales", "SaleOne"})
+                if (BenchEngine::copyRows(s.db, s.db.yearOf(year, QString::fromLatin1(table)), remote->session->db,
+                                          remote->session->db.yearOf(year, QString::fromLatin1(table)))
+                    < 0)
+                    return 1;
+        out << "copied both years to the server in " << t.elapsed() << " ms\n";
+        remote->bind();
+    }
+    out.flush();
+
+    local.bind();
+    struct Year {
+        int year;
+        QString label;
+    };
+    for (const Year &y : {Year{BigYear, QStringLiteral("year of 100,000 lines")},
+                          Year{EmptyYear, QStringLiteral("year without other documents")}}) {
+        const YearFigures mine = benchYear(out, s, local.state, *local.dm, y.year);
+        if (remote) {
+            const YearFigures theirs = benchYear(out, *remote->session, remote->state, *remote->dm, y.year);
+            print(out, y.label, mine, &theirs);
+        } else {
+            print(out, y.label, mine, nullptr);
+        }
+    }
     return 0;
 }

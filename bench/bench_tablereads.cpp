@@ -6,7 +6,12 @@
 // memory (VmHWM) belongs to that size alone.
 //
 //   bench_tablereads               generate both sizes and measure them
+//   bench_tablereads --server      10,000 and 100,000 lines, each measured in
+//                                  files and on a PostgreSQL server started
+//                                  for the run, side by side
 //   bench_tablereads measure DIR   measure the data directory DIR
+#include "BenchEngine.h"
+
 #include "app/Session.h"
 #include "data/DataModule.h"
 #include "data/NewYear.h"
@@ -89,6 +94,12 @@ void generate(const QString &dataPath, int lines)
 
 struct Figures {
     QList<double> ms;
+    double median() const
+    {
+        QList<double> v = ms;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
     QString text() const
     {
         QList<double> v = ms;
@@ -149,6 +160,7 @@ int measure(const QString &dataPath)
             t->open();
     });
     out << "  open the Sale tab's tables:      " << open.text() << "\n";
+    out << "  open median: " << open.median() << "\n";
     // Entering the Sale tab shows the newest bill: the headers jump to their end.
     const Figures newest = time([&] { dm.SaleSTable->first(); }, [&] { dm.SaleSTable->last(); });
     out << "  go to the newest bill:           " << newest.text() << "\n";
@@ -165,7 +177,8 @@ int measure(const QString &dataPath)
     });
     out << "  locate a bill by number:         " << locate.text() << "\n";
 
-    // The same questions asked of SQLite directly, one screen of rows each.
+    // The same questions asked of the engine directly, one screen of rows each.
+    const QString engine = s.db.isServer() ? QStringLiteral("PostgreSQL:") : QStringLiteral("SQLite:    ");
     const QString sales = s.db.sqlName(s.db.year(QStringLiteral("Sales")));
     const QString saleOne = s.db.sqlName(s.db.year(QStringLiteral("SaleOne")));
     const QString codes = s.db.sqlName(s.db.shared(QStringLiteral("CodeTb")));
@@ -189,28 +202,71 @@ int measure(const QString &dataPath)
         screen(QStringLiteral("SELECT * FROM %1 ORDER BY ItemCode").arg(codes), {});
         screen(QStringLiteral("SELECT * FROM %1 ORDER BY Name").arg(names), {});
     });
-    out << "  SQLite: the same five screens:   " << directOpen.text() << "\n";
+    out << "  " << engine << " the same five screens:   " << directOpen.text() << "\n";
     int b = 1;
     const Figures directMove = time(nullptr, [&] {
         b = 1 + (b + 97) % bills;
         screen(QStringLiteral("SELECT * FROM %1 WHERE InvoiceNoOne = ? ORDER BY InvoiceNoOne, No, ItemCode").arg(saleOne), {b});
     });
-    out << "  SQLite: one bill's lines:        " << directMove.text() << "\n";
+    out << "  " << engine << " one bill's lines:        " << directMove.text() << "\n";
     const Figures directLocate = time(nullptr, [&] {
         b = 1 + (b + bills / 10) % bills;
         screen(QStringLiteral("SELECT * FROM %1 WHERE InvoiceNo = ? ORDER BY InvoiceNo, Company").arg(sales), {b});
     });
-    out << "  SQLite: a bill by number:        " << directLocate.text() << "\n";
+    out << "  " << engine << " a bill by number:        " << directLocate.text() << "\n";
     const Figures directNewest = time(nullptr, [&] {
         screen(QStringLiteral("SELECT * FROM %1 ORDER BY InvoiceNo DESC, Company DESC").arg(sales), {});
     });
-    out << "  SQLite: the newest bills:        " << directNewest.text() << "\n";
+    out << "  " << engine << " the newest bills:        " << directNewest.text() << "\n";
     const Figures directCount = time(nullptr, [&] {
         s.sql.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(saleOne));
     });
-    out << "  SQLite: COUNT(*) of the lines:   " << directCount.text() << "\n";
+    out << "  " << engine << " COUNT(*) of the lines:   " << directCount.text() << "\n";
     out << "  peak memory (VmHWM):             " << peakKb() / 1024 << " MB\n";
     return 0;
+}
+
+
+// Measures a data directory in a process of its own; returns its output.
+QString measureApart(const QString &program, const QString &dataPath)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, {QStringLiteral("measure"), dataPath});
+    p.waitForFinished(-1);
+    return QString::fromUtf8(p.readAll());
+}
+
+double openMedian(const QString &output)
+{
+    for (const QString &line : output.split(QLatin1Char('\n')))
+        if (line.trimmed().startsWith(QLatin1String("open median:")))
+            return line.section(QLatin1Char(':'), 1).trimmed().toDouble();
+    return 0;
+}
+
+// The year generated on SQLite, copied into books on the server.
+bool copyToServer(const QString &from, const QString &to)
+{
+    AppState a, b;
+    a.DataPath = from;
+    b.DataPath = to;
+    Session source(a), dest(b);
+    source.db.setDataPath(from);
+    dest.CreateData();
+    NewYear::buildFirstYear(dest.db, dest.sql, dest.creator, Year);
+    if (dest.diagnostics.size() > 0)
+        return false;
+    const TableRef tables[][2] = {
+        {source.db.shared(QStringLiteral("CodeTb")), dest.db.shared(QStringLiteral("CodeTb"))},
+        {source.db.yearOf(Year, QStringLiteral("Sales")), dest.db.yearOf(Year, QStringLiteral("Sales"))},
+        {source.db.yearOf(Year, QStringLiteral("SaleOne")), dest.db.yearOf(Year, QStringLiteral("SaleOne"))}};
+    for (const auto &t : tables)
+        if (BenchEngine::copyRows(source.db, t[0], dest.db, t[1], 500) < 0)
+            return false;
+    // Fresh statistics, as a server has once autovacuum has seen the rows.
+    QSqlQuery(dest.db.connection()).exec(QStringLiteral("ANALYZE"));
+    return true;
 }
 
 } // namespace
@@ -223,17 +279,58 @@ int main(int argc, char **argv)
         return measure(args[2]);
     QTextStream out(stdout);
     QTemporaryDir dir;
-    for (int lines : {10000, 1000000}) {
+    const bool withServer = BenchEngine::wantsServer(args);
+    PgServer server;
+    if (withServer) {
+        server.setDurable(true);
+        if (!server.start()) {
+            out << "no PostgreSQL server: " << server.error() << "\n";
+            return 1;
+        }
+    }
+    const QList<int> sizes = withServer ? QList<int>{10000, 100000} : QList<int>{10000, 1000000};
+    for (int lines : sizes) {
         const QString dataPath = dir.path() + QStringLiteral("/d%1/").arg(lines);
         QElapsedTimer t;
         t.start();
         generate(dataPath, lines);
         out << "year of " << lines << " lines generated in " << t.elapsed() << " ms\n";
         out.flush();
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(app.applicationFilePath(), {QStringLiteral("measure"), dataPath});
-        p.waitForFinished(-1);
+        const QString local = measureApart(app.applicationFilePath(), dataPath);
+        if (!withServer) {
+            out << local;
+            continue;
+        }
+        const QString serverPath = dir.path() + QStringLiteral("/s%1/").arg(lines);
+        t.start();
+        if (!BenchEngine::makeServerDataDir(server, serverPath, QStringLiteral("reads%1").arg(lines))
+            || !copyToServer(dataPath, serverPath)) {
+            out << "cannot copy the year to the server: " << server.error() << "\n";
+            return 1;
+        }
+        out << "  copied to the server in " << t.elapsed() << " ms\n";
+        // Three processes on each engine, taken in turns, so that a busy
+        // moment of the machine does not fall on one engine only.
+        QList<double> localOpen{openMedian(local)}, remoteOpen;
+        out << " SQLite\n" << local;
+        for (int run = 0; run < 3; ++run) {
+            const QString remote = measureApart(app.applicationFilePath(), serverPath);
+            remoteOpen << openMedian(remote);
+            if (run == 0)
+                out << " PostgreSQL\n" << remote;
+            if (run < 2)
+                localOpen << openMedian(measureApart(app.applicationFilePath(), dataPath));
+        }
+        std::sort(localOpen.begin(), localOpen.end());
+        std::sort(remoteOpen.begin(), remoteOpen.end());
+        auto three = [](const QList<double> &v) {
+            return QStringLiteral("%1 / %2 / %3 ms").arg(v[0], 0, 'f', 3).arg(v[1], 0, 'f', 3).arg(v[2], 0, 'f', 3);
+        };
+        out << "  opening the Sale tab's tables, median of each of 3 processes (min / median / max):\n"
+            << "    SQLite      " << three(localOpen) << "\n"
+            << "    PostgreSQL  " << three(remoteOpen) << "\n"
+            << "    PostgreSQL / SQLite (median): " << BenchEngine::ratio(remoteOpen[1], localOpen[1]) << "\n";
+        out.flush();
     }
     return 0;
 }

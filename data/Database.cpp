@@ -46,6 +46,7 @@ void Database::connectTo(const QString &server)
         QSqlDatabase::removeDatabase(m_connectionName);
     }
     m_aliases.clear();
+    m_existsQueries.clear();
     m_server = server;
     m_connectionName = uniqueConnectionName("morvane-");
     m_lastError.clear();
@@ -141,6 +142,7 @@ Database::~Database()
 {
     while (m_depth > 0)
         rollback();
+    m_existsQueries.clear();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -250,11 +252,14 @@ QString Database::schemaFor(const QString &file, bool createFile)
             m_lastError = QStringLiteral("%1 is not a file of the data directory").arg(file);
             return {};
         }
+        bool made = false;
         if (!storageExists(file)) {
             if (!createFile || !exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(SqlDialect::quoteIdentifier(schema))))
                 return {};
+            made = true;
         }
-        if (m_depth == 0)
+        // A schema made inside a unit goes again if the unit rolls back.
+        if (m_depth == 0 || !made)
             m_aliases.insert(key, schema);
         return schema;
     }
@@ -305,15 +310,35 @@ QString Database::sqlName(const TableRef &ref, bool createFile)
 
 bool Database::tableExists(const TableRef &ref)
 {
-    if (!ref.isWorking() && !storageExists(ref.file))
+    // On a server the query itself names the schema, and a missing schema
+    // finds nothing: no second question over the connection.
+    if (!ref.isWorking() && !isServer() && !storageExists(ref.file))
         return false;
     const QString schema = schemaFor(ref.file, false);
     if (schema.isEmpty())
         return false;
-    QSqlQuery q(m_db);
-    q.prepare(m_dialect->tableExistsQuery(schema));
-    q.addBindValue(ref.table);
-    return q.exec() && q.next();
+    if (!isServer()) {
+        QSqlQuery q(m_db);
+        q.prepare(m_dialect->tableExistsQuery(schema));
+        q.addBindValue(ref.table);
+        return q.exec() && q.next();
+    }
+    // Every table open asks this; a server prepares a statement in a round
+    // trip of its own (and drops it in another), so it is prepared once per
+    // schema and connection.
+    auto it = m_existsQueries.find(schema);
+    if (it == m_existsQueries.end()) {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.prepare(m_dialect->tableExistsQuery(schema)))
+            return false;
+        it = m_existsQueries.insert(schema, q);
+    }
+    QSqlQuery &q = *it;
+    q.bindValue(0, ref.table);
+    const bool found = q.exec() && q.next();
+    q.finish();
+    return found;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 #include <memory>
@@ -174,6 +175,7 @@ private:
     QString m_workingSchema = QStringLiteral("temp");
     int m_boundYear = 0;
     QHash<QString, QString> m_aliases;   // canonical file path -> schema alias
+    QHash<QString, QSqlQuery> m_existsQueries;   // on a server: schema -> prepared existence check
     int m_nextAlias = 1;
     int m_depth = 0;
     QList<bool> m_wrote;   // per open level: whether anything was written

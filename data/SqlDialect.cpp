@@ -53,9 +53,10 @@ QString SqlDialect::leading(const QString &operand, const QString &lengthOperand
     return QStringLiteral("substr(%1, 1, %2)").arg(operand, lengthOperand);
 }
 
-QString SqlDialect::orderTerm(const QString &operand, bool text, bool descending) const
+QString SqlDialect::orderTerm(const QString &operand, bool text, bool descending, bool mayBeNull) const
 {
     Q_UNUSED(text);
+    Q_UNUSED(mayBeNull);
     return descending ? operand + QStringLiteral(" DESC") : operand;
 }
 
@@ -217,7 +218,10 @@ QString PostgresDialect::columnType(const ColumnDef &c, int decimals) const
     switch (c.type) {
     case ColumnType::Char:
     case ColumnType::Date:   // ISO text, as on SQLite
-        return QStringLiteral("text");
+        // Code point order in comparisons, ORDER BY and the indexes alike:
+        // a page read after a row (a > ?) must meet the order it was
+        // sorted in, and the key's index must serve that order.
+        return QStringLiteral("text COLLATE \"C\"");
     case ColumnType::Integer: return QStringLiteral("integer");
     case ColumnType::SmallInt:
     case ColumnType::Boolean:   // 0/1, as on SQLite
@@ -353,11 +357,15 @@ QString PostgresDialect::isWholeNumberText(const QString &operand) const
     return QStringLiteral("(TRIM(%1) ~ '^[0-9]{1,18}$')").arg(operand);
 }
 
-QString PostgresDialect::orderTerm(const QString &operand, bool text, bool descending) const
+QString PostgresDialect::orderTerm(const QString &operand, bool text, bool descending, bool mayBeNull) const
 {
-    // Code point order and empty fields first, as the program compares.
-    QString term = text ? operand + QStringLiteral(" COLLATE \"C\"") : operand;
-    return term + (descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+    // Text columns are declared to compare by code point. Empty fields come
+    // first, as the program compares; a column that holds no NULL keeps the
+    // plain order, which its index serves without sorting the table.
+    Q_UNUSED(text);
+    if (!mayBeNull)
+        return descending ? operand + QStringLiteral(" DESC") : operand;
+    return operand + (descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST"));
 }
 
 SqlErrorClass PostgresDialect::classify(const QSqlError &error) const

@@ -113,8 +113,10 @@ public:
     // A condition: the text, trimmed, is a non-empty run of digits.
     virtual QString isWholeNumberText(const QString &operand) const = 0;
     // A term of ORDER BY that sorts as FieldValue::compare does: empty
-    // fields first, text by code point.
-    virtual QString orderTerm(const QString &operand, bool text, bool descending = false) const;
+    // fields first, text by code point. mayBeNull false: the column can hold
+    // no NULL (part of the primary key), so the engine may read the order
+    // straight from the key's index.
+    virtual QString orderTerm(const QString &operand, bool text, bool descending = false, bool mayBeNull = true) const;
 
     // -- values and errors
     // The order the engine gives ORDER BY on these values.
@@ -149,7 +151,9 @@ public:
 // PostgreSQL keeps the same catalogue with every name in lower case (the
 // server folds unquoted names, and rule SQL writes column names unquoted),
 // numeric columns as double precision so that amounts behave exactly as
-// on SQLite, dates as ISO text and booleans as 0/1, as on SQLite.
+// on SQLite, dates as ISO text and booleans as 0/1, as on SQLite. Text
+// columns compare by code point whatever the server's own locale, as on
+// SQLite, so that the keys' indexes give the program's order.
 class PostgresDialect : public SqlDialect {
 public:
     QString driverName() const override { return QStringLiteral("QPSQL"); }
@@ -171,7 +175,7 @@ public:
     QString rowIdentityColumn() const override;
     bool insertReturnsIdentity() const override { return true; }
     QString isWholeNumberText(const QString &operand) const override;
-    QString orderTerm(const QString &operand, bool text, bool descending = false) const override;
+    QString orderTerm(const QString &operand, bool text, bool descending = false, bool mayBeNull = true) const override;
     SqlErrorClass classify(const QSqlError &error) const override;
 
     // The schema of the working tables of a connection.

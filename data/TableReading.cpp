@@ -127,9 +127,11 @@ QString Table::orderClause(bool descending) const
         for (const auto &k : m_def.primaryKey)
             if (m_def.column(k)->isText())
                 text << m_db.dialect().identifier(m_def.column(k)->name);
+    // The key's columns and the row identity never hold NULL.
+    const QStringList notNull = identityColumns();
     QStringList parts;
     for (const auto &name : orderNames())
-        parts << m_db.dialect().orderTerm(name, text.contains(name), descending);
+        parts << m_db.dialect().orderTerm(name, text.contains(name), descending, !notNull.contains(name));
     return parts.join(QStringLiteral(", "));
 }
 

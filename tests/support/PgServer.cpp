@@ -98,10 +98,18 @@ bool PgServer::start()
         m_running = run(QStringLiteral("pg_ctl"),
                         {QStringLiteral("-D"), data, QStringLiteral("-l"), m_dir->path() + QStringLiteral("/log"),
                          QStringLiteral("-o"),
-                         QStringLiteral("-p %1 -k %2 -c listen_addresses='' -c fsync=off").arg(m_port).arg(m_dir->path()),
+                         serverOptions(),
                          QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("30")});
     }
     return m_running;
+}
+
+QString PgServer::serverOptions() const
+{
+    QString o = QStringLiteral("-p %1 -k %2 -c listen_addresses=''").arg(m_port).arg(m_dir->path());
+    if (!m_durable)
+        o += QStringLiteral(" -c fsync=off");
+    return o;
 }
 
 void PgServer::stop()
@@ -123,7 +131,7 @@ bool PgServer::restart()
     return run(QStringLiteral("pg_ctl"),
                {QStringLiteral("-D"), data, QStringLiteral("-l"), m_dir->path() + QStringLiteral("/log"),
                 QStringLiteral("-o"),
-                QStringLiteral("-p %1 -k %2 -c listen_addresses='' -c fsync=off").arg(m_port).arg(m_dir->path()),
+                serverOptions(),
                 QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("30")});
 }
 

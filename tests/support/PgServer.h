@@ -20,6 +20,9 @@ public:
     static bool binariesPresent();
     static QString binDir();
 
+    // A server that syncs every commit to disk as a shop's server does
+    // (benchmarks); tests run without syncing. Set before start().
+    void setDurable(bool durable) { m_durable = durable; }
     bool start();
     void stop();
     bool isRunning() const { return m_running; }
@@ -36,12 +39,14 @@ public:
     bool restart();
 
 private:
+    QString serverOptions() const;
     bool run(const QString &program, const QStringList &args, QString *output = nullptr);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     int m_port = 0;
     bool m_running = false;
     bool m_asPostgres = false;
+    bool m_durable = false;
     QString m_user;
     QString m_error;
 };
