@@ -1,8 +1,13 @@
 // Times the Codes tab on a large catalogue as the user meets it: showing
 // the tab, and each keystroke of the code search with the item count
-// updated and the grid painted, against the bare SQL query that reads one
-// screen of rows (LIMIT). Run on 500 and on 50,000 items, to see whether
-// the screen's cost follows the catalogue's size.
+// updated, against the bare SQL query that reads one screen of rows
+// (LIMIT). Each step is timed twice: the handler alone (the tab's own work:
+// reading the rows, counting them, resetting the grid's model) and the
+// handler with the repaint of the grid and the window that follows. Run on
+// 500 and on 50,000 items, to see whether the screen's cost follows the
+// catalogue's size.
+//
+//   bench_catalogue [--runs N] [ITEMS ...]      (default: 15 runs, 500 and 50000)
 #include "app/Session.h"
 #include "app/gui/TStoreForm.h"
 #include "data/DataModule.h"
@@ -32,7 +37,7 @@
 namespace {
 
 constexpr int Year = 2031;
-constexpr int Runs = 15;
+int Runs = 15;
 constexpr int ScreenRows = 30;
 const QString Password = QStringLiteral("bench");
 const QString Typed = QStringLiteral("AB01");
@@ -76,14 +81,19 @@ void buildData(const QString &dataPath, int items)
     tx.commit();
 }
 
-void settle(TStoreForm &w, CodesTab &tab)
+// Lets the window repaint what the step changed (the grid, the count, the
+// status bar), once, as the event loop does after a key.
+void settle()
 {
     QApplication::processEvents();
-    tab.CodeGRD1->viewport()->repaint();
-    w.statusBar()->repaint();
 }
 
-void typeKey(QWidget *w, QChar ch)
+[[gnu::noinline]] void enterCodesTab(TStoreForm &w)
+{
+    w.GoTab(TStoreForm::CodesTab);
+}
+
+[[gnu::noinline]] void typeKey(QWidget *w, QChar ch)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
@@ -101,13 +111,12 @@ double sqlScreen(Session &s, const QString &prefix)
     if (prefix.isEmpty()) {
         q.prepare(QStringLiteral("SELECT * FROM %1 ORDER BY ItemCode LIMIT %2").arg(codes).arg(ScreenRows));
     } else {
-        q.prepare(QStringLiteral("SELECT * FROM %1 WHERE (ItemCode >= ? AND ItemCode <= ?) OR ItemCode = ? "
-                                 "ORDER BY ItemCode LIMIT %2")
+        // One range of the code's index, read in its order.
+        q.prepare(QStringLiteral("SELECT * FROM %1 WHERE ItemCode >= ? AND ItemCode <= ? ORDER BY ItemCode LIMIT %2")
                       .arg(codes)
                       .arg(ScreenRows));
-        q.addBindValue(prefix + QLatin1Char(' '));
-        q.addBindValue(prefix + PrefixSearch::RangeEnd);
         q.addBindValue(prefix);
+        q.addBindValue(prefix + PrefixSearch::RangeEnd);
     }
     q.exec();
     int n = 0;
@@ -117,20 +126,34 @@ double sqlScreen(Session &s, const QString &prefix)
     return t.nsecsElapsed() / 1e6 + (n < 0 ? 1 : 0);
 }
 
-void line(QTextStream &out, int items, const QString &what, const Stats &screen, const Stats &sql, int count)
+QString figures(const Stats &s, int decimals)
 {
-    out << QStringLiteral("%1\t%2\t%3 / %4 / %5 ms\t%6 / %7 / %8 ms\t%9x\t%10\n")
+    return QStringLiteral("%1 / %2 / %3 ms").arg(s.min, 0, 'f', decimals).arg(s.median, 0, 'f', decimals).arg(s.max, 0, 'f', decimals);
+}
+
+void line(QTextStream &out, int items, const QString &what, const QList<double> &handler, const QList<double> &painted,
+          const QList<double> &sql, int count)
+{
+    const Stats h = stats(handler), p = stats(painted), q = stats(sql);
+    const double bare = std::max(q.median, 1e-6);
+    out << QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6x\t%7x\t%8\n")
                .arg(items)
                .arg(what, -14)
-               .arg(screen.min, 0, 'f', 2)
-               .arg(screen.median, 0, 'f', 2)
-               .arg(screen.max, 0, 'f', 2)
-               .arg(sql.min, 0, 'f', 3)
-               .arg(sql.median, 0, 'f', 3)
-               .arg(sql.max, 0, 'f', 3)
-               .arg(screen.median / std::max(sql.median, 1e-6), 0, 'f', 1)
+               .arg(figures(h, 2), figures(p, 2), figures(q, 3))
+               .arg(h.median / bare, 0, 'f', 1)
+               .arg(p.median / bare, 0, 'f', 1)
                .arg(count);
     out.flush();
+}
+
+// Waits until the handler's own work is done, then paints what it changed.
+// Not inlined, so that a profiler can collect this step alone.
+[[gnu::noinline]] double paintAfter()
+{
+    QElapsedTimer t;
+    t.start();
+    settle();
+    return t.nsecsElapsed() / 1e6;
 }
 
 void run(QTextStream &out, int items)
@@ -163,38 +186,41 @@ void run(QTextStream &out, int items)
     auto *tab = qobject_cast<CodesTab *>(w.screen(TStoreForm::CodesTab));
 
     // Showing the tab.
-    QList<double> show, showSql;
+    QList<double> show, showPainted, showSql;
     for (int r = 0; r < Runs; ++r) {
         w.GoTab(TStoreForm::AboutTab);
-        QApplication::processEvents();
+        settle();
         QElapsedTimer t;
         t.start();
-        w.GoTab(TStoreForm::CodesTab);
-        settle(w, *tab);
-        show << t.nsecsElapsed() / 1e6;
+        enterCodesTab(w);
+        const double handler = t.nsecsElapsed() / 1e6;
+        show << handler;
+        showPainted << handler + paintAfter();
         showSql << sqlScreen(session, QString());
     }
-    line(out, items, QStringLiteral("show tab"), stats(show), stats(showSql), tab->CodesCount->text().toInt());
+    line(out, items, QStringLiteral("show tab"), show, showPainted, showSql, tab->CodesCount->text().toInt());
 
     // Each keystroke of the search.
-    QList<QList<double>> keys(Typed.size()), keysSql(Typed.size());
+    QList<QList<double>> keys(Typed.size()), keysPainted(Typed.size()), keysSql(Typed.size());
     QList<int> counts(Typed.size());
     tab->FindCCB0->click();
     for (int r = 0; r < Runs; ++r) {
         tab->CodeFind0->clear();
-        settle(w, *tab);
+        settle();
         for (int k = 0; k < Typed.size(); ++k) {
             QElapsedTimer t;
             t.start();
             typeKey(tab->CodeFind0, Typed.at(k).toLower());
-            settle(w, *tab);
-            keys[k] << t.nsecsElapsed() / 1e6;
+            const double handler = t.nsecsElapsed() / 1e6;
+            keys[k] << handler;
+            keysPainted[k] << handler + paintAfter();
             keysSql[k] << sqlScreen(session, Typed.left(k + 1));
             counts[k] = tab->CodesCount->text().toInt();
         }
     }
     for (int k = 0; k < Typed.size(); ++k)
-        line(out, items, QStringLiteral("key \"%1\"").arg(Typed.left(k + 1)), stats(keys[k]), stats(keysSql[k]), counts[k]);
+        line(out, items, QStringLiteral("key \"%1\"").arg(Typed.left(k + 1)), keys[k], keysPainted[k], keysSql[k],
+             counts[k]);
     state.NoExitPrompt = true;
     w.close();
 }
@@ -206,10 +232,20 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QList<int> sizes;
+    const QStringList args = QApplication::arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+            Runs = std::max(1, args[++i].toInt());
+        else if (args[i].toInt() > 0)
+            sizes << args[i].toInt();
+    }
+    if (sizes.isEmpty())
+        sizes = {500, 50000};
     QTextStream out(stdout);
-    out << "items\twhat\tscreen min / median / max\tSQL LIMIT " << ScreenRows
-        << " min / median / max\tmedian ratio\tcount shown\n";
-    for (int items : {500, 50000})
+    out << "items\twhat\thandler min / median / max\twith repaint min / median / max\tSQL LIMIT " << ScreenRows
+        << " min / median / max\thandler/SQL\trepainted/SQL\tcount shown\n";
+    for (int items : sizes)
         run(out, items);
     return 0;
 }

@@ -6,7 +6,8 @@ TableFilter filter(const QString &field, const QString &text)
 {
     if (text.isEmpty())
         return {};
-    return TableFilter::range(field, text + QLatin1Char(' '), text + RangeEnd) || TableFilter::equals(field, text);
+    return TableFilter::range(field, text, text + RangeEnd)
+           && (TableFilter::equals(field, text) || TableFilter::greaterOrEqual(field, text + QLatin1Char(' ')));
 }
 
 bool matches(const QString &value, const QString &text)

@@ -168,7 +168,10 @@ void CodesTab::bindTable()
         m_designWidths << (c < 0 || CodeGRD1->isColumnHidden(c) ? 0 : CodeGRD1->columnWidth(c));
     }
     if (codes) {
-        auto count = [this] { showCount(); };
+        auto count = [this] {
+            if (!m_searching)
+                showCount();
+        };
         connect(codes, &Table::rowsReset, this, count);
         connect(codes, &Table::rowsInserted, this, count);
         connect(codes, &Table::rowsRemoved, this, count);
@@ -199,8 +202,11 @@ void CodesTab::enter()
     CodeFind0->setVisible(false);
     FindText->setVisible(false);
     SearchCodeLb->setVisible(false);
-    if (Table *codes = table(QStringLiteral("CodeTable")); codes && codes->isActive() && codes->isFiltered())
+    if (Table *codes = table(QStringLiteral("CodeTable")); codes && codes->isActive() && codes->isFiltered()) {
+        m_searching = true;
         ItemCatalogue::search(*codes, false, QString());
+        m_searching = false;
+    }
     showCount();
     CodeGRD1->setFocus();
 }
@@ -214,11 +220,17 @@ void CodesTab::FindCCB0Click()
     CodeFind0->setVisible(on);
     FindText->setVisible(on);
     SearchCodeLb->setVisible(on);
-    if (ItemCatalogue::search(*codes, on, CodeFind0->text()) < 0 && codes->lastError().isError())
+    m_searching = true;
+    const int count = ItemCatalogue::search(*codes, on, CodeFind0->text());
+    m_searching = false;
+    if (count < 0 && codes->lastError().isError())
         reportTableError(codes->lastError());
     if (on && frame.TNote && frame.TNote->currentWidget() && frame.TNote->currentWidget()->isAncestorOf(this))
         CodeFind0->setFocus();
-    showCount();
+    if (count >= 0)
+        CodesCount->setText(QString::number(count));
+    else
+        showCount();
 }
 
 void CodesTab::R1ChkClick()

@@ -58,4 +58,7 @@ private:
     // The width of each column of CodeGRD1 as the tab lays it out, in the
     // catalogue's grid order (the price column 0: hidden).
     QList<int> m_designWidths;
+    // While the search runs, the count is taken once at its end rather than
+    // on each change of the catalogue's rows it causes.
+    bool m_searching = false;
 };

@@ -9,6 +9,18 @@
 // The prefix search of the catalogue, names and address book: the values
 // from text + blank to text + U+064D, and the text itself, with the text
 // bound (never pasted into the condition).
+namespace {
+
+const QStringList AllValues = {"AB", "AB X", "AB1", "ABC", "ABa", "ab", "O'NEIL", "12\"%X", QStringLiteral("ABٍ"),
+                               QStringLiteral("ABب"), QStringLiteral("ABی"), QStringLiteral("محمد"),
+                               QStringLiteral("محمد علي"),
+                               // Around the range of "AA": below it, the text followed by control
+                               // characters, the text + blank, and values at and past its end.
+                               "A", "A~", "AA", "AA\t", QStringLiteral("AA\u0001X"), "AA ", "AA~~", QStringLiteral("AA\u064D"),
+                               QStringLiteral("AA\u064D "), QStringLiteral("AA\u064E")};
+
+} // namespace
+
 class TestPrefixSearch : public QObject {
     Q_OBJECT
 
@@ -22,10 +34,11 @@ private slots:
         QTest::newRow("apostrophe") << "O'" << QStringList{"O'NEIL"};
         QTest::newRow("quote and percent") << "12\"%" << QStringList{"12\"%X"};
         QTest::newRow("Arabic") << QStringLiteral("محمد") << QStringList{QStringLiteral("محمد"), QStringLiteral("محمد علي")};
-        QTest::newRow("empty: everything") << ""
-                                           << QStringList{"12\"%X", "AB", "AB X", "AB1", "ABC", "ABa", "O'NEIL", "ab",
-                                                          QStringLiteral("ABٍ"), QStringLiteral("ABب"), QStringLiteral("ABی"),
-                                                          QStringLiteral("محمد"), QStringLiteral("محمد علي")};
+        // The text followed by a control character sorts between the text
+        // and the text + blank: it does not pass, nor does a value just
+        // past the range's end.
+        QTest::newRow("edges of the range") << "AA" << QStringList{"AA", "AA ", "AA~~", QStringLiteral("AA\u064D")};
+        QTest::newRow("empty: everything") << "" << AllValues;
     }
     // The table's filter and the in-memory test agree; small letters,
     // control characters and letters beyond U+064D do not pass.
@@ -34,9 +47,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, passing);
         DataDirFixture books;
-        const QStringList values = {"AB", "AB X", "AB1", "ABC", "ABa", "ab", "O'NEIL", "12\"%X", QStringLiteral("ABٍ"),
-                                    QStringLiteral("ABب"), QStringLiteral("ABی"), QStringLiteral("محمد"),
-                                    QStringLiteral("محمد علي")};
+        const QStringList &values = AllValues;
         for (const QString &v : values)
             QVERIFY(insertRow(*books.session, QStringLiteral("Names"), {{QStringLiteral("Name"), v}}));
         TDbForm dm(books.session->db, books.session->sql, books.state);
@@ -50,7 +61,7 @@ private slots:
             found << names.valueAt(r, QStringLiteral("Name")).toString();
         found.sort();
         passing.sort();
-        QCOMPARE(found, passing);
+        QCOMPARE(found.join(u'|'), passing.join(u'|'));
         QStringList matched;
         for (const QString &v : values)
             if (PrefixSearch::matches(v, text))

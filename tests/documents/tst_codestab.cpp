@@ -195,6 +195,43 @@ private slots:
         QCOMPARE(t->CodesCount->text(), QStringLiteral("8"));
     }
 
+    // On a catalogue longer than the rows the grid reads at once, the count
+    // follows each key typed and each key deleted, and the rows shown are
+    // exactly the codes that begin with the text, in order.
+    void countFollowsTypingAndDeleting()
+    {
+        QList<QStringList> items;
+        for (int i = 0; i < 150; ++i)
+            items << QStringList{QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("a")};
+        for (int i = 0; i < 30; ++i)
+            items << QStringList{QStringLiteral("B%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("b")};
+        items << QStringList{QStringLiteral("A"), QStringLiteral("c")} << QStringList{QStringLiteral("A\t1"), QStringLiteral("d")};
+        CodesWindow f;
+        QVERIFY(f.open(items));
+        CodesTab *t = f.tab;
+        QCOMPARE(t->CodesCount->text(), QStringLiteral("182"));
+        QTest::mouseClick(t->FindCCB0, Qt::LeftButton);
+        // "A" itself and A000..A149; not the code with a tab after the A.
+        const QList<QPair<QString, int>> steps = {{"a", 151}, {"1", 50}, {"4", 10}, {"9", 1}, {"\b", 10}, {"\b", 50},
+                                                  {"\b", 151}, {"\b", 182}, {"b", 30}};
+        for (const auto &[key, count] : steps) {
+            if (key == QLatin1String("\b"))
+                QTest::keyClick(t->CodeFind0, Qt::Key_Backspace);
+            else
+                ProgramFixture::typeText(t->CodeFind0, key);
+            QCOMPARE(t->CodesCount->text(), QString::number(count));
+            const QString text = t->CodeFind0->text();
+            QStringList shown;
+            for (int r = 0; r < f.codes()->rowCount(); ++r)
+                shown << f.codes()->valueAt(r, QStringLiteral("ItemCode")).toString();
+            QCOMPARE(shown.size(), count);
+            for (int r = 0; r < shown.size(); ++r) {
+                QVERIFY2(shown[r].startsWith(text), qPrintable(shown[r]));
+                QVERIFY(r == 0 || shown[r - 1] < shown[r]);
+            }
+        }
+    }
+
     void searchBoxKeyboard_data()
     {
         QTest::addColumn<bool>("englishCodes");

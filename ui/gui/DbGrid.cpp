@@ -103,6 +103,31 @@ private:
     DbGrid *m_grid;
 };
 
+// The row numbers down the left of the grid. Qt sizes a header by
+// measuring the text of up to 200 of its sections, and measures again after
+// every reset of the rows (each search keystroke, each refresh). The rows
+// are numbered 1, 2, 3... down the rows read, so the widest number is one of
+// the last two (the last may be a new row, shown as "*"): those and the
+// first are measured instead.
+class RowNumberHeader : public QHeaderView {
+public:
+    explicit RowNumberHeader(QWidget *parent) : QHeaderView(Qt::Vertical, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize hint(0, 0);
+        const int n = count();
+        for (int section : {0, n - 2, n - 1})
+            if (section >= 0 && section < n && !isSectionHidden(section))
+                hint = hint.expandedTo(sectionSizeFromContents(section));
+        return hint;
+    }
+};
+
 } // namespace
 
 // ---- DbGrid ---------------------------------------------------------------
@@ -116,6 +141,7 @@ DbGrid::DbGrid(const QString &name, QWidget *parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(true);
+    setVerticalHeader(new RowNumberHeader(this));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setMinimumWidth(24);
 }
