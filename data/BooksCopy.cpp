@@ -31,6 +31,8 @@ namespace {
 constexpr int MaxValuesPerStatement = 900;
 
 QString shownPath(const QString &path) { return QDir::toNativeSeparators(path); }
+// A path inside an Arabic sentence, kept reading left to right.
+QString shownPathAr(const QString &path) { return QChar(0x2066) + shownPath(path) + QChar(0x2069); }
 
 QString absoluteFolder(const QString &path)
 {
@@ -143,15 +145,22 @@ struct BooksCopy::Made {
 
 namespace {
 
-Notice failedNotice(const QString &destination, const QString &step, const QString &reason)
+// What failed, as a step of the copy in each language.
+struct Step {
+    QString arabic;
+    QString english;
+};
+
+Notice failedNotice(const QString &destination, const Step &step, const QString &reason)
 {
-    const QString where = shownPath(destination);
-    const QString why = reason.trimmed();
+    // The engine's first line says what went wrong; the lines after it
+    // quote the statement, which the user cannot act upon.
+    const QString why = reason.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
     return {QStringLiteral("لم يمكن نسخ الدفاتر إلى %1: تعذّر %2 (%3). لم يُنسخ شيء، ولا توجد دفاتر في المجلد الهدف.")
-                .arg(where, step, why),
+                .arg(shownPathAr(destination), step.arabic, why),
             QStringLiteral("The books could not be copied to %1: %2 failed (%3). Nothing was copied; the destination "
                            "holds no books.")
-                .arg(where, step, why)};
+                .arg(shownPath(destination), step.english, why)};
 }
 
 QList<const ColumnDef *> numericColumns(const TableDef &def)
@@ -200,7 +209,7 @@ std::optional<Notice> BooksCopy::copyTables(Database &source, Database &destinat
 {
     const QString dst = destination.dataPath();
     const Notice stopped{
-        QStringLiteral("أوقف نسخ الدفاتر إلى %1 قبل أن ينتهي. لم يُنسخ شيء، ولا توجد دفاتر في المجلد الهدف.").arg(shownPath(dst)),
+        QStringLiteral("أوقف نسخ الدفاتر إلى %1 قبل أن ينتهي. لم يُنسخ شيء، ولا توجد دفاتر في المجلد الهدف.").arg(shownPathAr(dst)),
         QStringLiteral("The copy of the books to %1 was stopped before it ended. Nothing was copied; the destination "
                        "holds no books.")
             .arg(shownPath(dst))};
@@ -229,18 +238,18 @@ std::optional<Notice> BooksCopy::copyTables(Database &source, Database &destinat
         for (const QString &f : files) {
             made.files << f;
             if (destination.schemaFor(f, true).isEmpty())
-                return failedNotice(dst, QStringLiteral("creating %1").arg(shownPath(f)), destination.lastError());
+                return failedNotice(dst, Step{QStringLiteral("إنشاء %1").arg(shownPathAr(f)), QStringLiteral("creating %1").arg(shownPath(f))}, destination.lastError());
         }
     }
     UnitOfWork unit(destination);
     if (!unit.isActive())
-        return failedNotice(dst, QStringLiteral("starting the transaction"), destination.lastError());
+        return failedNotice(dst, Step{QStringLiteral("بدء المعاملة"), QStringLiteral("starting the transaction")}, destination.lastError());
     TableCreator creator(destination, sql, state);
     creator.CreateData();
     for (int y : years)
         creator.CreatAllNewTables(destination.yearDir(y));
     if (!sql.log().isEmpty())
-        return failedNotice(dst, QStringLiteral("creating the tables"), sql.lastError() + QStringLiteral(": ") + sql.log().first());
+        return failedNotice(dst, Step{QStringLiteral("إنشاء الجداول"), QStringLiteral("creating the tables")}, sql.lastError() + QStringLiteral(": ") + sql.log().first());
 
     // A failed statement leaves a server's transaction unusable: it is
     // rolled back at once, before the prepared statements are let go.
@@ -283,7 +292,7 @@ std::optional<Notice> BooksCopy::copyTables(Database &source, Database &destinat
         read.setForwardOnly(true);
         if (!read.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                            .arg(readColumns.join(QLatin1Char(',')), source.sqlName(t.from), order.join(QLatin1Char(',')))))
-            return rolledBack(failedNotice(dst, QStringLiteral("reading %1").arg(t.label), read.lastError().text()));
+            return rolledBack(failedNotice(dst, Step{QStringLiteral("قراءة %1").arg(t.label), QStringLiteral("reading %1").arg(t.label)}, read.lastError().text()));
         const int n = int(readColumns.size());
         const int perStatement = std::max(1, MaxValuesPerStatement / n);
         const QString target = destination.sqlName(t.to);
@@ -303,7 +312,7 @@ std::optional<Notice> BooksCopy::copyTables(Database &source, Database &destinat
         };
         QSqlQuery full(destination.connection());
         if (!full.prepare(insertOf(perStatement)))
-            return rolledBack(failedNotice(dst, QStringLiteral("writing %1").arg(t.label), full.lastError().text()));
+            return rolledBack(failedNotice(dst, Step{QStringLiteral("كتابة %1").arg(t.label), QStringLiteral("writing %1").arg(t.label)}, full.lastError().text()));
         while (read.next()) {
             for (int i = 0; i < n; ++i) {
                 const QVariant v = read.value(i);
@@ -312,25 +321,25 @@ std::optional<Notice> BooksCopy::copyTables(Database &source, Database &destinat
             if (pending.size() < perStatement * n)
                 continue;
             if (!write(full))
-                return rolledBack(failedNotice(dst, QStringLiteral("writing %1").arg(t.label), full.lastError().text()));
+                return rolledBack(failedNotice(dst, Step{QStringLiteral("كتابة %1").arg(t.label), QStringLiteral("writing %1").arg(t.label)}, full.lastError().text()));
             shown.tableDone += perStatement;
             shown.done += perStatement;
             if (progress && !progress(shown))
                 return rolledBack(stopped);
         }
         if (read.lastError().isValid())
-            return rolledBack(failedNotice(dst, QStringLiteral("reading %1").arg(t.label), read.lastError().text()));
+            return rolledBack(failedNotice(dst, Step{QStringLiteral("قراءة %1").arg(t.label), QStringLiteral("reading %1").arg(t.label)}, read.lastError().text()));
         if (!pending.isEmpty()) {
             const int rows = int(pending.size() / n);
             QSqlQuery last(destination.connection());
             if (!last.prepare(insertOf(rows)) || !write(last))
-                return rolledBack(failedNotice(dst, QStringLiteral("writing %1").arg(t.label), last.lastError().text()));
+                return rolledBack(failedNotice(dst, Step{QStringLiteral("كتابة %1").arg(t.label), QStringLiteral("writing %1").arg(t.label)}, last.lastError().text()));
             shown.tableDone += rows;
             shown.done += rows;
         }
     }
     if (!unit.commit())
-        return failedNotice(dst, QStringLiteral("the final commit"), destination.lastError());
+        return failedNotice(dst, Step{QStringLiteral("الحفظ النهائي"), QStringLiteral("the final commit")}, destination.lastError());
     return std::nullopt;
 }
 
@@ -345,21 +354,21 @@ BooksCopy::Result BooksCopy::run()
         result.error = YearStore::fileProblem(shared);
         return result;
     } else if (!Database::fileHoldsTable(src + Database::sharedFileName(), QStringLiteral("CodeTb"))) {
-        result.error = {QStringLiteral("لا توجد دفاتر في %1 لنسخها.").arg(shownPath(src)),
+        result.error = {QStringLiteral("لا توجد دفاتر في %1 لنسخها.").arg(shownPathAr(src)),
                         QStringLiteral("There are no books in %1 to copy.").arg(shownPath(src))};
         return result;
     }
     // -- the destination: a folder, or a name for one
     const QFileInfo destInfo(dst);
     if (destInfo.exists() && !destInfo.isDir()) {
-        result.error = {QStringLiteral("%1 ملف وليس مجلداً. لم يُنسخ شيء.").arg(shownPath(dst)),
+        result.error = {QStringLiteral("%1 ملف وليس مجلداً. لم يُنسخ شيء.").arg(shownPathAr(dst)),
                         QStringLiteral("%1 is a file, not a folder. Nothing was copied.").arg(shownPath(dst))};
         return result;
     }
     auto refuse = [&](const QString &arabicWhat, const QString &englishWhat) {
         result.error = {QStringLiteral("المجلد %1 يحتوي على دفاتر (%2)، ولا تُنسخ الدفاتر فوق دفاتر أخرى. اختر مجلداً "
                                        "فارغاً. لم يُنسخ شيء.")
-                            .arg(shownPath(dst), arabicWhat),
+                            .arg(shownPathAr(dst), arabicWhat),
                         QStringLiteral("The destination %1 already holds books (%2); books are never copied over "
                                        "other books. Choose an empty folder. Nothing was copied.")
                             .arg(shownPath(dst), englishWhat)};
@@ -395,7 +404,7 @@ BooksCopy::Result BooksCopy::run()
     const auto years = yearsWithStorage(source);
     if (!destYears || !years) {
         Database &down = years ? *destination : source;
-        result.error = failedNotice(dst, QStringLiteral("reading the years of %1").arg(shownPath(down.dataPath())),
+        result.error = failedNotice(dst, Step{QStringLiteral("قراءة سنوات %1").arg(shownPathAr(down.dataPath())), QStringLiteral("reading the years of %1").arg(shownPath(down.dataPath()))},
                                     down.connection().lastError().text());
         return result;
     }
@@ -414,7 +423,7 @@ BooksCopy::Result BooksCopy::run()
     for (const QString &rel : texts) {
         if (QFileInfo::exists(dst + rel)) {
             result.error = {QStringLiteral("المجلد %1 يحتوي على الملف %2. اختر مجلداً فارغاً. لم يُنسخ شيء.")
-                                .arg(shownPath(dst), shownPath(rel)),
+                                .arg(shownPathAr(dst), shownPathAr(rel)),
                             QStringLiteral("The destination %1 already holds the file %2. Choose an empty folder. "
                                            "Nothing was copied.")
                                 .arg(shownPath(dst), shownPath(rel))};
@@ -449,7 +458,7 @@ BooksCopy::Result BooksCopy::run()
             continue;
         QSqlQuery q(source.connection());
         if (!q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(source.sqlName(t.from))) || !q.next()) {
-            result.error = failedNotice(dst, QStringLiteral("reading %1").arg(t.label), q.lastError().text());
+            result.error = failedNotice(dst, Step{QStringLiteral("قراءة %1").arg(t.label), QStringLiteral("reading %1").arg(t.label)}, q.lastError().text());
             return result;
         }
         t.rows = q.value(0).toLongLong();
@@ -465,7 +474,7 @@ BooksCopy::Result BooksCopy::run()
         const QString to = dst + rel;
         made.folder(QFileInfo(to).absolutePath());
         if (!QFile::copy(src + rel, to)) {
-            failure = failedNotice(dst, QStringLiteral("copying the file %1").arg(shownPath(rel)), QFile(to).errorString());
+            failure = failedNotice(dst, Step{QStringLiteral("نسخ الملف %1").arg(shownPathAr(rel)), QStringLiteral("copying the file %1").arg(shownPath(rel))}, QFile(to).errorString());
             break;
         }
         made.files << to;

@@ -2,7 +2,6 @@
 #include "data/Paths.h"
 #include "app/Session.h"
 #include "data/BooksCopy.h"
-#include "ui/gui/Messages.h"
 
 #include "ui/LanguageTable.h"
 #include "ui/gui/LanguageApplier.h"
@@ -15,9 +14,15 @@
 #include "app/FirstNumbers.h"
 #include "printing/gui/TMoneyForm.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -615,6 +620,8 @@ void OptionsTab::CopyBooksBtnClick()
         return;
     }
     const QString where = QDir::toNativeSeparators(chosen);
+    // A path reads left to right inside an Arabic sentence.
+    const QString whereAr = QChar(0x2066) + where + QChar(0x2069);
     QProgressDialog progress(&window);
     progress.setObjectName(QStringLiteral("CopyBooksProgress"));
     progress.setWindowTitle(arabic ? QStringLiteral("نسخ الدفاتر") : QStringLiteral("Copy the Books"));
@@ -631,7 +638,7 @@ void OptionsTab::CopyBooksBtnClick()
     BooksCopy copy(source, chosen);
     copy.progress = [&](const BooksCopy::Progress &p) {
         progress.setLabelText(arabic ? QStringLiteral("نسخ الدفاتر إلى %1: %2 (%3 من %4)")
-                                           .arg(where, p.table)
+                                           .arg(whereAr, p.table)
                                            .arg(p.tableDone)
                                            .arg(p.tableRows)
                                      : QStringLiteral("Copying the books to %1: %2 (%3 of %4)")
@@ -649,33 +656,61 @@ void OptionsTab::CopyBooksBtnClick()
         window.warnUser(result.error.arabic, result.error.english);
         return;
     }
-    QStringList lines;
-    for (const QString &line : BooksCopy::comparisonLines(result))
-        lines << QString(line).replace(QLatin1Char('\t'), QStringLiteral("   "));
-    const QString table = QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
-    if (result.allMatch()) {
-        Messages::inform(&window, arabic,
-                         QStringLiteral("نُسخت الدفاتر إلى %1. في كل جدول العدد نفسه من السجلات والمجاميع نفسها كما في "
-                                        "الدفاتر هنا:")
-                                 .arg(where)
-                             + table,
-                         QStringLiteral("The books were copied to %1. Every table holds the same number of rows and "
-                                        "the same sums as the books here:")
-                                 .arg(where)
-                             + table);
-        return;
-    }
     int differ = 0;
     for (const auto &t : result.tables)
         differ += t.matches ? 0 : 1;
-    window.warnUser(QStringLiteral("نُسخت الدفاتر إلى %1، لكن %2 من الجداول تختلف عن الدفاتر هنا؛ لا تعمل على النسخة قبل "
-                                   "معرفة السبب:")
-                            .arg(where)
-                            .arg(differ)
-                        + table,
-                    QStringLiteral("The books were copied to %1, but %2 table(s) differ from the books here; do not "
-                                   "work on the copy before finding out why:")
-                            .arg(where)
-                            .arg(differ)
-                        + table);
+    const Notice said =
+        differ == 0
+            ? Notice{QStringLiteral("نُسخت الدفاتر إلى %1. في كل جدول العدد نفسه من السجلات والمجاميع نفسها كما في "
+                                    "الدفاتر هنا:")
+                         .arg(whereAr),
+                     QStringLiteral("The books were copied to %1. Every table holds the same number of rows and the "
+                                    "same sums as the books here:")
+                         .arg(where)}
+            : Notice{QStringLiteral("نُسخت الدفاتر إلى %1، لكن %2 من الجداول تختلف عن الدفاتر هنا؛ لا تعمل على "
+                                    "النسخة قبل معرفة السبب:")
+                         .arg(whereAr)
+                         .arg(differ),
+                     QStringLiteral("The books were copied to %1, but %2 table(s) differ from the books here; do not "
+                                    "work on the copy before finding out why:")
+                         .arg(where)
+                         .arg(differ)};
+    // One line per table of every year: a list that scrolls, not a box
+    // taller than the screen.
+    QDialog report(&window);
+    report.setObjectName(QStringLiteral("CopyBooksReport"));
+    report.setWindowTitle(arabic ? QStringLiteral("نسخ الدفاتر") : QStringLiteral("Copy the Books"));
+    report.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    auto *layout = new QVBoxLayout(&report);
+    auto *label = new QLabel(arabic ? said.arabic : said.english, &report);
+    label->setObjectName(QStringLiteral("CopyBooksReportLb"));
+    label->setWordWrap(true);
+    auto *table = new QPlainTextEdit(&report);
+    table->setObjectName(QStringLiteral("CopyBooksTable"));
+    table->setReadOnly(true);
+    table->setLineWrapMode(QPlainTextEdit::NoWrap);
+    table->setLayoutDirection(Qt::LeftToRight);
+    table->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The result column before the sums, which may run wide, and every
+    // column padded to its widest cell.
+    QList<QStringList> cells;
+    QList<qsizetype> widths(3, 0);
+    for (const QString &line : BooksCopy::comparisonLines(result)) {
+        const QStringList c = line.split(QLatin1Char('\t'));
+        cells << QStringList{c.value(0), c.value(1), c.value(3), c.value(2)};
+        for (int i = 0; i < 3; ++i)
+            widths[i] = std::max(widths[i], cells.last()[i].size());
+    }
+    QStringList lines;
+    for (const QStringList &c : std::as_const(cells))
+        lines << c[0].leftJustified(widths[0] + 2) + c[1].leftJustified(widths[1] + 2) + c[2].leftJustified(widths[2] + 2) + c[3];
+    table->setPlainText(lines.join(QLatin1Char('\n')));
+    table->setMinimumSize(640, 320);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &report);
+    buttons->button(QDialogButtonBox::Ok)->setText(arabic ? QStringLiteral("موافق") : QStringLiteral("OK"));
+    connect(buttons, &QDialogButtonBox::accepted, &report, &QDialog::accept);
+    layout->addWidget(label);
+    layout->addWidget(table);
+    layout->addWidget(buttons);
+    report.exec();
 }

@@ -1,9 +1,13 @@
 #include "ProgramFixture.h"
 
 #include "data/YearStore.h"
-#include "ui/gui/Messages.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDirIterator>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -32,6 +36,27 @@ class TestCopyBooksTab : public QObject {
         return f.session->sql.DoSql(QStringLiteral("INSERT INTO %1 (ItemCode, Discription, Rate) VALUES (?, ?, ?)")
                                         .arg(db.sqlName(db.shared(QStringLiteral("CodeTb")))),
                                     {code, name, rate});
+    }
+
+    // The comparison dialog at the end, read and closed with its OK button
+    // as a user does.
+    struct Report {
+        int seen = 0;
+        QString said;
+        QString table;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+    };
+    static void readReport(Report &report)
+    {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != QLatin1String("CopyBooksReport") || !dialog->isVisible())
+            return;
+        ++report.seen;
+        report.said = dialog->findChild<QLabel *>(QStringLiteral("CopyBooksReportLb"))->text();
+        report.table = dialog->findChild<QPlainTextEdit *>(QStringLiteral("CopyBooksTable"))->toPlainText();
+        report.direction = dialog->layoutDirection();
+        auto *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
     }
 
     static QStringList entries(const QString &folder)
@@ -88,6 +113,7 @@ private slots:
         };
         QStringList labels;
         bool progressShown = false;
+        Report report;
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
             if (auto *p = f.window->findChild<QProgressDialog *>(QStringLiteral("CopyBooksProgress"))) {
@@ -95,19 +121,21 @@ private slots:
                 if (labels.isEmpty() || labels.last() != p->labelText())
                     labels << p->labelText();
             }
+            readReport(report);
         });
         watch.start(0);
-        Messages::AutoAnswer answers;
         QTest::mouseClick(f.tab->CopyBooksBtn, Qt::LeftButton);
         watch.stop();
 
         QCOMPARE(f.warnings, QStringList());
-        QCOMPARE(answers.count(), 1);
-        const QString shown = answers.last().text;
-        QVERIFY2(shown.startsWith(said), qPrintable(shown));
-        QCOMPARE(answers.last().arabic, arabic);
-        QVERIFY2(shown.contains(QRegularExpression(QStringLiteral("\nCodeTb +1 +.*Rate=12\\.500? .* +same\n"))), qPrintable(shown));
-        QVERIFY(!shown.contains(QLatin1String("DIFFERS")));
+        QCOMPARE(report.seen, 1);
+        QVERIFY2(report.said.startsWith(said), qPrintable(report.said));
+        QCOMPARE(report.direction, arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        // Columns aligned: table, rows, result, then the sums.
+        QVERIFY(report.table.startsWith(QLatin1String("Table ")));
+        QVERIFY2(report.table.contains(QRegularExpression(QStringLiteral("\nCodeTb +1 +same +Quantiry=0 Rate=12\\.500? NotLes=0\n"))),
+                 qPrintable(report.table));
+        QVERIFY(!report.table.contains(QLatin1String("DIFFERS")));
         QVERIFY(progressShown);
         QVERIFY(!labels.isEmpty());
         QVERIFY2(labels.first().contains(QDir::toNativeSeparators(destination)), qPrintable(labels.join('\n')));
@@ -142,19 +170,19 @@ private slots:
         QTimer canceller;
         connect(&canceller, &QTimer::timeout, this, [&] {
             if (auto *p = f.window->findChild<QProgressDialog *>(QStringLiteral("CopyBooksProgress")))
-                if (auto *b = p->findChild<QPushButton *>(); b && p->isVisible())
+                if (auto *b = p->findChild<QPushButton *>(); cancel && b && p->isVisible())
                     QTest::mouseClick(b, Qt::LeftButton);
         });
-        if (cancel)
-            canceller.start(0);
-        Messages::AutoAnswer answers;
+        Report report;
+        connect(&canceller, &QTimer::timeout, this, [&] { readReport(report); });
+        canceller.start(0);
         QTest::mouseClick(f.tab->CopyBooksBtn, Qt::LeftButton);
         canceller.stop();
-        QCOMPARE(answers.count(), 0);
+        QCOMPARE(report.seen, 0);
         QCOMPARE(f.warnings.size(), 1);
         QVERIFY2(f.warnings.first().contains(said), qPrintable(f.warnings.first()));
         QVERIFY(f.warnings.first().contains(QLatin1String("Nothing was copied")));
-        QVERIFY(!f.arabicWarnings.first().isEmpty());
+        QVERIFY2(f.arabicWarnings.first().contains(QString::fromUtf8("لم يُنسخ شيء")), qPrintable(f.arabicWarnings.first()));
         QCOMPARE(entries(destination), before);
     }
 };
