@@ -102,7 +102,7 @@ void settle()
 }
 
 // One screen of rows of the bare query, read column by column.
-double sqlScreen(Session &s, const QString &prefix)
+[[gnu::noinline]] double sqlScreen(Session &s, const QString &prefix)
 {
     const QString codes = s.db.sqlName(s.db.shared(QStringLiteral("CodeTb")));
     QElapsedTimer t;

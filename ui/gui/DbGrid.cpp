@@ -108,7 +108,7 @@ private:
 // every reset of the rows (each search keystroke, each refresh). The rows
 // are numbered 1, 2, 3... down the rows read, so the widest number is one of
 // the last two (the last may be a new row, shown as "*"): those and the
-// first are measured instead.
+// first are measured, and only when their texts or the font change.
 class RowNumberHeader : public QHeaderView {
 public:
     explicit RowNumberHeader(QWidget *parent) : QHeaderView(Qt::Vertical, parent)
@@ -119,15 +119,61 @@ public:
 
     QSize sizeHint() const override
     {
-        QSize hint(0, 0);
         const int n = count();
-        for (int section : {0, n - 2, n - 1})
-            if (section >= 0 && section < n && !isSectionHidden(section))
+        if (n == 0 || !model())
+            return QHeaderView::sizeHint();
+        const QList<int> sections = {0, n - 2, n - 1};
+        QStringList key = {font().key()};
+        for (int section : sections)
+            if (section >= 0 && !isSectionHidden(section))
+                key << model()->headerData(section, orientation()).toString();
+        if (key == m_key && m_hint.isValid())
+            return m_hint;
+        QSize hint(0, 0);
+        for (int section : sections)
+            if (section >= 0 && !isSectionHidden(section))
                 hint = hint.expandedTo(sectionSizeFromContents(section));
+        m_key = key;
+        m_hint = hint;
         return hint;
     }
+
+private:
+    mutable QStringList m_key;
+    mutable QSize m_hint;
 };
 
+// The column titles across the top. Qt measures every title again after
+// each reset of the rows (each search keystroke, each refresh), though a
+// reset leaves the titles as they were: the measure is kept until a title,
+// a hidden column, the font or the direction changes.
+class ColumnTitleHeader : public QHeaderView {
+public:
+    explicit ColumnTitleHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        QStringList key;
+        key.reserve(count() + 2);
+        key << font().key() << QString::number(int(layoutDirection()));
+        for (int i = 0; i < count(); ++i)
+            key << (isSectionHidden(i) ? QStringLiteral("-") : QStringLiteral("+"))
+                       + (model() ? model()->headerData(i, orientation()).toString() : QString());
+        if (key != m_key || !m_hint.isValid()) {
+            m_key = key;
+            m_hint = QHeaderView::sizeHint();
+        }
+        return m_hint;
+    }
+
+private:
+    mutable QStringList m_key;
+    mutable QSize m_hint;
+};
 } // namespace
 
 // ---- DbGrid ---------------------------------------------------------------
@@ -141,6 +187,7 @@ DbGrid::DbGrid(const QString &name, QWidget *parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(true);
+    setHorizontalHeader(new ColumnTitleHeader(this));
     setVerticalHeader(new RowNumberHeader(this));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setMinimumWidth(24);
