@@ -2,14 +2,18 @@
 // 1,000,000 sale lines: opening the tab's table objects, moving to another
 // bill (its lines follow), locating a bill by number. Each is set against
 // the same question asked of SQLite directly with a LIMIT of one screen of
-// rows. Every size is measured in a process of its own, so that the peak
-// memory (VmHWM) belongs to that size alone.
+// rows. A locate is also set against what it must show: the screen of
+// bills from the one found on and that bill's lines (the one-row look-up
+// beside it is the floor, not the like-for-like figure). Every size is
+// measured in a process of its own, so that the peak memory (VmHWM)
+// belongs to that size alone.
 //
-//   bench_tablereads               generate both sizes and measure them
-//   bench_tablereads --server      10,000 and 100,000 lines, each measured in
-//                                  files and on a PostgreSQL server started
-//                                  for the run, side by side
-//   bench_tablereads measure DIR   measure the data directory DIR
+//   bench_tablereads                 generate both sizes and measure them
+//   bench_tablereads --server        10,000 and 100,000 lines, each measured in
+//                                    files and on a PostgreSQL server started
+//                                    for the run, side by side
+//   bench_tablereads make DIR LINES  generate a year of LINES lines in DIR
+//   bench_tablereads measure DIR     measure the data directory DIR
 #include "BenchEngine.h"
 
 #include "app/Session.h"
@@ -190,9 +194,12 @@ int measure(const QString &dataPath)
         for (const auto &b : binds)
             q.addBindValue(b);
         q.exec();
+        // Every value of every row is read, as a table object reads them.
+        const int columns = q.record().count();
         int n = 0;
         while (q.next())
-            n += q.record().count();
+            for (int c = 0; c < columns; ++c)
+                n += q.value(c).isValid();
         return n;
     };
     const Figures directOpen = time(nullptr, [&] {
@@ -214,10 +221,19 @@ int measure(const QString &dataPath)
         screen(QStringLiteral("SELECT * FROM %1 WHERE InvoiceNo = ? ORDER BY InvoiceNo, Company").arg(sales), {b});
     });
     out << "  " << engine << " a bill by number:        " << directLocate.text() << "\n";
+    // What a locate must show: the screen of bills from the bill found on,
+    // and that bill's lines (the grid under the header).
+    const Figures directLocateScreen = time(nullptr, [&] {
+        b = 1 + (b + bills / 10) % bills;
+        screen(QStringLiteral("SELECT * FROM %1 WHERE (InvoiceNo, Company) >= (?, '') ORDER BY InvoiceNo, Company").arg(sales), {b});
+        screen(QStringLiteral("SELECT * FROM %1 WHERE InvoiceNoOne = ? ORDER BY InvoiceNoOne, No, ItemCode").arg(saleOne), {b});
+    });
+    out << "  " << engine << " bills from it, its lines: " << directLocateScreen.text() << "\n";
     const Figures directNewest = time(nullptr, [&] {
         screen(QStringLiteral("SELECT * FROM %1 ORDER BY InvoiceNo DESC, Company DESC").arg(sales), {});
+        screen(QStringLiteral("SELECT * FROM %1 WHERE InvoiceNoOne = ? ORDER BY InvoiceNoOne, No, ItemCode").arg(saleOne), {bills});
     });
-    out << "  " << engine << " the newest bills:        " << directNewest.text() << "\n";
+    out << "  " << engine << " the newest bills, lines: " << directNewest.text() << "\n";
     const Figures directCount = time(nullptr, [&] {
         s.sql.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(saleOne));
     });
@@ -277,6 +293,10 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == QLatin1String("measure"))
         return measure(args[2]);
+    if (args.size() >= 4 && args[1] == QLatin1String("make")) {
+        generate(args[2] + QLatin1Char('/'), args[3].toInt());
+        return 0;
+    }
     QTextStream out(stdout);
     QTemporaryDir dir;
     const bool withServer = BenchEngine::wantsServer(args);

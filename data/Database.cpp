@@ -41,6 +41,9 @@ Database::Database() { connectTo(QString()); }
 void Database::connectTo(const QString &server)
 {
     if (m_db.isValid()) {
+        for (Table *t : std::as_const(m_tables))
+            t->forgetStatements();
+        m_existsQueries.clear();
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
@@ -142,6 +145,8 @@ Database::~Database()
 {
     while (m_depth > 0)
         rollback();
+    for (Table *t : std::as_const(m_tables))
+        t->forgetStatements();
     m_existsQueries.clear();
     m_db.close();
     m_db = QSqlDatabase();

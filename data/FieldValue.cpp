@@ -23,6 +23,23 @@ QString dateText(const QDate &d)
 
 QDate parseDate(const QString &text)
 {
+    // Stored dates are ISO text: read those without the patterns below, as
+    // every date of every row read passes here.
+    if (text.size() == 10 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-')) {
+        int parts[3] = {0, 0, 0};
+        bool digits = true;
+        for (int i = 0, part = 0; i < 10 && digits; ++i) {
+            if (i == 4 || i == 7) {
+                ++part;
+                continue;
+            }
+            const char16_t c = text[i].unicode();
+            digits = c >= u'0' && c <= u'9';
+            parts[part] = parts[part] * 10 + (c - u'0');
+        }
+        if (digits)
+            return QDate(parts[0], parts[1], parts[2]);
+    }
     static const QRegularExpression iso(QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[T ].*)?\\s*$"));
     static const QRegularExpression dayFirst(QStringLiteral("^\\s*(\\d{1,2})[/.](\\d{1,2})[/.](\\d{4})\\s*$"));
     if (auto m = iso.match(text); m.hasMatch())

@@ -98,6 +98,7 @@ bool Table::bind(const TableRef &ref, const TableDef &def)
     m_def = def;
     m_hasDef = true;
     m_link = Link();
+    forgetStatements();
     return true;
 }
 
@@ -117,12 +118,22 @@ bool Table::open()
         return true;
     if (!isBound())
         return fail(TableError::NotBound);
-    if (!m_db.tableExists(m_ref))
+    // Whether the table is there is asked once per binding; its file is
+    // still looked for on every open, and a read that fails asks again.
+    const bool known = m_knownToExist;
+    if (known ? !(m_ref.isWorking() || m_db.storageExists(m_ref.file)) : !m_db.tableExists(m_ref)) {
+        m_knownToExist = false;
         return fail(TableError::NoTable, QString(), m_db.lastError());
+    }
+    m_knownToExist = true;
     notifyAboutToReset();
     if (!load()) {
         m_rows.clear();
         notifyReset();
+        if (known && !m_db.tableExists(m_ref)) {
+            forgetStatements();
+            return fail(TableError::NoTable, QString(), m_db.lastError());
+        }
         return false;
     }
     m_cur = m_rows.isEmpty() ? -1 : 0;
@@ -523,15 +534,12 @@ int Table::recordCount() const
     QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(name);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
-    QSqlQuery q(m_db.connection());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
+    QSqlQuery *q = self.runStatement(sql, binds);
+    if (!q)
         return int(m_rows.size()) - pending;
-    for (const auto &b : binds)
-        q.addBindValue(b);
-    if (!q.exec() || !q.next())
-        return int(m_rows.size()) - pending;
-    return q.value(0).toInt();
+    const int n = q->next() ? q->value(0).toInt() : int(m_rows.size()) - pending;
+    q->finish();
+    return n;
 }
 
 int Table::recNo() const
@@ -548,15 +556,13 @@ int Table::recNo() const
     QString where = self.whereClause(binds, &ok);
     const QString before = keysetCondition(m_rows[first], false, binds);
     where = where.isEmpty() ? before : where + QStringLiteral(" AND ") + before;
-    QSqlQuery q(m_db.connection());
-    q.setForwardOnly(true);
-    if (!ok || !q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(sqlName(), where)))
+    QSqlQuery *q = ok ? self.runStatement(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(sqlName(), where), binds)
+                      : nullptr;
+    if (!q)
         return m_cur + 1;
-    for (const auto &b : binds)
-        q.addBindValue(b);
-    if (!q.exec() || !q.next())
-        return m_cur + 1;
-    return q.value(0).toInt() + m_cur + 1;
+    const int n = q->next() ? q->value(0).toInt() + m_cur + 1 : m_cur + 1;
+    q->finish();
+    return n;
 }
 
 bool Table::setRecNo(int recNo)
@@ -661,39 +667,71 @@ bool Table::findKey(const QVariantList &values)
 bool Table::locateInStorage(const QList<int> &cols, const QVariantList &wanted, LocateOptions options, bool *found)
 {
     // The same test as in memory, put to the storage: the first row in
-    // display order that matches, then the page around it.
+    // display order that matches, and the rows after it to fill the window.
     *found = false;
-    QList<TableFilter> parts;
-    for (int i = 0; i < cols.size(); ++i) {
-        const ColumnDef &col = m_def.columns[cols[i]];
-        if (col.isText() && options.partial)
-            parts << TableFilter::prefix(col.name, wanted[i].toString());
-        else if (col.isText() && FieldValue::isNull(wanted[i]))
-            parts << TableFilter::equals(col.name, QString());
-        else if (FieldValue::isNull(wanted[i]))
-            parts << TableFilter::isEmptyField(col.name);
-        else
-            parts << TableFilter::equals(col.name, wanted[i]);
-    }
-    const TableFilter::Sql match = TableFilter::allOf(parts).toSql(m_def, options.caseInsensitive, m_db.dialect());
-    if (!match.ok)
-        return fail(TableError::BadFilter, match.badField);
+    const bool linkCurrent = computeLink() == m_link;
+    // Numbers and dates asked of the leading order fields: the rows from the
+    // first match on are one range of the order, read in one go.
+    const QList<int> order = orderColumns();
+    bool leading = linkCurrent && !options.partial && cols.size() <= order.size();
+    for (int i = 0; leading && i < cols.size(); ++i)
+        leading = cols[i] == order[i] && !m_def.columns[cols[i]].isText() && !FieldValue::isNull(wanted[i]);
     QList<Row> rows;
     bool more = false;
-    if (!readRows(QLatin1Char('(') + match.text + QLatin1Char(')'), match.values, false, 1, &rows, &more))
-        return false;
+    if (leading) {
+        QVariantList binds;
+        QVariantList stored;
+        for (int i = 0; i < cols.size(); ++i)
+            stored << FieldValue::toStored(m_def.columns[cols[i]], wanted[i]);
+        const QString from = fromLeadingValues(stored, binds);
+        if (!readRows(from, binds, false, FirstPageRows, &rows, &more))
+            return false;
+        for (int i = 0; i < cols.size() && !rows.isEmpty(); ++i)
+            if (FieldValue::compare(rows.first().values.value(cols[i]), wanted[i]) != 0)
+                rows.clear();
+    } else {
+        QList<TableFilter> parts;
+        for (int i = 0; i < cols.size(); ++i) {
+            const ColumnDef &col = m_def.columns[cols[i]];
+            if (col.isText() && options.partial)
+                parts << TableFilter::prefix(col.name, wanted[i].toString());
+            else if (col.isText() && FieldValue::isNull(wanted[i]))
+                parts << TableFilter::equals(col.name, QString());
+            else if (FieldValue::isNull(wanted[i]))
+                parts << TableFilter::isEmptyField(col.name);
+            else
+                parts << TableFilter::equals(col.name, wanted[i]);
+        }
+        const TableFilter::Sql match = TableFilter::allOf(parts).toSql(m_def, options.caseInsensitive, m_db.dialect());
+        if (!match.ok)
+            return fail(TableError::BadFilter, match.badField);
+        if (!readRows(QLatin1Char('(') + match.text + QLatin1Char(')'), match.values, false, 1, &rows, &more))
+            return false;
+    }
     if (rows.isEmpty())
         return true;
     *found = true;
     const QVariantList key = rows.first().key;
     int at = rowOfKey(key);
     if (at < 0) {
-        // The row was read under the filter and link as they stand, so it
-        // anchors the new page as it is: no second read of it.
         notifyAboutToReset();
-        const bool linkCurrent = computeLink() == m_link;
-        m_moreBefore = m_moreAfter = false;
-        if (!(linkCurrent ? loadAround(std::move(rows.first())) : load(key))) {
+        bool ok = true;
+        if (!linkCurrent) {
+            m_moreBefore = m_moreAfter = false;
+            ok = load(key);
+        } else if (leading) {
+            startWindowAt(std::move(rows), more);
+        } else {
+            // The row was read under the filter and link as they stand, so
+            // it starts the new window as it is: no second read of it.
+            QList<Row> after;
+            ok = readBeside(rows.first(), true, FirstPageRows - 1, &after, &more);
+            if (ok) {
+                rows << std::move(after);
+                startWindowAt(std::move(rows), more);
+            }
+        }
+        if (!ok) {
             // Nothing is left to stand on: no current row, as after a
             // failed refresh.
             m_rows.clear();
@@ -709,4 +747,14 @@ bool Table::locateInStorage(const QList<int> &cols, const QVariantList &wanted, 
     setCursor(at);
     afterCurrentChanged(true);
     return true;
+}
+
+void Table::startWindowAt(QList<Row> rows, bool more)
+{
+    m_rows = std::move(rows);
+    m_moreAfter = more;
+    // Whether rows come before the first one is left to the read that
+    // fetches them (a move up, a grid scrolled to its top): it finds none
+    // when there are none.
+    m_moreBefore = !m_rows.isEmpty();
 }

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 
@@ -73,8 +74,10 @@ struct FieldSettings {
 // window of the rows in display order, a page at a time, read again on
 // Refresh and whenever the filter, the order or the master row changes, and
 // widened as the cursor or a view moves past its ends. Jumping to the last
-// row or locating one reads the page around it; the record count and a
-// locate outside the window are questions put to the storage.
+// row reads the last page, locating a row reads the page from it (the rows
+// above come when something moves or scrolls up); the record count and a
+// locate outside the window are questions put to the storage. Each shape
+// of question is prepared once and kept for the next.
 //
 // Rows are written by their identity: the primary key where the table has
 // one, otherwise the engine's row identity column (SqlDialect). An edited
@@ -318,6 +321,9 @@ public:
     // read again as committed. A row the user was editing before the unit
     // began stays as typed; one a rule put into edit inside it is dropped.
     void storageRolledBack(int depth);
+    // Called by the database before its connection closes: the prepared
+    // statements kept for this object belong to it.
+    void forgetStatements();
 
 signals:
     // For views (TableModel); emitted around every change of the rows, in
@@ -400,7 +406,19 @@ private:
     int rowOfKey(const QVariantList &key) const;   // -1 when not among the rows
     // The identity a row written with `values` has (primary-key tables).
     QVariantList keyOfValues(const QVariantList &storedValues) const;
-    Row readRow(const class QSqlQuery &q) const;
+    Row readRow(const QSqlQuery &q, int keyColumns) const;
+    // Runs `sql` with `binds` on the statement prepared for that text (kept
+    // for the next question of the same shape); nullptr, the error set, when
+    // it fails. The caller reads it, then calls finish() on it.
+    QSqlQuery *runStatement(const QString &sql, const QVariantList &binds);
+    // The rows from the first one whose leading order fields equal
+    // `values` on, as a condition (the leading fields bounded from below,
+    // so that the engine reads one range of the order's index).
+    QString fromLeadingValues(const QVariantList &values, QVariantList &binds) const;
+    // Makes `rows` (read from storage in display order, the first of them
+    // the wanted one, `more` rows after them) the window; rows before them
+    // are read when a move or a view reaches up.
+    void startWindowAt(QList<Row> rows, bool more);
     // Reads the first page, or the page around the row `around` names.
     bool load(const QVariantList &around = {});
     // Reads the page around `anchor`, a row just read that passes the
@@ -450,8 +468,16 @@ private:
 
     State m_state = State::Inactive;
     static constexpr int PageRows = 100;
+    // What opening, a master move or a far locate reads: about one screen of
+    // a grid. A view scrolling on reads PageRows at a time.
+    static constexpr int FirstPageRows = 40;
+    static constexpr int MaxStatements = 24;
+    QHash<QString, QSqlQuery> m_statements;   // by SQL text
+    bool m_knownToExist = false;   // the bound table was found since the last bind
     QList<Row> m_rows;
-    bool m_moreBefore = false;   // stored rows before the window
+    // Stored rows (may) come before the window: after a far locate that is
+    // settled by the first read above it.
+    bool m_moreBefore = false;
     bool m_moreAfter = false;    // and after it
     int m_cur = -1;
     bool m_bof = true;

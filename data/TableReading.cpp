@@ -207,6 +207,32 @@ QString Table::keysetCondition(const Row &anchor, bool after, QVariantList &bind
     return QStringLiteral("%1 %2 ? AND ").arg(names[0], after ? QStringLiteral(">=") : QStringLiteral("<=")) + any;
 }
 
+QString Table::fromLeadingValues(const QVariantList &values, QVariantList &binds) const
+{
+    // a >= x for one field; a >= x AND (a > x OR (a = x AND b >= y)) for
+    // two, and so on. The values are set: an unset one would match nothing.
+    const QStringList names = orderNames();
+    if (values.isEmpty() || values.size() > names.size())
+        return m_db.dialect().falseCondition();
+    QStringList alternatives;
+    QVariantList altBinds;
+    for (int i = 0; i < values.size(); ++i) {
+        QStringList parts;
+        for (int j = 0; j < i; ++j) {
+            parts << names[j] + QStringLiteral(" = ?");
+            altBinds << values[j];
+        }
+        parts << names[i] + (i == values.size() - 1 ? QStringLiteral(" >= ?") : QStringLiteral(" > ?"));
+        altBinds << values[i];
+        alternatives << QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    }
+    binds << values[0];
+    if (values.size() == 1)
+        return names[0] + QStringLiteral(" >= ?");
+    binds << altBinds;
+    return QStringLiteral("%1 >= ? AND (%2)").arg(names[0], alternatives.join(QStringLiteral(" OR ")));
+}
+
 bool Table::readBeside(const Row &anchor, bool after, int limit, QList<Row> *rows, bool *more)
 {
     QVariantList binds;
@@ -228,10 +254,10 @@ bool Table::readBeside(const Row &anchor, bool after, int limit, QList<Row> *row
     return true;
 }
 
-Table::Row Table::readRow(const QSqlQuery &q) const
+Table::Row Table::readRow(const QSqlQuery &q, int keyColumns) const
 {
     Row r;
-    const int k = keyedByPrimary() ? int(m_def.primaryKey.size()) : 1;
+    const int k = keyColumns;
     for (int i = 0; i < k; ++i)
         r.key << (q.isNull(i) ? QVariant() : q.value(i));
     const int n = int(m_def.columns.size());
@@ -283,6 +309,45 @@ QString Table::whereClause(QVariantList &binds, bool *ok)
     return parts.join(QStringLiteral(" AND "));
 }
 
+QSqlQuery *Table::runStatement(const QString &sql, const QVariantList &binds)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto it = m_statements.find(sql);
+        const bool kept = it != m_statements.end();
+        if (!kept) {
+            if (m_statements.size() >= MaxStatements)
+                m_statements.clear();
+            QSqlQuery q(m_db.connection());
+            q.setForwardOnly(true);
+            if (!q.prepare(sql)) {
+                fail(TableError::StorageError, QString(), q.lastError().text());
+                return nullptr;
+            }
+            it = m_statements.insert(sql, q);
+        }
+        QSqlQuery &q = it.value();
+        for (int i = 0; i < binds.size(); ++i)
+            q.bindValue(i, binds[i]);
+        if (q.exec())
+            return &q;
+        const QString error = q.lastError().text();
+        m_statements.erase(it);
+        // A kept statement may have gone stale (a file detached, the schema
+        // changed): it is prepared afresh once before the failure counts.
+        if (!kept) {
+            fail(TableError::StorageError, QString(), error);
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void Table::forgetStatements()
+{
+    m_statements.clear();
+    m_knownToExist = false;
+}
+
 bool Table::readRows(const QString &extra, const QVariantList &extraBinds, bool descending, int limit,
                      QList<Row> *rows, bool *more)
 {
@@ -307,21 +372,21 @@ bool Table::readRows(const QString &extra, const QVariantList &extraBinds, bool 
     if (limit >= 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit + 1);
 
-    QSqlQuery q(m_db.connection());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return fail(TableError::StorageError, QString(), q.lastError().text());
-    for (const auto &b : binds)
-        q.addBindValue(b);
-    if (!q.exec())
-        return fail(TableError::StorageError, QString(), q.lastError().text());
-    while (q.next()) {
+    QSqlQuery *q = runStatement(sql, binds);
+    if (!q)
+        return false;
+    const int keyColumns = keyedByPrimary() ? int(m_def.primaryKey.size()) : 1;
+    if (limit >= 0)
+        rows->reserve(limit);
+    while (q->next()) {
         if (limit >= 0 && rows->size() == limit) {
             *more = true;
             break;
         }
-        *rows << readRow(q);
+        *rows << readRow(*q, keyColumns);
     }
+    // A statement left part read would hold the engine's read lock.
+    q->finish();
     if (descending)
         std::reverse(rows->begin(), rows->end());
     return true;
@@ -340,7 +405,7 @@ bool Table::load(const QVariantList &around)
         if (found)
             return loadAround(std::move(anchor));
     }
-    if (!readRows(QString(), {}, false, PageRows, &rows, &m_moreAfter))
+    if (!readRows(QString(), {}, false, FirstPageRows, &rows, &m_moreAfter))
         return false;
     m_rows = std::move(rows);
     return true;
@@ -364,7 +429,7 @@ bool Table::loadLastPage()
     m_link = computeLink();
     QList<Row> rows;
     bool more = false;
-    if (!readRows(QString(), {}, true, PageRows, &rows, &more))
+    if (!readRows(QString(), {}, true, FirstPageRows, &rows, &more))
         return false;
     m_rows = std::move(rows);
     m_moreBefore = more;
@@ -481,18 +546,14 @@ bool Table::fetchRow(const QVariantList &key, bool withWhere, Row *row, bool *fo
         if (!where.isEmpty())
             sql += QStringLiteral(" AND ") + where;
     }
-    QSqlQuery q(m_db.connection());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return fail(TableError::StorageError, QString(), q.lastError().text());
-    for (const auto &b : binds)
-        q.addBindValue(b);
-    if (!q.exec())
-        return fail(TableError::StorageError, QString(), q.lastError().text());
-    if (q.next()) {
+    QSqlQuery *q = runStatement(sql, binds);
+    if (!q)
+        return false;
+    if (q->next()) {
         *found = true;
-        *row = readRow(q);
+        *row = readRow(*q, keyedByPrimary() ? int(m_def.primaryKey.size()) : 1);
     }
+    q->finish();
     return true;
 }
 

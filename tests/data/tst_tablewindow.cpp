@@ -137,6 +137,130 @@ private slots:
         QCOMPARE(all, expected);
     }
 
+    // A far locate reads the page from the row found; the rows above it
+    // come as the cursor or a grid moves up, each once, in stored order.
+    void rowsAboveALocateComeOnDemand_data()
+    {
+        QTest::addColumn<QString>("order");     // the table's order fields
+        QTest::addColumn<QString>("orderBy");   // the same order in SQL
+        QTest::addColumn<QString>("field");     // located by
+        QTest::addColumn<int>("at");            // index of the row located
+        QTest::addColumn<bool>("byGrid");       // rows above read as a grid asks, not by moves
+        QTest::newRow("number leading the order") << "Rate" << "Rate" << "Rate" << Rows - 60 << false;
+        QTest::newRow("number, as a grid scrolls up") << "Rate" << "Rate" << "Rate" << Rows - 60 << true;
+        QTest::newRow("the first row") << "Rate" << "Rate" << "Rate" << 0 << false;
+        QTest::newRow("text key") << QString() << "ItemCode" << "ItemCode" << 300 << false;
+        QTest::newRow("number not in the order") << "Location" << "Location, ItemCode" << "Rate" << 400 << true;
+    }
+
+    void rowsAboveALocateComeOnDemand()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, orderBy);
+        QFETCH(QString, field);
+        QFETCH(int, at);
+        QFETCH(bool, byGrid);
+        TableFixture f;
+        fill(f);
+        const QStringList expected = storedOrder(f, orderBy);
+        const QVariantList wanted = f.column(f.shared("CodeTb"), field, orderBy);
+        Table t(f.db, QStringLiteral("CodeTable"));
+        QVERIFY(t.bind(f.shared("CodeTb")));
+        QVERIFY(t.setIndexFieldNames(order));
+        QVERIFY(t.open());
+        QVERIFY(t.last());
+        QVERIFY(t.locate(field, wanted[at]));
+        QCOMPARE(t.asString(QStringLiteral("ItemCode")), expected[at]);
+        QCOMPARE(t.recNo(), at + 1);
+        QVERIFY(t.loadedRowCount() < Rows);
+        if (byGrid) {
+            while (t.canFetchBefore())
+                QVERIFY(t.fetchBefore());
+            QCOMPARE(t.currentRow(), at);
+            QStringList above;
+            for (int r = 0; r <= at; ++r)
+                above << t.valueAt(r, QStringLiteral("ItemCode")).toString();
+            QCOMPARE(above, expected.mid(0, at + 1));
+        } else {
+            QStringList above;
+            for (; !t.bof() && above.size() <= Rows; t.prior())
+                above.prepend(t.asString(QStringLiteral("ItemCode")));
+            QCOMPARE(above, expected.mid(0, at + 1));
+            QVERIFY(!t.canFetchBefore());
+        }
+        QCOMPARE(t.recordCount(), Rows);
+        QCOMPARE(t.rowCount(), Rows);
+    }
+
+    // A locate on the leading order field that finds no such value leaves
+    // the window and the current row as they were.
+    void missedLocateKeepsTheRow()
+    {
+        TableFixture f;
+        fill(f);
+        Table t(f.db, QStringLiteral("CodeTable"));
+        QVERIFY(t.bind(f.shared("CodeTb")));
+        QVERIFY(t.setIndexFieldNames(QStringLiteral("Rate")));
+        QVERIFY(t.open());
+        QVERIFY(t.locate(QStringLiteral("Rate"), 12));
+        QVERIFY(!t.locate(QStringLiteral("Rate"), 300.5));   // between two stored rates
+        QVERIFY(!t.locate(QStringLiteral("Rate"), Rows + 5));   // past the last
+        QCOMPARE(t.asDouble(QStringLiteral("Rate")), 12.0);
+        QCOMPARE(t.recNo(), 13);
+    }
+
+    // The statement read for one filter is kept for the next read of the
+    // same shape; a new value of the filter reads the rows of that value.
+    void keptStatementReadsTheNewFilter()
+    {
+        TableFixture f;
+        fill(f);
+        Table t(f.db, QStringLiteral("CodeTable"));
+        QVERIFY(t.bind(f.shared("CodeTb")));
+        QVERIFY(t.setFilter(TableFilter::equals(QStringLiteral("Location"), QStringLiteral("L3"))));
+        QVERIFY(t.setFiltered(true));
+        QVERIFY(t.open());
+        auto shown = [&t] {
+            QStringList codes;
+            for (int r = 0; r < t.rowCount(); ++r)
+                codes << t.valueAt(r, QStringLiteral("ItemCode")).toString();
+            return codes;
+        };
+        auto stored = [&f](const QString &location) {
+            QStringList codes;
+            for (const auto &v : f.column(f.shared("CodeTb"), QStringLiteral("ItemCode"), QStringLiteral("ItemCode")))
+                if (f.count(f.shared("CodeTb"), QStringLiteral("ItemCode = ? AND Location = ?"), {v, location}) == 1)
+                    codes << v.toString();
+            return codes;
+        };
+        QCOMPARE(shown(), stored(QStringLiteral("L3")));
+        QVERIFY(t.setFilter(TableFilter::equals(QStringLiteral("Location"), QStringLiteral("L5"))));
+        QCOMPARE(shown(), stored(QStringLiteral("L5")));
+        QCOMPARE(t.recordCount(), int(stored(QStringLiteral("L5")).size()));
+        // A row stored meanwhile by someone else is read by the kept statement.
+        QVERIFY(f.exec(f.shared("CodeTb"), QStringLiteral("INSERT INTO %1 (ItemCode, Discription, Location, Rate) VALUES (?, ?, ?, ?)"),
+                       {QStringLiteral("A0000"), QStringLiteral("new"), QStringLiteral("L5"), 1}));
+        QVERIFY(t.refresh());
+        QCOMPARE(shown(), stored(QStringLiteral("L5")));
+        QCOMPARE(shown().first(), QStringLiteral("A0000"));
+    }
+
+    // A table opened once and then dropped is reported missing on the next
+    // open, not read from a statement kept for it.
+    void droppedTableIsMissingOnReopen()
+    {
+        TableFixture f;
+        fill(f);
+        Table t(f.db, QStringLiteral("CodeTable"));
+        QVERIFY(t.bind(f.shared("CodeTb")));
+        QVERIFY(t.open());
+        QVERIFY(t.close());
+        QVERIFY(f.exec(f.shared("CodeTb"), QStringLiteral("DROP TABLE %1")));
+        QVERIFY(!t.open());
+        QCOMPARE(t.lastError().code, TableError::NoTable);
+        QVERIFY(!t.isActive());
+    }
+
     // A row written with a key that sorts among rows not read yet is shown
     // where it belongs, and no row is skipped or doubled afterwards.
     void postedRowKeepsItsPlace_data()
