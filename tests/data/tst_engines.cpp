@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/Diagnostics.h"
 #include "data/NewYear.h"
+#include "data/PrefixSearch.h"
 #include "data/SqlRunner.h"
 #include "data/Table.h"
 #include "data/TableCreator.h"
@@ -182,6 +183,45 @@ private slots:
         QVERIFY(t.locate(QStringLiteral("ItemCode"), QStringLiteral("b2")));
         QVERIFY(t.deleteRecord());
         QCOMPARE(b->sql.sum(QStringLiteral("SELECT SUM(Rate) FROM %1").arg(t.sqlName())), 0.2 + 5.25);
+    }
+
+    // The code search passes the same codes on both engines, in code order,
+    // read as one range: the text itself and what follows it after a blank,
+    // a digit or a letter up to U+064D; not the text followed by a control
+    // character, small letters or what lies past the range.
+    void prefixSearchSameCodes_data() { engines(); }
+    void prefixSearchSameCodes()
+    {
+        QFETCH(QString, engine);
+        if (skipWithoutServer(engine))
+            QSKIP("PostgreSQL server programs are not installed");
+        auto b = books(engine);
+        QVERIFY(b);
+        Table t(b->db, QStringLiteral("CodeTable"));
+        QVERIFY(t.bind(b->db.shared(QStringLiteral("CodeTb"))));
+        QVERIFY(t.setOrderFields({QStringLiteral("ItemCode")}));
+        QVERIFY(t.open());
+        const QStringList codes = {QStringLiteral("A"), QStringLiteral("AA"), QStringLiteral("AA\t"),
+                                   QStringLiteral("AA\u0001X"), QStringLiteral("AA 1"), QStringLiteral("AA'B"),
+                                   QStringLiteral("AA01"), QStringLiteral("AAZ"), QStringLiteral("AAa"),
+                                   QStringLiteral("aa"), QStringLiteral("AAب"), QStringLiteral("AA\u064D"),
+                                   QStringLiteral("AA\u064D "), QStringLiteral("AA\u064E"), QStringLiteral("AB")};
+        for (const QString &c : codes) {
+            QVERIFY(t.append());
+            QVERIFY(t.setValue(QStringLiteral("ItemCode"), c));
+            QVERIFY(t.setValue(QStringLiteral("Discription"), QStringLiteral("x")));
+            QVERIFY2(t.post(), qPrintable(t.lastError().english));
+        }
+        QVERIFY(t.setFilter(PrefixSearch::filter(QStringLiteral("ItemCode"), QStringLiteral("AA"))));
+        QVERIFY(t.setFiltered(true));
+        QStringList found;
+        for (t.first(); !t.eof(); t.next())
+            found << t.value(QStringLiteral("ItemCode")).toString();
+        QCOMPARE(found, (QStringList{QStringLiteral("AA"), QStringLiteral("AA 1"), QStringLiteral("AA'B"),
+                                     QStringLiteral("AA01"), QStringLiteral("AAZ"), QStringLiteral("AAa"),
+                                     QStringLiteral("AAب"), QStringLiteral("AA\u064D")}));
+        QCOMPARE(t.recordCount(), 8);
+        QCOMPARE(b->diagnostics.logLines(), QStringList());
     }
 
     // A table without a key is told apart by the engine's row identity.
