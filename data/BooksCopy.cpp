@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 
 #include <algorithm>
 #include <cmath>
@@ -87,12 +88,14 @@ QStringList textFilesOf(const QString &dataPath, const QString &skipFolder)
         const QString rel = root.relativeFilePath(path);
         const QStringList parts = rel.split(QLatin1Char('/'));
         const QString name = parts.last();
-        if (parts.size() == 1
-            && (name == Database::serverFileName() || name == Database::sharedFileName()
-                || name.startsWith(Database::sharedFileName() + QLatin1Char('-'))))
+        auto isDatabase = [&name](const QString &db) {
+            return name == db || name.startsWith(db + QLatin1Char('-'));   // with its journal
+        };
+        if (parts.size() == 1 && name == Database::serverFileName())
             continue;
-        if (parts.size() == 2 && allDigits(parts[0])
-            && (name == Database::yearFileName() || name.startsWith(Database::yearFileName() + QLatin1Char('-'))))
+        // Database files anywhere (also in a year left half-built by a
+        // crash) are books or remains of them, never files to copy as such.
+        if (isDatabase(Database::sharedFileName()) || isDatabase(Database::yearFileName()))
             continue;
         files << rel;
     }
@@ -107,7 +110,6 @@ struct BooksCopy::CopiedTable {
     QString label;
     const TableDef *def = nullptr;
     TableRef from;
-    TableRef to;
     bool inSource = true;
     qint64 rows = 0;
 };
@@ -179,6 +181,42 @@ QString sumsQuery(const SqlDialect &dialect, const QString &table, const TableDe
     for (const ColumnDef *c : numericColumns(def))
         terms << QStringLiteral("SUM(%1)").arg(dialect.identifier(c->name));
     return QStringLiteral("SELECT %1 FROM %2").arg(terms.join(QLatin1Char(',')), table);
+}
+
+} // namespace
+
+namespace {
+
+// Where a copied table lives in the destination's books.
+TableRef destinationRef(const Database &destination, const BooksCopy::CopiedTable &t)
+{
+    return t.year == 0 ? destination.shared(t.def->name) : TableRef{destination.yearFile(t.year), t.def->name};
+}
+
+// Moves the committed databases of the folder `staging` into `dst`, the
+// years first and the shared file last; moves back what it moved when one
+// cannot be moved.
+std::optional<Notice> moveIntoPlace(const QString &staging, const QString &dst, const QList<int> &years,
+                                    BooksCopy::Made &made)
+{
+    QList<QPair<QString, QString>> moves;
+    for (int y : years) {
+        made.folder(dst + QString::number(y));
+        moves << qMakePair(Database::yearFileIn(staging + QString::number(y)), Database::yearFileIn(dst + QString::number(y)));
+    }
+    moves << qMakePair(staging + Database::sharedFileName(), dst + Database::sharedFileName());
+    for (int i = 0; i < moves.size(); ++i) {
+        if (QFile::rename(moves[i].first, moves[i].second))
+            continue;
+        const QString why = QFile(moves[i].first).errorString();
+        for (int j = i - 1; j >= 0; --j)
+            QFile::rename(moves[j].second, moves[j].first);
+        return failedNotice(dst,
+                            Step{QStringLiteral("نقل %1").arg(shownPathAr(moves[i].second)),
+                                 QStringLiteral("moving %1 into place").arg(shownPath(moves[i].second))},
+                            why);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -295,7 +333,7 @@ std::optional<Notice> BooksCopy::copyTables(Database &source, Database &destinat
             return rolledBack(failedNotice(dst, Step{QStringLiteral("قراءة %1").arg(t.label), QStringLiteral("reading %1").arg(t.label)}, read.lastError().text()));
         const int n = int(readColumns.size());
         const int perStatement = std::max(1, MaxValuesPerStatement / n);
-        const QString target = destination.sqlName(t.to);
+        const QString target = destination.sqlName(destinationRef(destination, t));
         auto insertOf = [&](int rows) {
             const QString row = QLatin1Char('(') + QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
             return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
@@ -434,12 +472,11 @@ BooksCopy::Result BooksCopy::run()
     // -- the tables to copy, in the order the program creates them
     QList<CopiedTable> tables;
     for (const TableDef *def : Catalogue::tablesOf(TableScope::Shared))
-        tables << CopiedTable{0, def->name, def, source.shared(def->name), destination->shared(def->name)};
+        tables << CopiedTable{0, def->name, def, source.shared(def->name)};
     for (int y : *years)
         for (const QString &name : Catalogue::yearTableOrder())
             if (const TableDef *def = Catalogue::find(name, TableScope::Year))
-                tables << CopiedTable{y, QStringLiteral("%1/%2").arg(y).arg(def->name), def, source.yearOf(y, def->name),
-                                      TableRef{destination->yearFile(y), def->name}};
+                tables << CopiedTable{y, QStringLiteral("%1/%2").arg(y).arg(def->name), def, source.yearOf(y, def->name)};
 
     // One consistent reading of the source: every file (on a server, one
     // snapshot) is read under the same read transaction from the counts to
@@ -473,14 +510,39 @@ BooksCopy::Result BooksCopy::run()
     for (const QString &rel : texts) {
         const QString to = dst + rel;
         made.folder(QFileInfo(to).absolutePath());
-        if (!QFile::copy(src + rel, to)) {
-            failure = failedNotice(dst, Step{QStringLiteral("نسخ الملف %1").arg(shownPathAr(rel)), QStringLiteral("copying the file %1").arg(shownPath(rel))}, QFile(to).errorString());
+        QFile file(src + rel);
+        if (!file.copy(to)) {
+            failure = failedNotice(dst,
+                                   Step{QStringLiteral("نسخ الملف %1").arg(shownPathAr(rel)),
+                                        QStringLiteral("copying the file %1").arg(shownPath(rel))},
+                                   file.errorString());
             break;
         }
         made.files << to;
     }
+    // On files the databases are made in a folder of their own inside the
+    // destination and moved into place once committed, the shared file
+    // last: the files of one connection commit one after the other, and a
+    // machine that stops half-way must not leave books half-made where the
+    // program would open them. On a server the one transaction is enough.
+    QString staging;
+    if (!failure && !destination->isServer()) {
+        staging = dst + QStringLiteral(".copying-") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('/');
+        made.folder(staging);
+        destination = std::make_unique<Database>();
+        destination->setDataPath(staging);
+    }
     if (!failure)
         failure = copyTables(source, *destination, tables, total, state, made);
+    if (!failure && !staging.isEmpty()) {
+        destination.reset();   // lets go of the files
+        failure = moveIntoPlace(staging, dst, *years, made);
+        if (!failure) {
+            QDir(staging).removeRecursively();
+            destination = std::make_unique<Database>();
+            destination->setDataPath(dst);
+        }
+    }
     if (failure) {
         destination.reset();   // rolled back; lets go of its files
         made.takeAway();
@@ -499,7 +561,9 @@ BooksCopy::Result BooksCopy::run()
         QSqlQuery ours(destination->connection());
         const bool readSource = !t.inSource
                              || (theirs.exec(sumsQuery(source.dialect(), source.sqlName(t.from), *t.def)) && theirs.next());
-        const bool readDest = ours.exec(sumsQuery(destination->dialect(), destination->sqlName(t.to), *t.def)) && ours.next();
+        const bool readDest =
+            ours.exec(sumsQuery(destination->dialect(), destination->sqlName(destinationRef(*destination, t)), *t.def))
+            && ours.next();
         c.sourceRows = t.inSource ? theirs.value(0).toLongLong() : 0;
         c.destinationRows = readDest ? ours.value(0).toLongLong() : -1;
         c.matches = readSource && readDest && c.sourceRows == c.destinationRows;

@@ -64,9 +64,12 @@ public:
     // ("Table rows sum...") and one line per table.
     static QStringList comparisonLines(const Result &result);
 
-private:
+    // A table to copy, and what a copy made in the destination (taken
+    // away again when it fails).
     struct CopiedTable;
     struct Made;
+
+private:
     // Creates the tables in the destination and copies the rows, all in one
     // transaction; the reason when it did not commit.
     std::optional<Notice> copyTables(Database &source, Database &destination, const QList<CopiedTable> &tables,
