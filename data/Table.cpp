@@ -741,8 +741,15 @@ bool Table::locateInStorage(const QList<int> &cols, const QVariantList &wanted, 
         }
         notifyReset();
         at = rowOfKey(key);
-        if (at < 0)
+        if (at < 0) {
+            // Gone between the two reads: the cursor stands on the first
+            // row read, not on an index into the rows that were there.
+            m_cur = m_rows.isEmpty() ? -1 : 0;
+            m_bof = true;
+            m_eof = m_rows.isEmpty();
+            afterCurrentChanged(true);
             return *found = false;
+        }
     }
     setCursor(at);
     afterCurrentChanged(true);

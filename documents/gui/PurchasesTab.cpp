@@ -15,6 +15,7 @@
 #include "documents/gui/DocumentGrid.h"
 #include "documents/gui/TNewInvForm.h"
 #include "ui/KeyboardLayout.h"
+#include "ui/gui/DbEdit.h"
 #include "ui/gui/DbGrid.h"
 #include "ui/gui/DbNavigator.h"
 #include "ui/gui/LanguageApplier.h"
@@ -274,9 +275,10 @@ void PurchasesTab::connectControls()
         connect(e, &QLineEdit::textChanged, this, [this] {
             applyGridReadOnly();
             m_window.state.CurrentParty = ComED->text();
-            if (Table *address = table(QStringLiteral("AddressTable")); address && address->isActive() && isVisible())
-                AddressBook::followParty(*address, ComED->text());
+            followPartyIfShown();
         });
+    if (m_window.PhoneED)
+        m_window.PhoneED->installEventFilter(this);
     connect(ComED, &QLineEdit::editingFinished, this, [this] { writeCompany(); });
     connect(DateEdit, &QLineEdit::editingFinished, this, [this] { writeDate(false); });
     connect(BillGrd, &DbGrid::columnEntered, this, [this](int c) {
@@ -294,7 +296,20 @@ void PurchasesTab::connectControls()
     if (Table *h = header()) {
         for (auto signal : {&Table::currentRowChanged, &Table::rowChanged})
             connect(h, signal, this, [this] { showHeader(); });
-        connect(h, &Table::rowsReset, this, [this] { showHeader(); });
+        // An open table follows a reset of its rows with the current row's
+        // signal, which shows the invoice: shown once per move, not twice.
+        // A reset with nothing after it is caught up once the operation
+        // has returned; a closed table shows the empty header at once.
+        connect(h, &Table::rowsReset, this, [this] {
+            Table *t = header();
+            if (!t || !t->isActive())
+                return showHeader();
+            m_headerPending = true;
+            QMetaObject::invokeMethod(this, [this] {
+                if (m_headerPending)
+                    showHeader();
+            }, Qt::QueuedConnection);
+        });
         connect(h, &Table::allRowsChanged, this, [this] { showHeader(); });
         connect(h, &Table::rowsRemoved, this, [this] { showHeader(); });
     }
@@ -441,6 +456,7 @@ bool PurchasesTab::createInvoice(const QString &company, const QDate &date, cons
 void PurchasesTab::showHeader()
 {
     Table *h = header();
+    m_headerPending = false;
     m_showing = true;
     const bool has = h && h->isActive() && h->currentRow() >= 0;
     if (!ComED->hasFocus() || !ComED->isModified())
@@ -454,6 +470,14 @@ void PurchasesTab::showHeader()
     InvPayBtn->setVisible(has && cash == QLatin1String("1"));
     showTotal();
     m_showing = false;
+}
+
+void PurchasesTab::followPartyIfShown()
+{
+    if (!isVisible() || !m_window.PhoneED || !m_window.PhoneED->isVisible())
+        return;
+    if (Table *address = table(QStringLiteral("AddressTable")); address && address->isActive())
+        AddressBook::followParty(*address, m_window.state.CurrentParty);
 }
 
 void PurchasesTab::showTotal()
@@ -909,7 +933,10 @@ bool PurchasesTab::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     const auto key = [event] { return static_cast<QKeyEvent *>(event)->key(); };
     const bool enter = type == QEvent::KeyPress && (key() == Qt::Key_Return || key() == Qt::Key_Enter);
-    if (DocumentControls::dateBoxEvent(watched, event, DateEdit, *m_lines, [this] { writeDate(true); })) {
+    if (m_window.PhoneED && watched == m_window.PhoneED) {
+        if (type == QEvent::Show)
+            followPartyIfShown();
+    } else if (DocumentControls::dateBoxEvent(watched, event, DateEdit, *m_lines, [this] { writeDate(true); })) {
     } else if (watched == InvED) {
         if (type == QEvent::FocusOut)
             InvEDExit();

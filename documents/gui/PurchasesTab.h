@@ -110,6 +110,10 @@ private:
     void buildControls();
     void connectControls();
     void showHeader();
+    // The address book follows the supplier shown only while it is on
+    // screen (the telephone box): refiltering a book nobody sees would cost
+    // every move; the box catches up when it is shown.
+    void followPartyIfShown();
     void showTotal();
     void applyPreviousDataLock();
     void applyInputMode();
@@ -132,6 +136,7 @@ private:
     TStoreForm &m_window;
     DocumentGrid *m_lines = nullptr;
     bool m_showing = false;
+    bool m_headerPending = false;   // the header's rows were reset; its current row not shown yet
     bool m_locked = false;
     bool m_gridReadOnly = false;
     bool m_chooseForLookUp = false;

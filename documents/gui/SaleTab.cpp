@@ -307,9 +307,10 @@ void SaleTab::connectControls()
     connect(CompED, &QLineEdit::textChanged, this, [this](const QString &text) {
         // The telephone box follows the name.
         m_window.state.CurrentParty = text;
-        if (Table *address = table(QStringLiteral("AddressTable")); address && address->isActive() && isVisible())
-            AddressBook::followParty(*address, text);
+        followPartyIfShown();
     });
+    if (m_window.PhoneED)
+        m_window.PhoneED->installEventFilter(this);
     connect(CompED, &QLineEdit::editingFinished, this, [this] { writeCompany(); });
     connect(DatED, &QLineEdit::editingFinished, this, [this] { writeDate(); });
 
@@ -515,6 +516,14 @@ void SaleTab::showHeader()
     CrSaleBtn->setVisible(has && cash == QLatin1String("1") && kind() != DocKind::PriceList);
     showTotal();
     m_showing = false;
+}
+
+void SaleTab::followPartyIfShown()
+{
+    if (!isVisible() || !m_window.PhoneED || !m_window.PhoneED->isVisible())
+        return;
+    if (Table *address = table(QStringLiteral("AddressTable")); address && address->isActive())
+        AddressBook::followParty(*address, m_window.state.CurrentParty);
 }
 
 void SaleTab::showTotal()
@@ -915,7 +924,10 @@ void SaleTab::languageChanged(bool)
 bool SaleTab::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (DocumentControls::dateBoxEvent(watched, event, DatED, *m_lines, [this] { DatEDToday(); })) {
+    if (m_window.PhoneED && watched == m_window.PhoneED) {
+        if (type == QEvent::Show)
+            followPartyIfShown();
+    } else if (DocumentControls::dateBoxEvent(watched, event, DatED, *m_lines, [this] { DatEDToday(); })) {
     } else if (watched == CompED) {
         if (type == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();

@@ -115,6 +115,10 @@ private:
     void watchEditorEnd(QAbstractItemDelegate *delegate);
     void connectControls();
     void showHeader();
+    // The address book follows the customer shown only while it is on
+    // screen (the telephone box): refiltering a book nobody sees would cost
+    // every move; the box catches up when it is shown.
+    void followPartyIfShown();
     void showTotal();
     void applyInputMode();
     void applyKindColours();

@@ -6,6 +6,7 @@
 #include "documents/Dates.h"
 #include "documents/gui/PurchasesTab.h"
 #include "documents/gui/TNewInvForm.h"
+#include "ui/gui/DbEdit.h"
 #include "ui/gui/DbGrid.h"
 #include "ui/gui/DbNavigator.h"
 #include "ui/KeyboardLayout.h"
@@ -195,6 +196,7 @@ private slots:
     void openingStockInvoiceReadOnlyOutsideManagerMode();
     void priceLookUpShowsAnEarlierPriceDisguised();
     void priceLookUpOfAnItemOnlyOnTheNewestInvoice();
+    void telephoneBoxFollowsTheSupplierShown();
     void keyboardLayoutsFollowTheOptions_data();
     void keyboardLayoutsFollowTheOptions();
     void copyPasteAndRenumber();
@@ -551,6 +553,39 @@ void TestPurchasesTab::priceLookUpShowsAnEarlierPriceDisguised()
     QVERIFY(!f.lines()->isFiltered());
     QCOMPARE(f.stored(QStringLiteral("InvOne"), QStringLiteral("sum(Rate1)"), QStringLiteral("1=1")).toDouble(),
              150.0 + 175 + 9 + 999);
+}
+
+// The telephone box shows the number of the supplier of the invoice on
+// screen, whether it was shown before the moves or after them.
+void TestPurchasesTab::telephoneBoxFollowsTheSupplierShown()
+{
+    PurchaseWindow f;
+    const QDate day = QDate(testYear(), 1, 1).addDays(100);
+    QVERIFY(f.open([&] {
+        for (const auto &[name, tel] : {std::pair{"ACME", "111"}, {"BETA", "222"}, {"ZETA", "333"}})
+            if (!insertRow(*f.session, QStringLiteral("Address"),
+                           {{QStringLiteral("Name"), QString::fromLatin1(name)},
+                            {QStringLiteral("Telno1"), QString::fromLatin1(tel)}}))
+                return false;
+        return f.storeInvoice(QStringLiteral("ACME"), QStringLiteral("1"), day.addDays(-2), {{"A1", 1, 1}})
+               && f.storeInvoice(QStringLiteral("ZETA"), QStringLiteral("2"), day.addDays(-1), {{"A1", 1, 1}})
+               && f.storeInvoice(QStringLiteral("BETA"), QStringLiteral("3"), day, {{"A1", 1, 1}});
+    }));
+    QCOMPARE(f.tab->ComED->text(), QStringLiteral("BETA"));
+    QVERIFY(f.tab->header()->first());
+    QVERIFY(f.tab->header()->next());
+    QCOMPARE(f.tab->ComED->text(), QStringLiteral("ZETA"));
+    f.window->PhoneED->setVisible(true);
+    QCOMPARE(f.window->PhoneED->text(), QStringLiteral("333"));
+    // Shown, it follows each move.
+    QVERIFY(f.tab->header()->prior());
+    QCOMPARE(f.tab->ComED->text(), QStringLiteral("ACME"));
+    QCOMPARE(f.window->PhoneED->text(), QStringLiteral("111"));
+    // Hidden and shown again after a move: the supplier shown then.
+    f.window->PhoneED->setVisible(false);
+    QVERIFY(f.tab->header()->last());
+    f.window->PhoneED->setVisible(true);
+    QCOMPARE(f.window->PhoneED->text(), QStringLiteral("222"));
 }
 
 // The item was bought only on the newest invoice: the search stops at the
