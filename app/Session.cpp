@@ -12,6 +12,14 @@
 Session::Session(AppState &s) : state(s), sql(db), creator(db, sql, s)
 {
     db.setDiagnostics(&diagnostics);
+    // A new connection to the server (the old one was lost) has none of the
+    // connection's working tables: the usual ones are made again, and so is
+    // every one an open table shows.
+    db.afterReconnect = [this] {
+        creator.CreateTemp();
+        for (const QString &name : db.workingTablesInUse())
+            creator.createWorkingIfMissing(name);
+    };
     creator.writeMissingOptionsFiles = [this] { writeMissingOptionsFiles(state, db.dataPath()); };
 }
 

@@ -50,6 +50,8 @@ void Database::connectTo(const QString &server)
     }
     m_aliases.clear();
     m_existsQueries.clear();
+    m_broken = false;
+    m_commitInDoubt = false;
     m_server = server;
     m_connectionName = uniqueConnectionName("morvane-");
     m_lastError.clear();
@@ -115,6 +117,11 @@ QString Database::serverNameOf(const QString &connectionString)
 Notice Database::connectionLostNotice() const
 {
     const QString name = serverName();
+    if (m_commitInDoubt)
+        return {QStringLiteral("انقطع الاتصال بخادم قاعدة البيانات %1 أثناء حفظ العمل، فربما حُفظ وربما لم يُحفظ. راجعه "
+                               "قبل إدخاله مرة أخرى.").arg(name),
+                QStringLiteral("The connection to the database server %1 was lost while the work was being stored: it "
+                               "may or may not have been stored. Look at it before entering it again.").arg(name)};
     return {QStringLiteral("انقطع الاتصال بخادم قاعدة البيانات %1. لم يُحفظ شيء من العمل الجاري؛ أعد المحاولة بعد عودة "
                            "الخادم.").arg(name),
             QStringLiteral("The connection to the database server %1 was lost. Nothing of the work in progress was "
@@ -155,12 +162,99 @@ Database::~Database()
 
 bool Database::isOpen() const { return m_db.isOpen(); }
 
+void Database::noteFailure(const QSqlError &error)
+{
+    if (isServer() && error.isValid() && m_dialect->classify(error) == SqlErrorClass::ConnectionLost) {
+        m_broken = true;
+        if (m_depth > 0)
+            m_unitLost = true;
+    }
+}
+
+QStringList Database::workingTablesInUse() const
+{
+    QStringList names;
+    for (const Table *t : m_tables)
+        if (t->isActive() && t->ref().isWorking() && !names.contains(t->ref().table, Qt::CaseInsensitive))
+            names << t->ref().table;
+    return names;
+}
+
+bool Database::checkConnection()
+{
+    if (!isServer())
+        return true;
+    if (m_broken)
+        return false;
+    // The driver still calls a connection the server dropped open; only a
+    // statement finds out. The server answers any failure of its own with a
+    // state code; a bare query failing without one never reached it.
+    QSqlQuery q(m_db);
+    if (!m_db.isOpen() || !q.exec(QStringLiteral("SELECT 1"))) {
+        noteFailure(q.lastError());
+        if (q.lastError().nativeErrorCode().isEmpty()) {
+            m_broken = true;
+            if (m_depth > 0)
+                m_unitLost = true;
+        }
+    }
+    return !m_broken;
+}
+
+QSqlDatabase Database::connection()
+{
+    if (m_broken && m_depth == 0)
+        reconnect();
+    return m_db;
+}
+
+bool Database::reconnect()
+{
+    if (!isServer() || !m_broken || m_depth > 0 || m_reconnecting)
+        return !m_broken;
+    // A server that is still away is not asked again at every statement.
+    if (m_lastReconnect.isValid() && m_lastReconnect.elapsed() < 3000)
+        return false;
+    m_reconnecting = true;
+    m_existsQueries.clear();
+    m_aliases.clear();
+    m_db.close();
+    if (!m_db.open()) {
+        m_lastError = m_db.lastError().text();
+        m_lastReconnect.start();
+        m_reconnecting = false;
+        return false;
+    }
+    m_broken = false;
+    m_lastReconnect.invalidate();
+    exec(QStringLiteral("SET lock_timeout = '%1s'").arg(g_busyTimeoutSeconds));
+    // The same schemas as before, reached again.
+    if (!m_dataPath.isEmpty() && storageExists(sharedFile()))
+        schemaFor(sharedFile(), false);
+    if (m_boundYear > 0 && !m_dataPath.isEmpty() && storageExists(yearFile(m_boundYear)))
+        schemaFor(yearFile(m_boundYear), false);
+    // The connection's temporary tables went with the old one.
+    if (afterReconnect)
+        afterReconnect();
+    m_reconnecting = false;
+    return !m_broken;
+}
+
+void Database::relistWorkingTables()
+{
+    const auto tables = m_tables;
+    for (Table *t : tables)
+        if (m_tables.contains(t) && t->ref().isWorking())
+            t->storageRolledBack(m_depth);
+}
+
 bool Database::exec(const QString &sql)
 {
     QSqlQuery q(m_db);
     if (q.exec(sql))
         return true;
     m_lastError = q.lastError().text();
+    noteFailure(q.lastError());
     return false;
 }
 
@@ -648,11 +742,28 @@ bool Database::begin()
 {
     bool ok = true;
     if (m_depth == 0) {
-        const QStringList statements = m_dialect->beginWrite();
-        for (int i = 0; ok && i < statements.size(); ++i) {
-            ok = exec(statements[i]);
-            if (!ok && i > 0)
-                exec(QStringLiteral("ROLLBACK"));
+        m_commitInDoubt = false;
+        m_unitLost = false;
+        auto start = [this] {
+            bool started = true;
+            const QStringList statements = m_dialect->beginWrite();
+            for (int i = 0; started && i < statements.size(); ++i) {
+                started = exec(statements[i]);
+                if (!started && i > 0)
+                    exec(QStringLiteral("ROLLBACK"));
+            }
+            return started;
+        };
+        const bool wasBroken = m_broken;
+        if (m_broken && reconnect())
+            relistWorkingTables();
+        ok = start();
+        // A server restarted since the last statement is found here. Starting
+        // a unit stores nothing, so it is started once more on a new
+        // connection, and the action goes on as if nothing happened.
+        if (!ok && !wasBroken && !checkConnection() && reconnect()) {
+            relistWorkingTables();
+            ok = start();
         }
     } else {
         ok = exec(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
@@ -670,6 +781,9 @@ bool Database::commit()
         return false;
     const bool ok = m_depth == 1 ? exec(QStringLiteral("COMMIT"))
                                  : exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_depth - 1));
+    // The server may have stored the unit and gone before it said so.
+    if (!ok && m_depth == 1 && !checkConnection())
+        m_commitInDoubt = true;
     if (ok) {
         --m_depth;
         const bool wrote = m_wrote.takeLast();
@@ -683,16 +797,21 @@ void Database::rollback()
 {
     if (m_depth == 0)
         return;
-    if (m_depth == 1) {
+    if (m_broken) {
+        // The server dropped the transaction with the connection.
+    } else if (m_depth == 1) {
         exec(QStringLiteral("ROLLBACK"));
     } else {
         exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(m_depth - 1));
         exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_depth - 1));
     }
     --m_depth;
+    // The unit died with a lost connection: the next one starts on a new
+    // connection, and the tables read below come from it.
+    const bool reconnected = m_depth == 0 && m_broken && reconnect();
     // The open tables may show rows that are no longer stored (or miss rows
     // that are stored again): they re-read what is committed.
-    if (m_wrote.takeLast()) {
+    if (m_wrote.takeLast() || reconnected) {
         const auto tables = m_tables;
         for (Table *t : tables)
             if (m_tables.contains(t))

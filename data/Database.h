@@ -10,6 +10,9 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <QElapsedTimer>
+
+#include <functional>
 #include <memory>
 
 // What opening a database file of the books finds. Only a file that does
@@ -76,15 +79,46 @@ public:
     // The server as people name it (its host or service), for messages.
     QString serverName() const { return serverNameOf(m_server); }
     static QString serverNameOf(const QString &connectionString);
-    // What the user reads when the server went away in the middle of work.
+    // What the user reads when the server went away in the middle of work;
+    // when it went away while a unit was being committed, the unit may have
+    // been stored, and the notice says so.
     Notice connectionLostNotice() const;
+    // Whether the connection to the server is known to be broken: a
+    // statement on it failed because the server went away (restarted,
+    // network cut). Only a new connection mends it.
+    bool connectionBroken() const { return m_broken; }
+    // A failing statement's error: a lost server marks the connection
+    // broken.
+    void noteFailure(const QSqlError &error);
+    // The connection was lost while the last unit of work was open (it has
+    // been rolled back, and a new connection may be open already): its
+    // failure is reported as the lost connection it was.
+    bool lostDuringUnit() const { return m_unitLost; }
+    // The names of the working tables that open tables show.
+    QStringList workingTablesInUse() const;
+    // After a failure whose cause is unclear: whether the connection still
+    // answers (always true for files). Costs a round trip on a server.
+    bool checkConnection();
+    // Opens a new connection to the server in place of a broken one; the
+    // shared tables and the bound year are reached again and the working
+    // tables are made again, empty, through afterReconnect. Never inside a
+    // unit of work: its transaction died with the old connection and rolls
+    // back first. false when the server does not answer yet (tried again
+    // by a later statement, at most every few seconds).
+    bool reconnect();
+    // Makes the working tables every connection of the program has.
+    std::function<void()> afterReconnect;
     // Whether the storage a file path stands for is there: the file, or on
     // a server the schema.
     bool storageExists(const QString &file);
     // Where failing statements and table errors are reported; may be null.
     void setDiagnostics(Diagnostics *d) { m_diagnostics = d; }
     Diagnostics *diagnostics() const { return m_diagnostics; }
-    QSqlDatabase connection() const { return m_db; }
+    // The connection for the next statement. When the server's connection
+    // was found broken and no unit of work is open, a new connection is
+    // opened first (see reconnect): what was lost with the old one has
+    // already failed and been reported, and is never run again from here.
+    QSqlDatabase connection();
     const SqlDialect &dialect() const { return *m_dialect; }
     QString lastError() const { return m_lastError; }
 
@@ -182,6 +216,15 @@ private:
     QList<Table *> m_tables;
     Diagnostics *m_diagnostics = nullptr;
     QString m_lastError;
+    bool m_broken = false;
+    bool m_unitLost = false;
+    bool m_reconnecting = false;
+    QElapsedTimer m_lastReconnect;   // the last attempt that failed
+    // The last commit met a broken connection: it may have been stored.
+    bool m_commitInDoubt = false;
+    // The tables open on working tables read them again (after a new
+    // connection made them anew).
+    void relistWorkingTables();
 };
 
 #include "data/UnitOfWork.h"

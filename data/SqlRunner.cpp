@@ -82,14 +82,11 @@ bool SqlRunner::DoSql(const QString &sql, const QVariantList &values)
 
 bool SqlRunner::lost(const QSqlError &e) const
 {
-    if (!e.isValid())
-        return false;
-    if (m_db.dialect().classify(e) == SqlErrorClass::ConnectionLost)
-        return true;
+    m_db.noteFailure(e);
     // A server that went away does not always say so in the failing
     // statement's own error: a connection that cannot answer a bare query
     // is lost.
-    return m_db.isServer() && !QSqlQuery(m_db.connection()).exec(QStringLiteral("SELECT 1"));
+    return !m_db.checkConnection();
 }
 
 QVariant SqlRunner::scalar(const QString &sql, const QVariantList &values)

@@ -78,6 +78,13 @@ bool Table::fail(TableError::Code code, const QString &field, const QString &det
         e.arabic = QStringLiteral("مرشح %1 غير صالح (%2)").arg(t, field);
         break;
     case TableError::StorageError:
+        // A server that went away is named, in words the user can act on.
+        if (m_db.lostDuringUnit() || !m_db.checkConnection()) {
+            const Notice n = m_db.connectionLostNotice();
+            e.english = n.english;
+            e.arabic = n.arabic;
+            break;
+        }
         e.english = QStringLiteral("Could not read or write %1: %2").arg(t, detail);
         e.arabic = QStringLiteral("تعذرت القراءة أو الكتابة في %1: %2").arg(t, detail);
         break;
