@@ -53,10 +53,9 @@ QString SqlDialect::leading(const QString &operand, const QString &lengthOperand
     return QStringLiteral("substr(%1, 1, %2)").arg(operand, lengthOperand);
 }
 
-QString SqlDialect::orderTerm(const QString &operand, bool text, bool descending, bool mayBeNull) const
+QString SqlDialect::orderTerm(const QString &operand, bool text, bool descending) const
 {
     Q_UNUSED(text);
-    Q_UNUSED(mayBeNull);
     return descending ? operand + QStringLiteral(" DESC") : operand;
 }
 
@@ -300,8 +299,8 @@ QString PostgresDialect::indexesQuery(const QString &schema) const
                           "JOIN pg_catalog.pg_class c ON c.oid = i.indrelid "
                           "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
                           "WHERE %1 AND c.relname = lower(?) AND NOT i.indisprimary AND NOT i.indisunique "
-                          "ORDER BY 1")
-        .arg(inSchema(QStringLiteral("n"), schema));
+                          "AND ci.relname <> c.relname || '_%2' ORDER BY 1")
+        .arg(inSchema(QStringLiteral("n"), schema), keyOrderIndexName().toLower());
 }
 
 QString PostgresDialect::indexColumnsQuery(const QString &schema) const
@@ -357,15 +356,28 @@ QString PostgresDialect::isWholeNumberText(const QString &operand) const
     return QStringLiteral("(TRIM(%1) ~ '^[0-9]{1,18}$')").arg(operand);
 }
 
-QString PostgresDialect::orderTerm(const QString &operand, bool text, bool descending, bool mayBeNull) const
+QString PostgresDialect::orderTerm(const QString &operand, bool text, bool descending) const
 {
-    // Text columns are declared to compare by code point. Empty fields come
-    // first, as the program compares; a column that holds no NULL keeps the
-    // plain order, which its index serves without sorting the table.
+    // Text columns are declared to compare by code point; empty fields come
+    // first, as the program compares.
     Q_UNUSED(text);
-    if (!mayBeNull)
-        return descending ? operand + QStringLiteral(" DESC") : operand;
     return operand + (descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+}
+
+QStringList PostgresDialect::keyOrderIndex(const QString &schema, const QString &table, const TableDef &def,
+                                           bool ifMissing) const
+{
+    // The key's own index sorts unset values last; the pages are read with
+    // them first. Without an index in that order every page read sorts the
+    // whole table.
+    if (def.primaryKey.isEmpty())
+        return {};
+    QStringList cols;
+    for (const auto &c : def.primaryKey)
+        cols << identifier(c) + QStringLiteral(" NULLS FIRST");
+    return {QStringLiteral("CREATE INDEX %1%2 ON %3 (%4)")
+                .arg(ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(), identifier(storedIndexName(table, keyOrderIndexName())),
+                     qualified(schema, table), cols.join(QLatin1Char(',')))};
 }
 
 SqlErrorClass PostgresDialect::classify(const QSqlError &error) const

@@ -113,10 +113,20 @@ public:
     // A condition: the text, trimmed, is a non-empty run of digits.
     virtual QString isWholeNumberText(const QString &operand) const = 0;
     // A term of ORDER BY that sorts as FieldValue::compare does: empty
-    // fields first, text by code point. mayBeNull false: the column can hold
-    // no NULL (part of the primary key), so the engine may read the order
-    // straight from the key's index.
-    virtual QString orderTerm(const QString &operand, bool text, bool descending = false, bool mayBeNull = true) const;
+    // fields first, text by code point.
+    virtual QString orderTerm(const QString &operand, bool text, bool descending = false) const;
+    // Statements that make, after the table, an index in exactly that order
+    // over the table's key, where the key's own index does not give it (a
+    // table's pages are read in its key's order); none by default.
+    virtual QStringList keyOrderIndex(const QString &schema, const QString &table, const TableDef &def,
+                                      bool ifMissing = false) const
+    {
+        Q_UNUSED(schema);
+        Q_UNUSED(table);
+        Q_UNUSED(def);
+        Q_UNUSED(ifMissing);
+        return {};
+    }
 
     // -- values and errors
     // The order the engine gives ORDER BY on these values.
@@ -175,11 +185,15 @@ public:
     QString rowIdentityColumn() const override;
     bool insertReturnsIdentity() const override { return true; }
     QString isWholeNumberText(const QString &operand) const override;
-    QString orderTerm(const QString &operand, bool text, bool descending = false, bool mayBeNull = true) const override;
+    QString orderTerm(const QString &operand, bool text, bool descending = false) const override;
+    QStringList keyOrderIndex(const QString &schema, const QString &table, const TableDef &def,
+                              bool ifMissing = false) const override;
     SqlErrorClass classify(const QSqlError &error) const override;
 
     // The schema of the working tables of a connection.
     static QString workingSchema() { return QStringLiteral("pg_temp"); }
+    // The index keyOrderIndex makes (not one of the catalogue's).
+    static QString keyOrderIndexName() { return QStringLiteral("KeyOrder"); }
     // The advisory lock every writer of one database takes first.
     static constexpr qint64 WriteLockKey = 0x4d6f7276;
 };

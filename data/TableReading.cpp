@@ -127,11 +127,9 @@ QString Table::orderClause(bool descending) const
         for (const auto &k : m_def.primaryKey)
             if (m_def.column(k)->isText())
                 text << m_db.dialect().identifier(m_def.column(k)->name);
-    // The key's columns and the row identity never hold NULL.
-    const QStringList notNull = identityColumns();
     QStringList parts;
     for (const auto &name : orderNames())
-        parts << m_db.dialect().orderTerm(name, text.contains(name), descending, !notNull.contains(name));
+        parts << m_db.dialect().orderTerm(name, text.contains(name), descending);
     return parts.join(QStringLiteral(", "));
 }
 
