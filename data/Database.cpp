@@ -216,7 +216,10 @@ bool Database::reconnect()
     if (m_lastReconnect.isValid() && m_lastReconnect.elapsed() < 3000)
         return false;
     m_reconnecting = true;
+    // Statements prepared on the old connection do not exist on the new one.
     m_existsQueries.clear();
+    for (Table *t : std::as_const(m_tables))
+        t->forgetStatements();
     m_aliases.clear();
     m_db.close();
     if (!m_db.open()) {
