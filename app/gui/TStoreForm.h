@@ -6,7 +6,9 @@
 #include "ui/MenuTable.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
+#include <map>
 
 class QComboBox;
 class QLabel;
@@ -200,6 +202,8 @@ public:
     void runMenuCommand(MenuCommand command, int tab);
     // Both menus' items (and the tab pop-ups') of one command.
     void enableMenuCommand(MenuCommand command, bool enabled);
+    // Both Edit menus (copy and paste of document lines), shown or hidden.
+    void showEditMenus(bool visible);
 
     // Told after every entry of a tab (tests and diagnostics).
     std::function<void(int tab)> tabEntered;
@@ -238,4 +242,9 @@ private:
     bool m_closing = false;
     QStringList m_pickList;
     Notice m_optionsNotice;
+    // The menus are built once; their actions per command and the Edit menus
+    // are found once instead of searching the window on every tab switch.
+    std::map<MenuCommand, QList<QPointer<QAction>>> m_commandActions;
+    QList<QPointer<QMenu>> m_editMenus;
+    const QList<QPointer<QAction>> &commandActions(MenuCommand command);
 };

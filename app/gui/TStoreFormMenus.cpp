@@ -94,15 +94,38 @@ void TStoreForm::runMenuCommand(MenuCommand command, int tab)
     }
 }
 
+const QList<QPointer<QAction>> &TStoreForm::commandActions(MenuCommand command)
+{
+    auto it = m_commandActions.find(command);
+    if (it == m_commandActions.end()) {
+        QList<QPointer<QAction>> found;
+        QList<MenuEntry> entries = mainMenuTable();
+        entries += tabPopupTable();
+        for (const MenuEntry &e : entries) {
+            if (e.command != command)
+                continue;
+            for (const QString &name : {e.englishName, e.arabicName})
+                if (auto *a = findChild<QAction *>(name))
+                    found << a;
+        }
+        it = m_commandActions.emplace(command, found).first;
+    }
+    return it->second;
+}
+
 void TStoreForm::enableMenuCommand(MenuCommand command, bool enabled)
 {
-    QList<MenuEntry> entries = mainMenuTable();
-    entries += tabPopupTable();
-    for (const MenuEntry &e : entries) {
-        if (e.command != command)
-            continue;
-        for (const QString &name : {e.englishName, e.arabicName})
-            if (auto *a = findChild<QAction *>(name))
-                a->setEnabled(enabled);
-    }
+    for (const QPointer<QAction> &a : commandActions(command))
+        if (a)
+            a->setEnabled(enabled);
+}
+
+void TStoreForm::showEditMenus(bool visible)
+{
+    if (m_editMenus.isEmpty())
+        for (const char *name : {"EditMenu", "EditMenu1"})
+            m_editMenus << findChild<QMenu *>(QLatin1String(name));
+    for (const QPointer<QMenu> &m : m_editMenus)
+        if (m)
+            m->menuAction()->setVisible(visible);
 }

@@ -84,9 +84,7 @@ void TStoreForm::TNoteChange()
     // Copy and paste of document lines belong to the document tabs, which
     // enable (and show) them on entering.
     CopyBtn->setVisible(false);
-    for (const char *name : {"EditMenu", "EditMenu1"})
-        if (auto *m = findChild<QMenu *>(QLatin1String(name)))
-            m->menuAction()->setVisible(false);
+    showEditMenus(false);
     enableMenuCommand(MenuCommand::CopyBillItems, false);
     enableMenuCommand(MenuCommand::PasteBillItems, false);
     ChkDb(tab);

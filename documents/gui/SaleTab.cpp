@@ -461,9 +461,7 @@ void SaleTab::BillPriceClick()
     CashChk->setVisible(k != DocKind::PriceList);
     const bool copyable = k == DocKind::Bill || k == DocKind::PriceList;
     m_window.CopyBtn->setVisible(copyable && m_window.state.CurrentTab == AppState::SaleTab);
-    for (const char *name : {"EditMenu", "EditMenu1"})
-        if (auto *m = m_window.findChild<QMenu *>(QLatin1String(name)))
-            m->menuAction()->setVisible(copyable && m_window.state.CurrentTab == AppState::SaleTab);
+    m_window.showEditMenus(copyable && m_window.state.CurrentTab == AppState::SaleTab);
     applyKindColours();
 
     if (!m_inEnter && h && h->isActive() && h->currentRow() < 0)
