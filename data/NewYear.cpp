@@ -214,6 +214,15 @@ BuildResult buildFirstYear(Database &db, SqlRunner &sql, TableCreator &creator, 
     const QString targetDir = db.yearDir(year);
     const QString targetFile = Database::yearFileIn(targetDir);
     if (db.isServer()) {
+        // The year's text files ("Ychanged.txt" and the like) stay in its
+        // folder of the data directory, as with local books: a year whose
+        // folder cannot be made is not built, or its change marks could
+        // never be written.
+        if (!makeFolder(targetDir, &reason, &full)) {
+            db.dropStorage(scratchFile);
+            removeFolder(scratchDir);
+            return failure(folderNotCreated(targetDir, reason, full), full);
+        }
         // The schema takes the year's name, and fails when another
         // workstation's build got there first.
         const bool placed = db.moveStorage(scratchFile, targetFile);

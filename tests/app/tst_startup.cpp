@@ -1,3 +1,4 @@
+#include "TestEngine.h"
 #include "DataDirFixture.h"
 #include "ProgramFixture.h"
 #include "TestSupport.h"
@@ -65,6 +66,8 @@ QStringList listedYears(const TStoreForm &w)
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
+
     void firstStartBuildsEverythingAndRestarts()
     {
         QTemporaryDir tmp;
@@ -232,6 +235,7 @@ private slots:
     // is built and the file is not touched.
     void lockedYearIsReported()
     {
+        SKIP_ON_SERVER("a year on the server is a schema, not a file another workstation can lock");
         Database::setBusyTimeoutSeconds(1);
         const int y = thisYear();
         DataDirFixture data({y});

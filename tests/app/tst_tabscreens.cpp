@@ -1,3 +1,4 @@
+#include "TestEngine.h"
 #include "ProgramFixture.h"
 #include "app/gui/TabScreen.h"
 #include "data/Table.h"
@@ -33,6 +34,8 @@ class TestTabScreens : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
+
     // Each page has its screen, named as the rest of the program knows its
     // panel, protected or not by the manager password.
     void everyPageHasItsScreen()

@@ -1,3 +1,4 @@
+#include "TestEngine.h"
 #include "TableFixture.h"
 
 #include "data/DataModule.h"
@@ -33,6 +34,8 @@ class TestDataModule : public QObject {
     std::unique_ptr<Books> m_books;
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
+
     void cleanupTestCase() { m_books.reset(); }
 
     void objectsBindToTheirTables_data()
@@ -304,8 +307,8 @@ private slots:
         QVERIFY(b.f.exec(Database::working(QStringLiteral("thall")), QStringLiteral("INSERT INTO %1 (name) VALUES ('a')")));
         QVERIFY(b.f.exec(b.f.shared("PayOpt"), QStringLiteral("INSERT INTO %1 (Bayan) VALUES ('rent')")));
         // Two working tables were never built.
-        QVERIFY(b.f.sql.DoSql(QStringLiteral("DROP TABLE temp.\"PaySum\"")));
-        QVERIFY(b.f.sql.DoSql(QStringLiteral("DROP TABLE temp.\"slsmnth\"")));
+        QVERIFY(b.f.exec(Database::working(QStringLiteral("PaySum")), QStringLiteral("DROP TABLE %1")));
+        QVERIFY(b.f.exec(Database::working(QStringLiteral("slsmnth")), QStringLiteral("DROP TABLE %1")));
         QVERIFY(dm.BarTable->open());
         QCOMPARE(dm.BarTable->recordCount(), 1);
         b.f.sql.clearLog();
@@ -318,8 +321,8 @@ private slots:
                 QCOMPARE(b.f.count(ref), 0);
         }
         QCOMPARE(b.f.sql.log().size(), 2);
-        QVERIFY(b.f.sql.log().at(0).contains(QLatin1String("PaySum")));
-        QVERIFY(b.f.sql.log().at(1).contains(QLatin1String("slsmnth")));
+        QVERIFY(b.f.sql.log().at(0).contains(QLatin1String("PaySum"), Qt::CaseInsensitive));
+        QVERIFY(b.f.sql.log().at(1).contains(QLatin1String("slsmnth"), Qt::CaseInsensitive));
         QVERIFY(dm.BarTable->isEmpty());
         // The shared payment headings are not working tables.
         QCOMPARE(b.f.count(b.f.shared("PayOpt")), 1);

@@ -101,6 +101,8 @@ private slots:
         QVERIFY(!built.alreadyThere);
         QVERIFY(YearStore::yearExists(b->dataPath, 2024));
         QVERIFY(YearStore::checkYear(b->dataPath, 2024).ok());
+        // The year's folder holds its text files (the change marks) on both.
+        QVERIFY(QFileInfo(b->dataPath + QStringLiteral("2024")).isDir());
         b->db.bindYear(2024);
         QCOMPARE(YearStore::missingYearTables(b->db, 2024), QStringList());
         // The reserved entries of a new year.
@@ -222,6 +224,46 @@ private slots:
                                      QStringLiteral("AAب"), QStringLiteral("AA\u064D")}));
         QCOMPARE(t.recordCount(), 8);
         QCOMPARE(b->diagnostics.logLines(), QStringList());
+    }
+
+    // A line without an item code (a key column left blank) is stored,
+    // edited and deleted like any other, and a second blank line under the
+    // same number is a key clash.
+    void blankKeyColumn_data() { engines(); }
+    void blankKeyColumn()
+    {
+        QFETCH(QString, engine);
+        if (skipWithoutServer(engine))
+            QSKIP("PostgreSQL server programs are not installed");
+        auto b = books(engine);
+        QVERIFY(b);
+        QVERIFY(NewYear::buildFirstYear(b->db, b->sql, b->creator, 2024).ok);
+        b->db.bindYear(2024);
+        Table t(b->db, QStringLiteral("SaleOneTable"));
+        QVERIFY(t.bind(b->db.year(QStringLiteral("SaleOne"))));
+        QVERIFY(t.open());
+        for (int no : {1, 2}) {
+            QVERIFY(t.append());
+            QVERIFY(t.setValue(QStringLiteral("InvoiceNoOne"), 7));
+            QVERIFY(t.setValue(QStringLiteral("No"), no));
+            QVERIFY(t.setValue(QStringLiteral("Amount1"), 10.0 * no));
+            QVERIFY2(t.post(), qPrintable(t.lastError().english + t.lastError().detail));
+        }
+        QVERIFY(t.append());
+        QVERIFY(t.setValue(QStringLiteral("InvoiceNoOne"), 7));
+        QVERIFY(t.setValue(QStringLiteral("No"), 1));
+        QVERIFY(!t.post());
+        QCOMPARE(t.lastError().code, TableError::KeyViolation);
+        t.cancel();
+        QVERIFY(t.locate(QStringLiteral("No"), 2));
+        QVERIFY(t.edit());
+        QVERIFY(t.setValue(QStringLiteral("Amount1"), 25.0));
+        QVERIFY(t.post());
+        QVERIFY(t.locate(QStringLiteral("No"), 1));
+        QVERIFY(t.deleteRecord());
+        const QString lines = t.sqlName();
+        QCOMPARE(b->sql.column(QStringLiteral("SELECT Amount1 FROM %1").arg(lines)), QVariantList{25.0});
+        QCOMPARE(b->diagnostics.size(), 1);   // the refused clash, nothing else
     }
 
     // A table without a key is told apart by the engine's row identity.

@@ -1,3 +1,4 @@
+#include "TestEngine.h"
 #include "DataDirFixture.h"
 #include "GridDriver.h"
 #include "data/DataModule.h"
@@ -25,6 +26,8 @@ class TestPrefixSearch : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
+
     void sameValuesPass_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,3 +1,4 @@
+#include "TestEngine.h"
 #include "DataDirFixture.h"
 #include "data/NewYear.h"
 #include "data/YearStore.h"
@@ -14,6 +15,8 @@ class TestStorage : public QObject {
     }
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
+
     void creatingAYearTwiceKeepsTheFirstTablesAndRows()
     {
         DataDirFixture fx({2025});

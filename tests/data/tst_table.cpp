@@ -1,3 +1,4 @@
+#include "TestEngine.h"
 #include "TableFixture.h"
 
 #include "data/FieldValue.h"
@@ -50,6 +51,8 @@ class TestTable : public QObject {
     }
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
+
     // ---- required fields and defaults ---------------------------------------
 
     void requiredFields_data()
@@ -389,7 +392,7 @@ private slots:
         QVERIFY(t.setValue(QStringLiteral("No"), 1));
         QVERIFY(t.setValue(field, typed));
         QCOMPARE(t.asString(field), stored);
-        QVERIFY(t.post());
+        QVERIFY2(t.post(), qPrintable(t.lastError().english + t.lastError().detail));
         QCOMPARE(f.column(ref, field), QVariantList{stored});
     }
 
@@ -490,7 +493,7 @@ private slots:
     {
         TableFixture f;
         const QString name = QStringLiteral("O'NEIL \"; DROP TABLE x; --");
-        QVERIFY(f.sql.DoSql(QStringLiteral("CREATE TABLE temp.x (a)")));
+        QVERIFY(f.sql.DoSql(QStringLiteral("CREATE TEMPORARY TABLE x (a TEXT)")));
         {
             Table t(f.db, QStringLiteral("NameSTable"));
             QVERIFY(t.bind(f.shared("Names")));
@@ -504,7 +507,7 @@ private slots:
             QVERIFY(t.setValue(QStringLiteral("Name"), name));
             QVERIFY(t.post());
         }
-        QCOMPARE(f.column(f.shared("Names"), QStringLiteral("Name")), (QVariantList{"OMAR", name}));
+        QCOMPARE(f.column(f.shared("Names"), QStringLiteral("Name")), (QVariantList{name, "OMAR"}));
         QVERIFY(f.db.tableExists(Database::working(QStringLiteral("x"))));
 
         Table t(f.db, QStringLiteral("NameSTable"));

@@ -1,3 +1,4 @@
+#include "TestEngine.h"
 #include "TableFixture.h"
 
 #include "data/Table.h"
@@ -35,6 +36,8 @@ class TestTableKeys : public QObject {
     }
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
+
     void identitySurvivesAKeyChange_data()
     {
         QTest::addColumn<QString>("table");
@@ -219,13 +222,13 @@ private slots:
         QVERIFY(t.edit());
         QVERIFY(t.setValue(field, working ? QVariant(QString("7")) : QVariant(12)));
         QVERIFY(t.post());
-        QCOMPARE(f.count(ref, QStringLiteral("\"%1\" = ?").arg(field), {working ? QVariant(QString("7")) : QVariant(12)}),
+        QCOMPARE(f.count(ref, QStringLiteral("%1 = ?").arg(f.db.dialect().identifier(field)), {working ? QVariant(QString("7")) : QVariant(12)}),
                  1);
         QVERIFY(t.locate(field, working ? QVariant(QString("7")) : QVariant(12)));
         QVERIFY(t.deleteRecord());
         QCOMPARE(f.count(ref), values.size() - 1);
-        QCOMPARE(f.count(ref, QStringLiteral("\"%1\" = ?").arg(field), {values[0]}), 1);
-        QCOMPARE(f.count(ref, QStringLiteral("\"%1\" = ?").arg(field), {values[2]}), 1);
+        QCOMPARE(f.count(ref, QStringLiteral("%1 = ?").arg(f.db.dialect().identifier(field)), {values[0]}), 1);
+        QCOMPARE(f.count(ref, QStringLiteral("%1 = ?").arg(f.db.dialect().identifier(field)), {values[2]}), 1);
     }
 };
 

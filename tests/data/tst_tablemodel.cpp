@@ -1,3 +1,4 @@
+#include "TestEngine.h"
 #include "TableFixture.h"
 
 #include "data/Table.h"
@@ -21,6 +22,8 @@ class TestTableModel : public QObject {
     }
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
+
     void modelContractHoldsThroughTableChanges()
     {
         TableFixture f;

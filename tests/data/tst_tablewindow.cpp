@@ -1,3 +1,4 @@
+#include "TestEngine.h"
 #include "TableFixture.h"
 
 #include "data/Table.h"
@@ -29,28 +30,67 @@ class TestTableWindow : public QObject {
         QVERIFY(unit.commit());
     }
 
-    static QStringList storedOrder(TableFixture &f, const QString &orderBy)
+    struct Item {
+        QString code;
+        QString description;
+        QVariant location;
+        QString field(const QString &name) const
+        {
+            return name == QLatin1String("Location") ? location.toString()
+                   : name == QLatin1String("Discription") ? description : code;
+        }
+    };
+
+    // Every stored item, sorted by `fields` the way a table orders text on
+    // any engine: unset values first, then by code point.
+    static QList<Item> sortedItems(TableFixture &f, const QStringList &fields)
+    {
+        const TableRef ref = f.shared("CodeTb");
+        const QVariantList codes = f.column(ref, QStringLiteral("ItemCode"));
+        const QVariantList descriptions = f.column(ref, QStringLiteral("Discription"));
+        const QVariantList locations = f.column(ref, QStringLiteral("Location"));
+        QList<Item> items;
+        for (int i = 0; i < codes.size(); ++i)
+            items << Item{codes[i].toString(), descriptions.value(i).toString(), locations.value(i)};
+        std::stable_sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
+            for (const QString &name : fields) {
+                const bool aUnset = name == QLatin1String("Location") && a.location.isNull();
+                const bool bUnset = name == QLatin1String("Location") && b.location.isNull();
+                if (aUnset != bUnset)
+                    return aUnset;
+                const int c = QString::compare(a.field(name), b.field(name), Qt::CaseSensitive);
+                if (c != 0)
+                    return c < 0;
+            }
+            return false;
+        });
+        return items;
+    }
+
+    static QStringList storedOrder(TableFixture &f, const QStringList &fields)
     {
         QStringList codes;
-        for (const auto &v : f.column(f.shared("CodeTb"), QStringLiteral("ItemCode"), orderBy))
-            codes << v.toString();
+        for (const Item &i : sortedItems(f, fields))
+            codes << i.code;
         return codes;
     }
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
+
     void walksEveryRowOnce_data()
     {
         QTest::addColumn<QString>("order");     // the table's order fields
-        QTest::addColumn<QString>("orderBy");   // the same order in SQL
-        QTest::newRow("primary key") << QString() << "ItemCode";
-        QTest::newRow("ties and unset values") << "Location" << "Location, ItemCode";
-        QTest::newRow("two fields") << "Location;Discription" << "Location, Discription, ItemCode";
+        QTest::addColumn<QStringList>("orderBy");   // the fields that decide, the key last
+        QTest::newRow("primary key") << QString() << QStringList{"ItemCode"};
+        QTest::newRow("ties and unset values") << "Location" << QStringList{"Location", "ItemCode"};
+        QTest::newRow("two fields") << "Location;Discription" << QStringList{"Location", "Discription", "ItemCode"};
     }
 
     void walksEveryRowOnce()
     {
         QFETCH(QString, order);
-        QFETCH(QString, orderBy);
+        QFETCH(QStringList, orderBy);
         TableFixture f;
         fill(f);
         const QStringList expected = storedOrder(f, orderBy);
@@ -102,18 +142,14 @@ private slots:
     {
         TableFixture f;
         fill(f);
-        const QString orderBy = QStringLiteral("Location, ItemCode");
-        const QVariantList codes = f.column(f.shared("CodeTb"), QStringLiteral("ItemCode"), orderBy);
-        const QVariantList descriptions = f.column(f.shared("CodeTb"), QStringLiteral("Discription"), orderBy);
-        const QVariantList locations = f.column(f.shared("CodeTb"), QStringLiteral("Location"), orderBy);
         QStringList expected;
         int firstL9 = -1;
-        for (int i = 0; i < codes.size(); ++i) {
-            if (descriptions[i].toString().startsWith(QLatin1String("item 3")))
+        for (const Item &i : sortedItems(f, {QStringLiteral("Location"), QStringLiteral("ItemCode")})) {
+            if (i.description.startsWith(QLatin1String("item 3")))
                 continue;
-            if (firstL9 < 0 && locations[i].toString() == QLatin1String("L9"))
+            if (firstL9 < 0 && i.location.toString() == QLatin1String("L9"))
                 firstL9 = int(expected.size());
-            expected << codes[i].toString();
+            expected << i.code;
         }
         QVERIFY(firstL9 > 200);   // far past the first page
 
@@ -287,7 +323,7 @@ private slots:
         QVERIFY(t.setValue(QStringLiteral("Discription"), QStringLiteral("moved")));
         QVERIFY2(t.post(), qPrintable(t.lastError().english));
         QCOMPARE(t.asString(QStringLiteral("Discription")), QStringLiteral("moved"));
-        const QStringList expected = storedOrder(f, QStringLiteral("ItemCode"));
+        const QStringList expected = storedOrder(f, {QStringLiteral("ItemCode")});
         QCOMPARE(t.recNo(), int(expected.indexOf(QStringLiteral("C50000x"))) + 1);
         QStringList seen;
         QVERIFY(t.first());
@@ -312,7 +348,7 @@ private slots:
         while (m.canFetchMore(QModelIndex()) && rounds++ < Rows)
             m.fetchMore(QModelIndex());
         QCOMPARE(m.rowCount(), Rows);
-        QCOMPARE(m.data(m.index(Rows - 1, 0)).toString(), storedOrder(f, QStringLiteral("ItemCode")).last());
+        QCOMPARE(m.data(m.index(Rows - 1, 0)).toString(), storedOrder(f, {QStringLiteral("ItemCode")}).last());
     }
 };
 

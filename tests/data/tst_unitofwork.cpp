@@ -1,3 +1,4 @@
+#include "TestEngine.h"
 #include "TableFixture.h"
 
 #include "data/Table.h"
@@ -116,6 +117,8 @@ class TestUnitOfWork : public QObject {
     };
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
+
     void failingRuleLeavesNothingStored_data()
     {
         QTest::addColumn<QString>("fail");

@@ -1,3 +1,4 @@
+#include "TestEngine.h"
 #include "DataDirFixture.h"
 #include "data/NewYear.h"
 #include "data/TextFile.h"
@@ -78,6 +79,7 @@ class TestYears : public QObject {
 private slots:
     void initTestCase()
     {
+        SKIP_WITHOUT_TEST_ENGINE();
         // A held lock is found after one second instead of fifteen.
         Database::setBusyTimeoutSeconds(1);
     }
@@ -105,6 +107,8 @@ private slots:
         QFETCH(int, state);
         QFETCH(bool, builds);
         QFETCH(QString, says);
+        if (situation == "locked" || situation == "folder" || situation == "garbage")
+            SKIP_ON_SERVER("a year on the server is a schema, not a file that can be locked, replaced or spoilt");
         const int year = 2026;
         DataDirFixture fx(situation == "missing" ? QList<int>{} : QList<int>{year});
         const QString file = fx.session->db.yearFile(year);
@@ -184,6 +188,7 @@ private slots:
 
     void unusableCurrentYearIsReportedNotPassedOver()
     {
+        SKIP_ON_SERVER("a year on the server is a schema, not a file that can be spoilt");
         DataDirFixture fx({2025, 2026});
         const QString file = fx.session->db.yearFile(2026);
         fx.session->db.detachFile(file);

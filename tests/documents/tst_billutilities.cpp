@@ -1,3 +1,4 @@
+#include "TestEngine.h"
 #include "../data/TableFixture.h"
 
 #include "data/DataModule.h"
@@ -98,14 +99,13 @@ class TestBillUtilities : public QObject {
         // A trigger that refuses a change of a year table.
         bool refuse(const char *table, const QString &when, const QString &condition)
         {
-            const QString schema = f.db.sqlName(f.year(table)).section(QLatin1Char('.'), 0, 0);
-            return f.sql.DoSql(
-                QStringLiteral("CREATE TRIGGER %1.refuse_%2 %3 ON %2 WHEN %4 BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                    .arg(schema, QString::fromLatin1(table), when, condition));
+            return f.refuseWrites(f.year(table), when, condition);
         }
     };
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
+
     void copyTakesTheFirstFiftyLines()
     {
         Books b;
@@ -193,7 +193,7 @@ private slots:
         QVERIFY(b.document(DocKind::Bill) > 0);
         QVERIFY(b.storedLine(DocKind::Bill, 1, QStringLiteral("T1"), 1, 7));
         QVERIFY(b.rules.FindSumBtnSaleClick());
-        QVERIFY(b.refuse("SaleOne", QStringLiteral("BEFORE INSERT"), QStringLiteral("NEW.No = 4")));
+        QVERIFY(b.refuse("SaleOne", QStringLiteral("INSERT"), QStringLiteral("NEW.No = 4")));
         QCOMPARE(b.bills.PasteMenuClick(), -1);
         QVERIFY(!b.bills.lastFailure(false).isEmpty());
         const int bill = b.dm.SaleSTable->asInt(QStringLiteral("InvoiceNo"));
@@ -246,7 +246,7 @@ private slots:
         QVERIFY(b.storedLine(k, 5, QStringLiteral("B"), 1, 1));
         QVERIFY(b.storedLine(k, 9, QStringLiteral("C"), 1, 1));
         // The third line's new number is refused, after two lines were done.
-        QVERIFY(b.refuse(Books::lineFile(k), QStringLiteral("BEFORE UPDATE"), QStringLiteral("NEW.No = 3")));
+        QVERIFY(b.refuse(Books::lineFile(k), QStringLiteral("UPDATE"), QStringLiteral("NEW.No = 3")));
         QVERIFY(!(k == DocKind::Purchase ? b.bills.ReNumIClick() : b.bills.ReNumSClick()));
         QVERIFY(!b.bills.lastFailure(false).isEmpty());
         QCOMPARE(b.stored(k, QStringLiteral("No")), (QVariantList{2, 5, 9}));

@@ -1,3 +1,4 @@
+#include "TestEngine.h"
 #include "../data/TableFixture.h"
 
 #include "data/DataModule.h"
@@ -24,6 +25,8 @@ class TestCatalogRules : public QObject {
     };
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
+
     void corrInch_data()
     {
         QTest::addColumn<QString>("typed");

@@ -1,3 +1,4 @@
+#include "TestEngine.h"
 #include "GridDriver.h"
 #include "ProgramFixture.h"
 #include "data/OptionsValues.h"
@@ -63,6 +64,8 @@ class TestCodesTab : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
+
     // A new item typed into the grid after the navigator's insert button is
     // stored when posted, the quotes typed in its description turned into
     // words by the catalogue's rules; an edit

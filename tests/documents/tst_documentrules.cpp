@@ -1,3 +1,4 @@
+#include "TestEngine.h"
 #include "../data/TableFixture.h"
 
 #include "data/DataModule.h"
@@ -65,12 +66,7 @@ class TestDocumentRules : public QObject {
                    && l->post();
         }
         // A trigger that refuses a change of a year table.
-        bool refuse(const char *table, const QString &when)
-        {
-            const QString schema = f.db.sqlName(f.year(table)).section(QLatin1Char('.'), 0, 0);
-            return f.sql.DoSql(QStringLiteral("CREATE TRIGGER %1.refuse_%2 BEFORE %3 ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                                   .arg(schema, QString::fromLatin1(table), when));
-        }
+        bool refuse(const char *table, const QString &when) { return f.refuseWrites(f.year(table), when); }
         // A new purchase invoice as the new-invoice dialog completes it.
         bool invoice(const QString &company, const QString &number)
         {
@@ -93,14 +89,14 @@ class TestDocumentRules : public QObject {
                    && l->setValue(QStringLiteral("Quantity"), qty) && l->setValue(QStringLiteral("Rate1"), rate)
                    && l->post();
         }
-        QVariantList stored(const char *table, const QString &col, const QString &order = QStringLiteral("rowid"))
+        QVariantList stored(const char *table, const QString &col, const QString &order = QString())
         {
             return f.column(f.year(table), col, order);
         }
         double total(const char *table)
         {
-            return f.sql.scalar(QStringLiteral("SELECT TotalAmount FROM %1 ORDER BY rowid DESC LIMIT 1")
-                                    .arg(f.db.sqlName(f.year(table))))
+            return f.sql.scalar(QStringLiteral("SELECT TotalAmount FROM %1 ORDER BY %2 LIMIT 1")
+                                    .arg(f.db.sqlName(f.year(table)), f.rowOrder(f.year(table), true)))
                 .toDouble();
         }
     };
@@ -129,6 +125,8 @@ class TestDocumentRules : public QObject {
     }
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
+
     void numbering_data()
     {
         QTest::addColumn<int>("kind");
@@ -461,12 +459,8 @@ private slots:
         const QString lines = b.f.db.sqlName(b.f.year("SaleOne"));
         if (!elsewhere.isEmpty())
             QVERIFY(b.f.sql.DoSql(elsewhere.arg(lines)));
-        if (!refuse.isEmpty()) {
-            const QString schema = lines.section(QLatin1Char('.'), 0, 0);
-            QVERIFY(b.f.sql.DoSql(QStringLiteral("CREATE TRIGGER %1.refuse_line BEFORE UPDATE ON SaleOne WHEN %2 "
-                                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                                      .arg(schema, refuse)));
-        }
+        if (!refuse.isEmpty())
+            QVERIFY(b.f.refuseWrites(b.f.year("SaleOne"), QStringLiteral("UPDATE"), refuse));
         QVERIFY(b.header()->edit());
         QVERIFY(b.header()->setValue(QStringLiteral("Date1"), QDate(2024, 5, 2)));
         QCOMPARE(b.header()->post(), posted);
@@ -718,7 +712,7 @@ private slots:
         QVERIFY(b.invoice(QStringLiteral("OTHER"), QStringLiteral("15")));
         QCOMPARE(b.f.count(b.f.year("Invoices")), 2);
         QCOMPARE(b.f.column(b.f.shared("Names1"), QStringLiteral("Name")),
-                 (QVariantList{QStringLiteral("SUPPLIER"), QStringLiteral("OTHER")}));
+                 (QVariantList{QStringLiteral("OTHER"), QStringLiteral("SUPPLIER")}));
     }
 
     void invoiceLinesFollowAChangedSupplier()

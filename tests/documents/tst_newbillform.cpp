@@ -43,6 +43,8 @@ class TestNewBillForm : public QObject {
     };
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
+
     void captions_data()
     {
         QTest::addColumn<bool>("arabic");
@@ -139,9 +141,7 @@ private slots:
     void failedBillLeavesNothing()
     {
         Books b;
-        const QString schema = b.f.db.sqlName(b.f.year("Sales")).section(QLatin1Char('.'), 0, 0);
-        QVERIFY(b.f.sql.DoSql(QStringLiteral("CREATE TRIGGER %1.refuse_Sales BEFORE INSERT ON Sales "
-                                             "BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(schema)));
+        QVERIFY(b.f.refuseWrites(b.f.year("Sales"), QStringLiteral("INSERT")));
         b.form.show();
         b.type(QStringLiteral("900"));
         QCOMPARE(b.messages.size(), 1);

@@ -1,3 +1,4 @@
+#include "TestEngine.h"
 #include "../data/TableFixture.h"
 
 #include "data/DataModule.h"
@@ -16,6 +17,8 @@ class TestPrevDataLock : public QObject {
     static QDate today() { return QDate(2024, 3, 15); }
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
+
     void decision_data()
     {
         QTest::addColumn<int>("tab");

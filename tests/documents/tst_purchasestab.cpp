@@ -1,3 +1,4 @@
+#include "TestEngine.h"
 #include "CliRunner.h"
 #include "GridDriver.h"
 #include "ProgramFixture.h"
@@ -155,6 +156,20 @@ struct PurchaseWindow : MainWindowFixture {
             return {};
         return q.value(0);
     }
+    // The first column of every row picked, as text, joined by commas.
+    QString storedList(const QString &table, const QString &column, const QString &where, const QVariantList &values = {})
+    {
+        QSqlQuery q(session->db.connection());
+        q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                      .arg(column, session->db.sqlName(session->db.yearOf(year, table)), where));
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        QStringList out;
+        if (q.exec())
+            while (q.next())
+                out << q.value(0).toString();
+        return out.join(QLatin1Char(','));
+    }
     // Enter on the grid, the code typed in the chooser and Enter.
     void choose(const QString &code)
     {
@@ -187,6 +202,8 @@ class TestPurchasesTab : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
+
     void refusalsKeepTheDialogOpen_data();
     void refusalsKeepTheDialogOpen();
     void newInvoiceThroughTheDialog_data();
@@ -682,9 +699,8 @@ void TestPurchasesTab::copyPasteAndRenumber()
     QVERIFY(f.tab->ReNumI->isEnabled());
     QTest::mouseClick(f.tab->ReNumI, Qt::LeftButton);
     QCOMPARE(f.shownLines(), (QStringList{"1:A1:2", "2:B2:3", "3:B2:1"}));
-    QCOMPARE(f.stored(QStringLiteral("InvOne"), QStringLiteral("group_concat(No || ItemCode, ',')"),
-                      QStringLiteral("Company = ? ORDER BY No"), {QStringLiteral("BETA")})
-                 .toString(),
+    QCOMPARE(f.storedList(QStringLiteral("InvOne"), QStringLiteral("No || ItemCode"),
+                          QStringLiteral("Company = ? ORDER BY No"), {QStringLiteral("BETA")}),
              QStringLiteral("1A1,2B2,3B2"));
 
     // Copied here, pasted into ACME's invoice after its lines 1 and 2.

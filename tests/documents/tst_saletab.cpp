@@ -1,3 +1,4 @@
+#include "TestEngine.h"
 #include "CliRunner.h"
 #include "GridDriver.h"
 #include "ProgramFixture.h"
@@ -147,7 +148,7 @@ private slots:
     void dumpListsTheControls();
 };
 
-void TestSaleTab::initTestCase() {}
+void TestSaleTab::initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
 
 // Three goods lines worth 200 and 300 (the third with a quantity typed in
 // the grid), a 10 % discount line and a 5 % addition line, all chosen with

@@ -1,5 +1,7 @@
 #include "DataDirFixture.h"
 
+#include "TestEngine.h"
+
 #include "data/NewYear.h"
 
 #include <QDir>
@@ -10,6 +12,7 @@ DataDirFixture::DataDirFixture(QList<int> years)
     QDir().mkpath(configDir());
     state.ConfigDir = configDir();
     state.DataPath = m_dataPath;
+    TestEngine::prepareDataDir(m_dataPath);
     session = std::make_unique<Session>(state);
     session->CreateData();
     for (int y : years)

@@ -5,7 +5,8 @@
 #include <memory>
 
 // A fresh data directory in a temporary folder, with the shared tables and
-// any years asked for, opened through a Session as the program opens it.
+// any years asked for, opened through a Session as the program opens it,
+// on the run's engine.
 class DataDirFixture {
 public:
     explicit DataDirFixture(QList<int> years = {});

@@ -149,6 +149,7 @@ QString PgServer::createDatabase(const QString &name)
         db.setConnectOptions(connectionString(QStringLiteral("postgres")));
         if (db.open()) {
             QSqlQuery q(db);
+            q.exec(QStringLiteral("SET client_min_messages = warning"));
             q.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(name));
             ok = q.exec(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(name));
             if (!ok)

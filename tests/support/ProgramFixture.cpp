@@ -1,5 +1,6 @@
 #include "ProgramFixture.h"
 
+#include "TestEngine.h"
 #include "TestSupport.h"
 
 #include "data/NewYear.h"
@@ -91,6 +92,7 @@ ShopDataDir::ShopDataDir(const std::function<void(AppState &)> &prepare) : year(
     AppState setup;
     setup.ConfigDir = configDir;
     setup.DataPath = dataPath;
+    TestEngine::prepareDataDir(dataPath);
     Session s(setup);
     s.CreateData();
     if (!NewYear::buildFirstYear(s.db, s.sql, s.creator, year).ok)

@@ -56,7 +56,7 @@ public:
 };
 
 // A fresh data directory holding the current year, written before the
-// program starts; `prepare` may change the options stored there.
+// program starts, on the run's engine; `prepare` may change the options stored there.
 struct ShopDataDir {
     explicit ShopDataDir(const std::function<void(AppState &)> &prepare = {});
     QTemporaryDir dir;
