@@ -34,10 +34,13 @@ class TestTableWindow : public QObject {
         QString code;
         QString description;
         QVariant location;
-        QString field(const QString &name) const
+        double rate = 0;
+        QVariant field(const QString &name) const
         {
-            return name == QLatin1String("Location") ? location.toString()
-                   : name == QLatin1String("Discription") ? description : code;
+            if (name == QLatin1String("Rate"))
+                return rate;
+            return name == QLatin1String("Location") ? location
+                   : name == QLatin1String("Discription") ? QVariant(description) : QVariant(code);
         }
     };
 
@@ -49,16 +52,22 @@ class TestTableWindow : public QObject {
         const QVariantList codes = f.column(ref, QStringLiteral("ItemCode"));
         const QVariantList descriptions = f.column(ref, QStringLiteral("Discription"));
         const QVariantList locations = f.column(ref, QStringLiteral("Location"));
+        const QVariantList rates = f.column(ref, QStringLiteral("Rate"));
         QList<Item> items;
         for (int i = 0; i < codes.size(); ++i)
-            items << Item{codes[i].toString(), descriptions.value(i).toString(), locations.value(i)};
+            items << Item{codes[i].toString(), descriptions.value(i).toString(), locations.value(i), rates.value(i).toDouble()};
         std::stable_sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
             for (const QString &name : fields) {
                 const bool aUnset = name == QLatin1String("Location") && a.location.isNull();
                 const bool bUnset = name == QLatin1String("Location") && b.location.isNull();
                 if (aUnset != bUnset)
                     return aUnset;
-                const int c = QString::compare(a.field(name), b.field(name), Qt::CaseSensitive);
+                if (name == QLatin1String("Rate")) {
+                    if (a.rate != b.rate)
+                        return a.rate < b.rate;
+                    continue;
+                }
+                const int c = QString::compare(a.field(name).toString(), b.field(name).toString(), Qt::CaseSensitive);
                 if (c != 0)
                     return c < 0;
             }
@@ -178,28 +187,32 @@ private slots:
     void rowsAboveALocateComeOnDemand_data()
     {
         QTest::addColumn<QString>("order");     // the table's order fields
-        QTest::addColumn<QString>("orderBy");   // the same order in SQL
+        QTest::addColumn<QStringList>("orderBy");   // the fields that decide, the key last
         QTest::addColumn<QString>("field");     // located by
         QTest::addColumn<int>("at");            // index of the row located
         QTest::addColumn<bool>("byGrid");       // rows above read as a grid asks, not by moves
-        QTest::newRow("number leading the order") << "Rate" << "Rate" << "Rate" << Rows - 60 << false;
-        QTest::newRow("number, as a grid scrolls up") << "Rate" << "Rate" << "Rate" << Rows - 60 << true;
-        QTest::newRow("the first row") << "Rate" << "Rate" << "Rate" << 0 << false;
-        QTest::newRow("text key") << QString() << "ItemCode" << "ItemCode" << 300 << false;
-        QTest::newRow("number not in the order") << "Location" << "Location, ItemCode" << "Rate" << 400 << true;
+        const QStringList byRate{"Rate", "ItemCode"};
+        QTest::newRow("number leading the order") << "Rate" << byRate << "Rate" << Rows - 60 << false;
+        QTest::newRow("number, as a grid scrolls up") << "Rate" << byRate << "Rate" << Rows - 60 << true;
+        QTest::newRow("the first row") << "Rate" << byRate << "Rate" << 0 << false;
+        QTest::newRow("text key") << QString() << QStringList{"ItemCode"} << "ItemCode" << 300 << false;
+        QTest::newRow("number not in the order") << "Location" << QStringList{"Location", "ItemCode"} << "Rate" << 400 << true;
     }
 
     void rowsAboveALocateComeOnDemand()
     {
         QFETCH(QString, order);
-        QFETCH(QString, orderBy);
+        QFETCH(QStringList, orderBy);
         QFETCH(QString, field);
         QFETCH(int, at);
         QFETCH(bool, byGrid);
         TableFixture f;
         fill(f);
+        const QList<Item> sorted = sortedItems(f, orderBy);
         const QStringList expected = storedOrder(f, orderBy);
-        const QVariantList wanted = f.column(f.shared("CodeTb"), field, orderBy);
+        QVariantList wanted;
+        for (const Item &i : sorted)
+            wanted << i.field(field);
         Table t(f.db, QStringLiteral("CodeTable"));
         QVERIFY(t.bind(f.shared("CodeTb")));
         QVERIFY(t.setIndexFieldNames(order));
