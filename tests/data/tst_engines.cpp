@@ -40,16 +40,19 @@ class TestEngines : public QObject {
 
     // A fresh data directory with its shared tables; on the server, in a
     // database of its own.
-    std::unique_ptr<Books> books(const QString &engine)
+    std::unique_ptr<Books> books(const QString &engine, const QString &icuLocale = QString())
     {
         auto b = std::make_unique<Books>();
         b->state.DecimalCount = 2;
         b->dataPath = b->dir.path() + QStringLiteral("/data/");
         QDir().mkpath(b->dataPath);
         if (engine == QLatin1String("postgresql")) {
-            const QString conn = m_server.createDatabase(QStringLiteral("books%1").arg(++m_databases));
-            if (conn.isEmpty())
+            const QString conn = m_server.createDatabase(QStringLiteral("books%1").arg(++m_databases), icuLocale);
+            if (conn.isEmpty()) {
                 qWarning("%s", qPrintable(m_server.error()));
+                if (!icuLocale.isEmpty())
+                    return nullptr;
+            }
             QFile f(b->dataPath + Database::serverFileName());
             if (!f.open(QIODevice::WriteOnly))
                 return nullptr;
@@ -223,6 +226,79 @@ private slots:
                                      QStringLiteral("AA01"), QStringLiteral("AAZ"), QStringLiteral("AAa"),
                                      QStringLiteral("AAب"), QStringLiteral("AA\u064D")}));
         QCOMPARE(t.recordCount(), 8);
+        QCOMPARE(b->diagnostics.logLines(), QStringList());
+    }
+
+    // A server set up for the shop's language sorts text by that language's
+    // rules (a before A before b, é beside e). The books must still read in
+    // code point order, as on files: a page read after a row (ItemCode > ?)
+    // that compared by another order than the page was sorted in would skip
+    // or repeat items while the grid scrolls.
+    void codePointOrderWhateverTheServersCollation_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("icuLocale");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite") << QString();
+        QTest::newRow("postgresql, C") << QStringLiteral("postgresql") << QString();
+        QTest::newRow("postgresql, ICU root") << QStringLiteral("postgresql") << QStringLiteral("und");
+        QTest::newRow("postgresql, ICU Arabic") << QStringLiteral("postgresql") << QStringLiteral("ar");
+    }
+    void codePointOrderWhateverTheServersCollation()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, icuLocale);
+        if (skipWithoutServer(engine))
+            QSKIP("PostgreSQL server programs are not installed");
+        auto b = books(engine, icuLocale);
+        if (!b && !icuLocale.isEmpty())
+            QSKIP("this PostgreSQL server has no ICU collations");
+        QVERIFY(b);
+        const QStringList stems = {QStringLiteral("a"),  QStringLiteral("A"),  QStringLiteral("b"),
+                                   QStringLiteral("B"),  QStringLiteral("e"),  QStringLiteral("E"),
+                                   QStringLiteral("é"),  QStringLiteral("a-b"), QStringLiteral("ab"),
+                                   QStringLiteral("ا"),  QStringLiteral("ب"),  QStringLiteral("آ"),
+                                   QStringLiteral("10"), QStringLiteral("9"),  QStringLiteral("a b")};
+        QStringList codes;
+        for (int i = 0; i < 300; ++i)
+            codes << stems.at(i % stems.size()) + QString::number(i / stems.size() * 7 % 23);
+        codes.removeDuplicates();
+        {
+            UnitOfWork unit(b->db);
+            for (const QString &c : codes)
+                QVERIFY(b->sql.DoSql(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                                         .arg(b->db.sqlName(b->db.shared(QStringLiteral("CodeTb"))),
+                                              b->db.dialect().identifier(QStringLiteral("ItemCode")),
+                                              b->db.dialect().identifier(QStringLiteral("Discription"))),
+                                     {c, QStringLiteral("x")}));
+            QVERIFY(unit.commit());
+        }
+        QStringList expected = codes;
+        std::sort(expected.begin(), expected.end());   // UTF-16 order: code points, all in one plane
+
+        Table t(b->db, QStringLiteral("CodeTable"));
+        QVERIFY(t.bind(b->db.shared(QStringLiteral("CodeTb"))));
+        QVERIFY(t.setOrderFields({QStringLiteral("ItemCode")}));
+        QVERIFY(t.open());
+        QStringList forward;
+        for (t.first(); !t.eof(); t.next())
+            forward << t.value(QStringLiteral("ItemCode")).toString();
+        QCOMPARE(forward, expected);
+        QStringList backward;
+        for (t.last(); !t.bof(); t.prior())
+            backward.prepend(t.value(QStringLiteral("ItemCode")).toString());
+        QCOMPARE(backward, expected);
+
+        // A far locate lands on the row and its neighbours are the sorted ones.
+        t.close();
+        QVERIFY(t.open());
+        const int far = expected.size() - 7;
+        QVERIFY(t.locate(QStringLiteral("ItemCode"), expected.at(far)));
+        QCOMPARE(t.recNo(), far + 1);
+        QVERIFY(t.prior());
+        QCOMPARE(t.value(QStringLiteral("ItemCode")).toString(), expected.at(far - 1));
+        QVERIFY(t.next());
+        QVERIFY(t.next());
+        QCOMPARE(t.value(QStringLiteral("ItemCode")).toString(), expected.at(far + 1));
         QCOMPARE(b->diagnostics.logLines(), QStringList());
     }
 

@@ -140,7 +140,7 @@ QString PgServer::connectionString(const QString &database) const
     return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(socketDir()).arg(m_port).arg(database, m_user);
 }
 
-QString PgServer::createDatabase(const QString &name)
+QString PgServer::createDatabase(const QString &name, const QString &icuLocale)
 {
     const QString connection = QStringLiteral("pgserver-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool ok = false;
@@ -151,7 +151,10 @@ QString PgServer::createDatabase(const QString &name)
             QSqlQuery q(db);
             q.exec(QStringLiteral("SET client_min_messages = warning"));
             q.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(name));
-            ok = q.exec(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(name));
+            QString create = QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(name);
+            if (!icuLocale.isEmpty())
+                create += QStringLiteral(" LOCALE_PROVIDER icu ICU_LOCALE '%1'").arg(icuLocale);
+            ok = q.exec(create);
             if (!ok)
                 m_error = q.lastError().text();
         } else {

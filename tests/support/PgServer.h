@@ -29,8 +29,10 @@ public:
     QString error() const { return m_error; }
 
     // A fresh, empty database on the server, and the libpq connection string
-    // that reaches it (what a data directory's Server.txt holds).
-    QString createDatabase(const QString &name);
+    // that reaches it (what a data directory's Server.txt holds). With an
+    // ICU locale the database sorts text by that language's rules, as a
+    // shop's server set up for its country would.
+    QString createDatabase(const QString &name, const QString &icuLocale = QString());
     QString connectionString(const QString &database) const;
     QString socketDir() const { return m_dir ? m_dir->path() : QString(); }
     int port() const { return m_port; }
