@@ -1,3 +1,4 @@
+#include "TestEngine.h"
 #include "DataDirFixture.h"
 #include "GridDriver.h"
 #include "accounts/AddressBook.h"
@@ -28,6 +29,7 @@ class TestAddressBook : public QObject {
     };
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
     void numberTypedForTheCurrentParty_data()
     {
         QTest::addColumn<QString>("party");

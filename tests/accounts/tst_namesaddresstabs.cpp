@@ -1,3 +1,4 @@
+#include "TestEngine.h"
 #include "GridDriver.h"
 #include "ProgramFixture.h"
 #include "accounts/gui/AddressTab.h"
@@ -52,6 +53,7 @@ class TestNamesAddressTabs : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
     void nameGrids_data()
     {
         QTest::addColumn<bool>("suppliers");

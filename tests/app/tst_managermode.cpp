@@ -1,3 +1,4 @@
+#include "TestEngine.h"
 #include "ProgramFixture.h"
 #include "data/OptionsFile.h"
 
@@ -43,6 +44,7 @@ const QList<int> ProtectedTabs = {1, 2, 3, 4, 9, 10, 11, 14};
 class TestManagerMode : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
     void onlyTheLastCharacterOpens_data();
     void onlyTheLastCharacterOpens();
     void noPasswordClearingEnters();

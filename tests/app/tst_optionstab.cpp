@@ -1,3 +1,4 @@
+#include "TestEngine.h"
 #include "ProgramFixture.h"
 
 #include <QDate>
@@ -91,6 +92,7 @@ void exitProgram(MainWindowFixture &f)
 class TestOptionsTab : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
     void controlsShowLoadedOptions_data();
     void controlsShowLoadedOptions();
     void otherControlsShowLoadedOptions();

@@ -1,3 +1,4 @@
+#include "TestEngine.h"
 #include "ProgramFixture.h"
 
 #include "data/ManagerMode.h"
@@ -23,6 +24,7 @@ class TestPrevDataLockFrame : public QObject {
     }
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
     void bannerFollowsTheLock()
     {
         MainWindowFixture f;
