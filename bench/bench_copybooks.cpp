@@ -2,6 +2,7 @@
 // lines, with vouchers and items) between engines with BooksCopy: files to
 // a local PostgreSQL server started for the run, and back to files; each
 // three times, reported as min / median / max.
+#include "BenchSaleYear.h"
 #include "PgServer.h"
 
 #include "app/Session.h"
@@ -29,36 +30,20 @@ constexpr int Runs = 3;
 
 void fillYear(Session &s)
 {
-    QRandomGenerator rng(Year);
-    const QString codes = s.db.sqlName(s.db.shared(QStringLiteral("CodeTb")));
-    const QString sales = s.db.sqlName(s.db.yearOf(Year, QStringLiteral("Sales")));
-    const QString lines = s.db.sqlName(s.db.yearOf(Year, QStringLiteral("SaleOne")));
+    BenchSaleYear::Shape shape;
+    shape.items = Items;
+    shape.bills = Bills;
+    shape.linesPerBill = LinesPerBill;
+    shape.seed = Year;
+    shape.customer = QStringLiteral("O'NEIL زبون %1");
+    BenchSaleYear::fill(s, Year, shape);
     const QString pay = s.db.sqlName(s.db.yearOf(Year, QStringLiteral("Pay")));
-    Transaction tx(s.db);
-    for (int i = 0; i < Items; ++i)
-        s.sql.DoSql(QStringLiteral("INSERT INTO %1 (ItemCode, Discription, Rate, IsService) VALUES (?, ?, ?, 0)").arg(codes),
-                    {QStringLiteral("IT%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("صنف رقم %1").arg(i),
-                     1 + rng.bounded(50000) / 100.0});
-    for (int b = 1; b <= Bills; ++b) {
-        const QString date = QDate(Year, 1 + b % 12, 1 + b % 28).toString(Qt::ISODate);
-        double total = 0;
-        for (int l = 1; l <= LinesPerBill; ++l) {
-            const double q = 1 + rng.bounded(10);
-            const double r = 1 + rng.bounded(10000) / 100.0;
-            total += q * r;
-            s.sql.DoSql(QStringLiteral("INSERT INTO %1 (InvoiceNoOne, No, ItemCode, Discription, Quantity, Rate1, Amount1, Date1) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(lines),
-                        {b, l, QStringLiteral("IT%1").arg(rng.bounded(Items), 5, 10, QLatin1Char('0')), QStringLiteral("صنف"), q,
-                         r, q * r, date});
-        }
-        s.sql.DoSql(QStringLiteral("INSERT INTO %1 (InvoiceNo, Company, Date1, TotalAmount, CASH, Printed) VALUES (?, ?, ?, ?, ?, 'F')").arg(sales),
-                    {b, QStringLiteral("O'NEIL زبون %1").arg(b % 300), date, total, QString::number(b % 2)});
-    }
+    UnitOfWork unit(s.db);
     for (int v = 1; v <= Vouchers; ++v)
         s.sql.DoSql(QStringLiteral("INSERT INTO %1 (No1, Name, Bayan, Amount, Date1, Printed) VALUES (?, ?, ?, ?, ?, 'F')").arg(pay),
                     {QString::number(v), QStringLiteral("مورد %1").arg(v % 100), QStringLiteral("دفعة"), 100.0 + v,
                      QDate(Year, 1 + v % 12, 1).toString(Qt::ISODate)});
-    tx.commit();
+    unit.commit();
 }
 
 QString figures(QList<qint64> ms)

@@ -17,6 +17,7 @@
 #include "documents/gui/SaleTab.h"
 #include "ui/gui/DbGrid.h"
 #include "ui/gui/DbNavigator.h"
+#include "BenchSaleYear.h"
 #include "ScreenBench.h"
 
 #include <QApplication>
@@ -40,34 +41,12 @@ constexpr int Rounds = 15;
 
 void fillYear(Session &s, int year, int lineCount)
 {
-    QRandomGenerator rng(7);
-    const QString codes = s.db.sqlName(s.db.shared(QStringLiteral("CodeTb")));
-    const QString sales = s.db.sqlName(s.db.yearOf(year, QStringLiteral("Sales")));
-    const QString lines = s.db.sqlName(s.db.yearOf(year, QStringLiteral("SaleOne")));
-    Transaction tx(s.db);
-    if (s.sql.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(codes)).toInt() == 0)
-        for (int i = 0; i < Items; ++i)
-            s.sql.DoSql(QStringLiteral("INSERT INTO %1 (ItemCode, Discription, Rate, Location, IsService) "
-                                       "VALUES (?, ?, ?, ?, 0)").arg(codes),
-                        {QStringLiteral("IT%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("صنف رقم %1").arg(i),
-                         1 + rng.bounded(50000) / 100.0, QStringLiteral("رف %1").arg(i % 40)});
-    const QDate today = QDate::currentDate();
-    for (int b = 1; b <= lineCount / LinesPerBill; ++b) {
-        double total = 0;
-        for (int l = 1; l <= LinesPerBill; ++l) {
-            const double q = 1 + rng.bounded(10);
-            const double r = 1 + rng.bounded(10000) / 100.0;
-            total += q * r;
-            s.sql.DoSql(QStringLiteral("INSERT INTO %1 (InvoiceNoOne, No, ItemCode, Discription, Quantity, Rate1, "
-                                       "Amount1, Date1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(lines),
-                        {b, l, QStringLiteral("IT%1").arg(rng.bounded(Items), 5, 10, QLatin1Char('0')),
-                         QStringLiteral("صنف"), q, r, q * r, today});
-        }
-        s.sql.DoSql(QStringLiteral("INSERT INTO %1 (InvoiceNo, Company, Date1, TotalAmount, CASH, Printed) "
-                                   "VALUES (?, ?, ?, ?, ?, 'F')").arg(sales),
-                    {b, QStringLiteral("زبون %1").arg(b % 300), today, total, QString::number(b % 2)});
-    }
-    tx.commit();
+    BenchSaleYear::Shape shape;
+    shape.items = Items;
+    shape.bills = lineCount / LinesPerBill;
+    shape.linesPerBill = LinesPerBill;
+    shape.date = [](int) { return QDate::currentDate(); };
+    BenchSaleYear::fill(s, year, shape);
 }
 
 using ScreenBench::Figures;

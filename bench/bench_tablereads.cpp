@@ -18,6 +18,7 @@
 
 #include "app/Session.h"
 #include "data/DataModule.h"
+#include "BenchSaleYear.h"
 #include "data/NewYear.h"
 #include "data/Table.h"
 
@@ -49,51 +50,11 @@ void generate(const QString &dataPath, int lines)
     s.CreateData();
     NewYear::buildFirstYear(s.db, s.sql, s.creator, Year);
     s.db.bindYear(Year);
-    const QString sales = s.db.sqlName(s.db.year(QStringLiteral("Sales")));
-    const QString saleOne = s.db.sqlName(s.db.year(QStringLiteral("SaleOne")));
-    const QString codes = s.db.sqlName(s.db.shared(QStringLiteral("CodeTb")));
-    QRandomGenerator rng(lines);
-    UnitOfWork unit(s.db);
-    QSqlQuery item(s.db.connection());
-    item.prepare(QStringLiteral("INSERT INTO %1 (ItemCode, Discription, Rate, IsService) VALUES (?, ?, ?, 0)").arg(codes));
-    for (int i = 0; i < 2000; ++i) {
-        item.addBindValue(QStringLiteral("IT%1").arg(i, 5, 10, QLatin1Char('0')));
-        item.addBindValue(QStringLiteral("صنف رقم %1").arg(i));
-        item.addBindValue(1 + rng.bounded(50000) / 100.0);
-        item.exec();
-    }
-    QSqlQuery head(s.db.connection());
-    head.prepare(QStringLiteral("INSERT INTO %1 (InvoiceNo, Company, Date1, TotalAmount, CASH, Printed) "
-                                "VALUES (?, ?, ?, ?, ?, 'F')").arg(sales));
-    QSqlQuery line(s.db.connection());
-    line.prepare(QStringLiteral("INSERT INTO %1 (InvoiceNoOne, No, ItemCode, Discription, Quantity, Rate1, Amount1, Date1) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(saleOne));
-    const int bills = lines / LinesPerBill;
-    for (int b = 1; b <= bills; ++b) {
-        const QString date = QDate(Year, 1 + b % 12, 1 + b % 28).toString(Qt::ISODate);
-        double total = 0;
-        for (int l = 1; l <= LinesPerBill; ++l) {
-            const double q = 1 + rng.bounded(10);
-            const double r = 1 + rng.bounded(10000) / 100.0;
-            total += q * r;
-            line.addBindValue(b);
-            line.addBindValue(l);
-            line.addBindValue(QStringLiteral("IT%1").arg(rng.bounded(2000), 5, 10, QLatin1Char('0')));
-            line.addBindValue(QStringLiteral("صنف"));
-            line.addBindValue(q);
-            line.addBindValue(r);
-            line.addBindValue(q * r);
-            line.addBindValue(date);
-            line.exec();
-        }
-        head.addBindValue(b);
-        head.addBindValue(QStringLiteral("زبون %1").arg(b % 300));
-        head.addBindValue(date);
-        head.addBindValue(total);
-        head.addBindValue(QString::number(b % 2));
-        head.exec();
-    }
-    unit.commit();
+    BenchSaleYear::Shape shape;
+    shape.bills = lines / LinesPerBill;
+    shape.linesPerBill = LinesPerBill;
+    shape.seed = quint32(lines);
+    BenchSaleYear::fill(s, Year, shape);
 }
 
 struct Figures {
