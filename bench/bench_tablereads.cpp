@@ -1,10 +1,12 @@
 // What a shop waits for on the Sale tab, on a year of 10,000 and one of
 // 1,000,000 sale lines: opening the tab's table objects, moving to another
 // bill (its lines follow), locating a bill by number. Each is set against
-// the same question asked of SQLite directly with a LIMIT of one screen of
-// rows. A locate is also set against what it must show: the screen of
-// bills from the one found on and that bill's lines (the one-row look-up
-// beside it is the floor, not the like-for-like figure). Every size is
+// the same question asked of the engine directly with a LIMIT of one screen
+// of rows, through statements prepared once, and against a bare SELECT 1
+// (on a server: one round trip, the floor of every read). A locate is also
+// set against what it must show: the screen of bills from the one found on
+// and that bill's lines (the one-row look-up beside it is the floor, not
+// the like-for-like figure). Every size is
 // measured in a process of its own, so that the peak memory (VmHWM)
 // belongs to that size alone.
 //
@@ -25,6 +27,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -148,12 +151,22 @@ int measure(const QString &dataPath)
     const QString saleOne = s.db.sqlName(s.db.year(QStringLiteral("SaleOne")));
     const QString codes = s.db.sqlName(s.db.shared(QStringLiteral("CodeTb")));
     const QString names = s.db.sqlName(s.db.shared(QStringLiteral("Names")));
+    // Each statement is prepared once and kept, and its screen read the way
+    // a table object reads one: on a server a statement prepared afresh
+    // costs two more round trips (prepare, deallocate) than the read itself.
+    QHash<QString, QSqlQuery> kept;
     auto screen = [&](const QString &sql, const QVariantList &binds) {
-        QSqlQuery q(s.db.connection());
-        q.setForwardOnly(true);
-        q.prepare(sql + QStringLiteral(" LIMIT %1").arg(Screen));
-        for (const auto &b : binds)
-            q.addBindValue(b);
+        const QString text = sql + QStringLiteral(" LIMIT %1").arg(Screen);
+        auto it = kept.find(text);
+        if (it == kept.end()) {
+            QSqlQuery q(s.db.connection());
+            q.setForwardOnly(!s.db.dialect().fewRowsAtOnce());
+            q.prepare(text);
+            it = kept.insert(text, q);
+        }
+        QSqlQuery &q = *it;
+        for (int i = 0; i < binds.size(); ++i)
+            q.bindValue(i, binds[i]);
         q.exec();
         // Every value of every row is read, as a table object reads them.
         const int columns = q.record().count();
@@ -161,8 +174,13 @@ int measure(const QString &dataPath)
         while (q.next())
             for (int c = 0; c < columns; ++c)
                 n += q.value(c).isValid();
+        q.finish();
         return n;
     };
+    // The floor of any read: one statement that reads nothing, a round trip
+    // to a server and back (on SQLite a call into the library).
+    const Figures roundTrip = time(nullptr, [&] { screen(QStringLiteral("SELECT 1"), {}); });
+    out << "  " << engine << " SELECT 1 (round trip):   " << roundTrip.text() << "\n";
     const Figures directOpen = time(nullptr, [&] {
         screen(QStringLiteral("SELECT * FROM %1 ORDER BY InvoiceNo, Company").arg(sales), {});
         screen(QStringLiteral("SELECT * FROM %1 WHERE InvoiceNoOne = ? ORDER BY InvoiceNoOne, No, ItemCode").arg(saleOne), {1});

@@ -44,12 +44,14 @@ void Database::connectTo(const QString &server)
         for (Table *t : std::as_const(m_tables))
             t->forgetStatements();
         m_existsQueries.clear();
+        m_schemaQuery.reset();
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
     }
     m_aliases.clear();
     m_existsQueries.clear();
+    m_schemaQuery.reset();
     m_broken = false;
     m_commitInDoubt = false;
     m_server = server;
@@ -155,6 +157,7 @@ Database::~Database()
     for (Table *t : std::as_const(m_tables))
         t->forgetStatements();
     m_existsQueries.clear();
+    m_schemaQuery.reset();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -218,6 +221,7 @@ bool Database::reconnect()
     m_reconnecting = true;
     // Statements prepared on the old connection do not exist on the new one.
     m_existsQueries.clear();
+    m_schemaQuery.reset();
     for (Table *t : std::as_const(m_tables))
         t->forgetStatements();
     m_aliases.clear();
@@ -297,10 +301,29 @@ bool Database::storageExists(const QString &file)
     const QString schema = serverSchema(m_dataPath, file);
     if (schema.isEmpty())
         return false;
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = ?"));
-    q.addBindValue(schema);
-    return q.exec() && q.next();
+    // Asked on every table open: a statement prepared each time would cost
+    // three round trips (prepare, execute, deallocate) instead of one.
+    if (!m_schemaQuery) {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.prepare(QStringLiteral("SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = ?"))) {
+            m_lastError = q.lastError().text();
+            noteFailure(q.lastError());
+            return false;
+        }
+        m_schemaQuery = std::make_unique<QSqlQuery>(q);
+    }
+    QSqlQuery &q = *m_schemaQuery;
+    q.bindValue(0, schema);
+    if (!q.exec()) {
+        m_lastError = q.lastError().text();
+        noteFailure(q.lastError());
+        m_schemaQuery.reset();
+        return false;
+    }
+    const bool found = q.next();
+    q.finish();
+    return found;
 }
 
 void Database::bindYear(int year)

@@ -210,6 +210,7 @@ private:
     int m_boundYear = 0;
     QHash<QString, QString> m_aliases;   // canonical file path -> schema alias
     QHash<QString, QSqlQuery> m_existsQueries;   // on a server: schema -> prepared existence check
+    std::unique_ptr<QSqlQuery> m_schemaQuery;     // on a server: prepared check that a schema exists
     int m_nextAlias = 1;
     int m_depth = 0;
     QList<bool> m_wrote;   // per open level: whether anything was written

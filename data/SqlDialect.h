@@ -89,6 +89,12 @@ public:
     // caller must fence each statement it lets fail with a savepoint.
     virtual bool failureSpoilsTransaction() const { return false; }
 
+    // -- reading
+    // Whether a result of a few rows (a screen, one row, a count) is cheaper
+    // taken whole than row by row. Row by row keeps memory flat whatever
+    // the size of the result, and is what every other read does.
+    virtual bool fewRowsAtOnce() const { return false; }
+
     // -- conditions
     virtual QString trueCondition() const { return QStringLiteral("TRUE"); }
     virtual QString falseCondition() const { return QStringLiteral("FALSE"); }
@@ -180,6 +186,10 @@ public:
     QString indexColumnsQuery(const QString &schema) const override;
     QStringList beginWrite() const override;
     bool failureSpoilsTransaction() const override { return true; }
+    // Row by row, the driver makes a result of its own for every row (and
+    // copies the column descriptions into each): more work than a screen of
+    // rows taken whole.
+    bool fewRowsAtOnce() const override { return true; }
     QString caseFolded(const QString &operand) const override;
     QString textAsInteger(const QString &quotedColumn) const override;
     QString rowIdentityColumn() const override;

@@ -118,22 +118,38 @@ bool Table::open()
         return true;
     if (!isBound())
         return fail(TableError::NotBound);
-    // Whether the table is there is asked once per binding; its file is
-    // still looked for on every open, and a read that fails asks again.
+    // Whether the table is there is asked once per binding, and a read that
+    // fails asks again. A file is still looked for on every open: an
+    // attached file that was deleted would go on being read. On a server
+    // the read itself finds a schema that went (a year deleted elsewhere),
+    // as it finds a dropped table, so it is not asked first: that question
+    // would cost a round trip per table. Inside a unit it is still asked
+    // there, because a failing read would spoil the unit's transaction.
     const bool known = m_knownToExist;
-    if (known ? !(m_ref.isWorking() || m_db.storageExists(m_ref.file)) : !m_db.tableExists(m_ref)) {
+    const bool readIsCheck = known && !m_ref.isWorking() && m_db.isServer() && !m_db.inTransaction();
+    if (known ? !(m_ref.isWorking() || readIsCheck || m_db.storageExists(m_ref.file)) : !m_db.tableExists(m_ref)) {
         m_knownToExist = false;
         return fail(TableError::NoTable, QString(), m_db.lastError());
     }
     m_knownToExist = true;
     notifyAboutToReset();
-    if (!load()) {
+    // A read that fails is reported once: as the missing table when that
+    // is what it found, else as the failure it was.
+    std::optional<QString> readFailure;
+    m_heldFailure = known ? &readFailure : nullptr;
+    const bool loaded = load();
+    m_heldFailure = nullptr;
+    if (!loaded) {
         m_rows.clear();
         notifyReset();
-        if (known && !m_db.tableExists(m_ref)) {
+        // A server that went away is what the user must hear of, not a
+        // table that could not be found over a dead connection.
+        if (known && m_db.checkConnection() && !m_db.tableExists(m_ref)) {
             forgetStatements();
             return fail(TableError::NoTable, QString(), m_db.lastError());
         }
+        if (readFailure)
+            fail(TableError::StorageError, QString(), *readFailure);
         return false;
     }
     m_cur = m_rows.isEmpty() ? -1 : 0;
@@ -534,7 +550,7 @@ int Table::recordCount() const
     QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(name);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
-    QSqlQuery *q = self.runStatement(sql, binds);
+    QSqlQuery *q = self.runStatement(sql, binds, true);
     if (!q)
         return int(m_rows.size()) - pending;
     const int n = q->next() ? q->value(0).toInt() : int(m_rows.size()) - pending;
@@ -556,7 +572,7 @@ int Table::recNo() const
     QString where = self.whereClause(binds, &ok);
     const QString before = keysetCondition(m_rows[first], false, binds);
     where = where.isEmpty() ? before : where + QStringLiteral(" AND ") + before;
-    QSqlQuery *q = ok ? self.runStatement(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(sqlName(), where), binds)
+    QSqlQuery *q = ok ? self.runStatement(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(sqlName(), where), binds, true)
                       : nullptr;
     if (!q)
         return m_cur + 1;

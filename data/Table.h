@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class Database;
 
@@ -409,8 +410,13 @@ private:
     Row readRow(const QSqlQuery &q, int keyColumns) const;
     // Runs `sql` with `binds` on the statement prepared for that text (kept
     // for the next question of the same shape); nullptr, the error set, when
-    // it fails. The caller reads it, then calls finish() on it.
-    QSqlQuery *runStatement(const QString &sql, const QVariantList &binds);
+    // it fails. The caller reads it, then calls finish() on it. fewRows:
+    // the statement returns a screen of rows at most (a LIMIT, one row by
+    // its key, a count).
+    QSqlQuery *runStatement(const QString &sql, const QVariantList &binds, bool fewRows = false);
+    // A statement's failure: reported, or held for open() to report once it
+    // knows whether the table is still there.
+    void storageFailure(const QString &error);
     // The rows from the first one whose leading order fields equal
     // `values` on, as a condition (the leading fields bounded from below,
     // so that the engine reads one range of the order's index).
@@ -474,6 +480,7 @@ private:
     static constexpr int MaxStatements = 24;
     QHash<QString, QSqlQuery> m_statements;   // by SQL text
     bool m_knownToExist = false;   // the bound table was found since the last bind
+    std::optional<QString> *m_heldFailure = nullptr;   // while open() reads: where a failure waits
     QList<Row> m_rows;
     // Stored rows (may) come before the window: after a far locate that is
     // settled by the first read above it.

@@ -307,7 +307,7 @@ QString Table::whereClause(QVariantList &binds, bool *ok)
     return parts.join(QStringLiteral(" AND "));
 }
 
-QSqlQuery *Table::runStatement(const QString &sql, const QVariantList &binds)
+QSqlQuery *Table::runStatement(const QString &sql, const QVariantList &binds, bool fewRows)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         auto it = m_statements.find(sql);
@@ -316,9 +316,9 @@ QSqlQuery *Table::runStatement(const QString &sql, const QVariantList &binds)
             if (m_statements.size() >= MaxStatements)
                 m_statements.clear();
             QSqlQuery q(m_db.connection());
-            q.setForwardOnly(true);
+            q.setForwardOnly(!(fewRows && m_db.dialect().fewRowsAtOnce()));
             if (!q.prepare(sql)) {
-                fail(TableError::StorageError, QString(), q.lastError().text());
+                storageFailure(q.lastError().text());
                 return nullptr;
             }
             it = m_statements.insert(sql, q);
@@ -333,11 +333,19 @@ QSqlQuery *Table::runStatement(const QString &sql, const QVariantList &binds)
         // A kept statement may have gone stale (a file detached, the schema
         // changed): it is prepared afresh once before the failure counts.
         if (!kept) {
-            fail(TableError::StorageError, QString(), error);
+            storageFailure(error);
             return nullptr;
         }
     }
     return nullptr;
+}
+
+void Table::storageFailure(const QString &error)
+{
+    if (m_heldFailure)
+        *m_heldFailure = error;
+    else
+        fail(TableError::StorageError, QString(), error);
 }
 
 void Table::forgetStatements()
@@ -370,7 +378,7 @@ bool Table::readRows(const QString &extra, const QVariantList &extraBinds, bool 
     if (limit >= 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit + 1);
 
-    QSqlQuery *q = runStatement(sql, binds);
+    QSqlQuery *q = runStatement(sql, binds, limit >= 0);
     if (!q)
         return false;
     const int keyColumns = keyedByPrimary() ? int(m_def.primaryKey.size()) : 1;
@@ -544,7 +552,7 @@ bool Table::fetchRow(const QVariantList &key, bool withWhere, Row *row, bool *fo
         if (!where.isEmpty())
             sql += QStringLiteral(" AND ") + where;
     }
-    QSqlQuery *q = runStatement(sql, binds);
+    QSqlQuery *q = runStatement(sql, binds, true);
     if (!q)
         return false;
     if (q->next()) {

@@ -1,11 +1,14 @@
 #include "TestEngine.h"
 #include "TableFixture.h"
 
+#include "data/Diagnostics.h"
 #include "data/Table.h"
 #include "data/TableModel.h"
 #include "data/UnitOfWork.h"
 
 #include <QtTest>
+
+#include <optional>
 
 // A table holds a window of its rows, a page at a time. Whatever reads the
 // rows (walking forwards or backwards, jumping to the end, locating far
@@ -308,6 +311,56 @@ private slots:
         QVERIFY(!t.open());
         QCOMPARE(t.lastError().code, TableError::NoTable);
         QVERIFY(!t.isActive());
+    }
+
+    // A year deleted by another workstation (its file removed, or on a
+    // server its schema dropped) while a table of it was open here: the
+    // next open reports the missing table, once, and reads nothing. Inside
+    // a unit of work the failed open leaves the unit able to go on.
+    void deletedYearIsMissingOnReopen_data()
+    {
+        QTest::addColumn<bool>("insideUnit");
+        QTest::newRow("outside a unit") << false;
+        QTest::newRow("inside a unit") << true;
+    }
+
+    void deletedYearIsMissingOnReopen()
+    {
+        QFETCH(bool, insideUnit);
+        TableFixture f;
+        Diagnostics diagnostics;
+        f.db.setDiagnostics(&diagnostics);
+        QVERIFY(f.exec(f.year("Sales"), QStringLiteral("INSERT INTO %1 (InvoiceNo, Company) VALUES (?, ?)"),
+                       {7, QStringLiteral("A")}));
+        Table t(f.db, QStringLiteral("SaleSTable"));
+        QVERIFY(t.bind(f.year("Sales")));
+        QVERIFY(t.open());
+        QCOMPARE(t.recordCount(), 1);
+        QVERIFY(t.close());
+        if (f.db.isServer()) {
+            Database other;
+            other.setDataPath(f.state.DataPath);
+            other.dropStorage(f.db.yearFile(TableFixture::Year));
+            QVERIFY(!other.storageExists(f.db.yearFile(TableFixture::Year)));
+        } else {
+            QVERIFY(QFile::remove(f.db.yearFile(TableFixture::Year)));
+        }
+        std::optional<UnitOfWork> unit;
+        if (insideUnit)
+            unit.emplace(f.db);
+        const int mark = diagnostics.size();
+        QVERIFY(!t.open());
+        QVERIFY(!t.isActive());
+        QCOMPARE(t.lastError().code, TableError::NoTable);
+        const QList<Diagnostic> reports = diagnostics.since(mark);
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports[0].english, t.lastError().english);
+        if (insideUnit) {
+            QVERIFY(f.exec(f.shared("CodeTb"), QStringLiteral("INSERT INTO %1 (ItemCode, Rate) VALUES (?, ?)"),
+                           {QStringLiteral("X1"), 1}));
+            QVERIFY(unit->commit());
+            QCOMPARE(f.count(f.shared("CodeTb"), QStringLiteral("ItemCode = ?"), {QStringLiteral("X1")}), 1);
+        }
     }
 
     // A row written with a key that sorts among rows not read yet is shown
