@@ -3,13 +3,21 @@
 // Enter until the new total shows, moving to the previous bill. Each is
 // set beside the same table work done without a window (the tables the tab
 // opens, the chooser's rule, the header's move), so that what the screen
-// adds is seen apart from what the books cost.
+// adds is seen apart from what the books cost. "Same tables, no window" is
+// what entering the tab opens and reads: the table objects it opens on
+// entering (the bills, all sale lines, the catalogue, the address book),
+// the bill kind chosen, the newest bill shown and then its lines; the
+// other kinds' tables open when the user chooses one.
 //
-//   bench_saletab [lines]      (default 100000; 0 skips the big year)
+//   bench_saletab [lines]            (default 100000; 0 skips the big year)
+//   bench_saletab --server [lines]   the same books in files and on a
+//                                    PostgreSQL server started for the run,
+//                                    side by side
 #include "app/Session.h"
 #include "app/TableSwitch.h"
 #include "app/gui/TStoreForm.h"
 #include "app/gui/TabScreen.h"
+#include "BenchEngine.h"
 #include "data/DataModule.h"
 #include "data/NewYear.h"
 #include "data/Table.h"
@@ -122,6 +130,9 @@ Run measure(const QString &dataPath, const QString &configDir, QTextStream &out)
             TableSwitch::open(dm, objects);
             rules->selectSaleKind(DocKind::Bill);
             dm.SaleSTable->last();
+            // The bills' lines open once the newest bill is shown.
+            if (!dm.SaleOneTable->isActive())
+                dm.SaleOneTable->open();
         }));
     }
     state.CurrentTab = AppState::SaleTab;
@@ -156,44 +167,83 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    const int lineCount = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const bool withServer = BenchEngine::wantsServer(app.arguments());
+    QStringList sizes = app.arguments().mid(1);
+    sizes.removeAll(QStringLiteral("--server"));
+    const int lineCount = sizes.isEmpty() ? 100000 : sizes.first().toInt();
     const int year = QDate::currentDate().year();
+    PgServer server;
+    if (withServer) {
+        server.setDurable(true);
+        if (!server.start()) {
+            out << "no PostgreSQL server: " << server.error() << "\n";
+            return 1;
+        }
+    }
 
-    auto makeData = [&](QTemporaryDir &dir, int lines) {
+    // The books of one data directory (a Server.txt in it puts them on the
+    // server).
+    auto makeData = [&](const QString &dataPath, const QString &configDir, int lines) {
         AppState setup;
-        setup.DataPath = dir.path() + QStringLiteral("/data/");
-        setup.ConfigDir = dir.path() + QStringLiteral("/config");
+        setup.DataPath = dataPath;
+        setup.ConfigDir = configDir;
         Session s(setup);
         s.CreateData();
         NewYear::buildFirstYear(s.db, s.sql, s.creator, year);
         QElapsedTimer t;
         t.start();
         fillYear(s, year, lines);
-        out << "year of " << lines << " sale lines (" << lines / LinesPerBill << " bills, " << Items
-            << " items) generated in " << t.elapsed() << " ms\n";
-        return setup.DataPath;
+        // Fresh statistics, as a server has once autovacuum has seen the rows.
+        if (s.db.isServer())
+            QSqlQuery(s.db.connection()).exec(QStringLiteral("ANALYZE"));
+        out << (s.db.isServer() ? "server: " : "files:  ") << "year of " << lines << " sale lines ("
+            << lines / LinesPerBill << " bills, " << Items << " items) generated in " << t.elapsed() << " ms\n";
     };
 
-    QList<QPair<QString, Run>> runs;
+    struct Measured {
+        QString name;
+        Run files, server;
+    };
+    QList<Measured> runs;
     for (int lines : {0, lineCount}) {
         if (lines == 0 && !runs.isEmpty())
             continue;
         QTemporaryDir dir;
-        const QString data = makeData(dir, lines);
+        Measured m{QString::number(lines), {}, {}};
+        const QString data = dir.path() + QStringLiteral("/data/");
+        makeData(data, dir.path() + QStringLiteral("/config"), lines);
         out << "measuring on " << lines << " lines\n";
-        runs << qMakePair(QString::number(lines), measure(data, dir.path() + QStringLiteral("/config"), out));
+        m.files = measure(data, dir.path() + QStringLiteral("/config"), out);
         out.flush();
+        if (withServer) {
+            const QString remote = dir.path() + QStringLiteral("/server/");
+            if (!BenchEngine::makeServerDataDir(server, remote, QStringLiteral("saletab%1").arg(lines))) {
+                out << "no database on the server: " << server.error() << "\n";
+                return 1;
+            }
+            makeData(remote, dir.path() + QStringLiteral("/config-server"), lines);
+            out << "measuring on " << lines << " lines on the server\n";
+            m.server = measure(remote, dir.path() + QStringLiteral("/config-server"), out);
+            out.flush();
+        }
+        runs << m;
         if (lineCount == 0)
             break;
     }
-    for (const auto &[name, r] : runs) {
-        out << "\n" << name << " sale lines, " << Rounds << " rounds each:\n"
-            << "  enter the Sale tab:            " << r.enterTab.text() << "\n"
-            << "    same tables, no window:      " << r.enterTables.text() << "\n"
-            << "  Enter, choose, total shown:    " << r.choose.text() << "\n"
-            << "    totals + addChosenSaleItem:  " << r.chooseRule.text() << "\n"
-            << "  previous bill (navigator):     " << r.prior.text() << "\n"
-            << "    prior() and refresh():       " << r.priorTable.text() << "\n";
+    auto row = [&](const char *label, const Figures &files, const Figures &remote) {
+        out << label << files.text() << "\n";
+        if (withServer)
+            out << "      on the server:             " << remote.text() << "   ("
+                << BenchEngine::ratio(remote.median(), files.median()) << " the median in files)\n";
+    };
+    for (const Measured &m : runs) {
+        out << "\n" << m.name << " sale lines, " << Rounds << " rounds each:\n";
+        row("  enter the Sale tab:            ", m.files.enterTab, m.server.enterTab);
+        row("    same tables, no window:      ", m.files.enterTables, m.server.enterTables);
+        row("  Enter, choose, total shown:    ", m.files.choose, m.server.choose);
+        row("    totals + addChosenSaleItem:  ", m.files.chooseRule, m.server.chooseRule);
+        row("  previous bill (navigator):     ", m.files.prior, m.server.prior);
+        row("    prior() and refresh():       ", m.files.priorTable, m.server.priorTable);
     }
     return 0;
 }

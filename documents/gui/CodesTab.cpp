@@ -168,8 +168,11 @@ void CodesTab::bindTable()
         m_designWidths << (c < 0 || CodeGRD1->isColumnHidden(c) ? 0 : CodeGRD1->columnWidth(c));
     }
     if (codes) {
+        // The count is shown on this tab only (enter() takes it): other tabs
+        // open and search the catalogue too, and a count passes over every
+        // item.
         auto count = [this] {
-            if (!m_searching)
+            if (!m_searching && frame.state.CurrentTab == index())
                 showCount();
         };
         connect(codes, &Table::rowsReset, this, count);

@@ -76,6 +76,23 @@ SaleTab::SaleTab(TStoreForm &w)
 
 SaleTab::~SaleTab() = default;
 
+QStringList SaleTab::tableObjects() const
+{
+    // On a server every table read is a round trip. enter() always shows
+    // bills: the price lists and returns wait until they are chosen (opened
+    // lines of every kind would each be read again at every move of the
+    // shown header: they all follow it), and the bills' lines are opened
+    // once the newest bill is shown, so that they are read once.
+    QStringList objects = TabScreen::tableObjects();
+    if (DocumentRules *r = rules())
+        for (int k = 0; k <= int(DocKind::FromUs); ++k) {
+            objects.removeAll(r->lineTable(DocKind(k))->objectName());
+            if (DocKind(k) != DocKind::Bill)
+                objects.removeAll(r->headerTable(DocKind(k))->objectName());
+        }
+    return objects;
+}
+
 QString SaleTab::languageTable() const { return LanguageTableName; }
 
 bool SaleTab::arabic() const { return m_window.state.MyArabic; }
@@ -384,6 +401,7 @@ void SaleTab::enter()
             h->cancel();
         h->last();
     }
+    openIfClosed(lines());
     SaleSNavClick();
     m_inEnter = false;
     if (isVisible())
@@ -431,6 +449,14 @@ void SaleTab::applyInputMode()
 // ---------------------------------------------------------------------------
 // the kind
 
+void SaleTab::openIfClosed(Table *t)
+{
+    // A table that cannot be opened stays closed and has reported why to
+    // the diagnostics, as the tables opened on entering do.
+    if (t && t->isBound() && !t->isActive())
+        t->open();
+}
+
 void SaleTab::BillPriceClick()
 {
     DocumentRules *r = rules();
@@ -440,7 +466,13 @@ void SaleTab::BillPriceClick()
     // What a user was typing in the kind shown before is kept.
     if (Table *old = r->lineTable(r->saleKind()); old && old->isEditing() && old->isModified() && !old->post())
         reportFailure(old->lastError());
+    // A kind chosen for the first time since entering opens its tables
+    // (see tableObjects); the lines once they follow this kind's header, so
+    // that they are read once (on entering, once the newest is shown).
+    openIfClosed(r->headerTable(k));
     r->selectSaleKind(k);
+    if (!m_inEnter)
+        openIfClosed(r->lineTable(k));
     Label1->setText(BillPrice->items().value(int(k)));
 
     Table *h = header();

@@ -71,6 +71,10 @@ public:
     static const QStringList &lineFields();
 
     // ---- the frame's questions ----------------------------------------
+    // Entering shows bills: their lines are opened once the newest bill is
+    // shown, the other kinds' headers and lines when the user first chooses
+    // one of them (BillPriceClick).
+    QStringList tableObjects() const override;
     void enter() override;
     bool mayLeave() override;
     QString languageTable() const override;
@@ -111,6 +115,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static void openIfClosed(Table *t);
     void buildControls();
     void watchEditorEnd(QAbstractItemDelegate *delegate);
     void connectControls();

@@ -198,6 +198,25 @@ private slots:
         QCOMPARE(t->CodesCount->text(), QStringLiteral("8"));
     }
 
+    // The count belongs to this tab: items stored by another workstation
+    // while another tab was shown (which opened the catalogue itself) are
+    // counted on coming back.
+    void countTakenOnComingBack()
+    {
+        CodesWindow f;
+        QVERIFY(f.open({{QStringLiteral("A1"), QStringLiteral("a")}, {QStringLiteral("B2"), QStringLiteral("b")}}));
+        QCOMPARE(f.tab->CodesCount->text(), QStringLiteral("2"));
+        f.window->GoTab(TStoreForm::SaleTab);
+        QVERIFY(insertRow(*f.session, QStringLiteral("CodeTb"),
+                          {{QStringLiteral("ItemCode"), QStringLiteral("C3")}, {QStringLiteral("Discription"), QStringLiteral("c")}}));
+        f.window->GoTab(TStoreForm::AboutTab);
+        f.window->GoTab(TStoreForm::SaleTab);
+        QVERIFY(f.codes()->isActive());
+        f.window->GoTab(TStoreForm::CodesTab);
+        QCOMPARE(f.window->TNote->currentIndex(), int(TStoreForm::CodesTab));
+        QCOMPARE(f.tab->CodesCount->text(), QStringLiteral("3"));
+    }
+
     // On a catalogue longer than the rows the grid reads at once, the count
     // follows each key typed and each key deleted, and the rows shown are
     // exactly the codes that begin with the text, in order.

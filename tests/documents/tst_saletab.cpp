@@ -133,6 +133,8 @@ private slots:
     void onAccountByUntickingCash();
     void priceListAndReturns_data();
     void priceListAndReturns();
+    void otherKindsOpenWhenChosen_data();
+    void otherKindsOpenWhenChosen();
     void barcodeInput();
     void ctrlDeleteRemovesALine();
     void searchByNumberAndName_data();
@@ -261,6 +263,77 @@ void TestSaleTab::priceListAndReturns()
     QCOMPARE(f.stored(lineTable, "Quantity", "InvoiceNoOne = ? AND ItemCode = 'C3'", key).toDouble(), 3.0);
     // Nothing went to the sale bills.
     QCOMPARE(f.stored("Sales", "count(*)", "1 = 1").toInt(), 0);
+}
+
+void TestSaleTab::otherKindsOpenWhenChosen_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("headers");
+    QTest::addColumn<QString>("lineTable");
+    QTest::newRow("price list") << 1 << "Plists" << "PlistOne";
+    QTest::newRow("back to us") << 2 << "BToUsS" << "BToUsOne";
+    QTest::newRow("back from us") << 3 << "BFromUsS" << "BFrUsOne";
+}
+
+// Entering shows bills and opens their tables alone; a kind chosen opens
+// its own, showing what is stored with its lines under its header, and a
+// line chosen from the catalogue in it is stored there. Entering again
+// closes them again.
+void TestSaleTab::otherKindsOpenWhenChosen()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, headers);
+    QFETCH(QString, lineTable);
+    SaleWindow f;
+    QVERIFY(f.open());
+    QVERIFY(insertRow(*f.session, headers, {{QStringLiteral("InvoiceNo"), 5}, {QStringLiteral("Company"), QStringLiteral("X")}},
+                      f.year));
+    QVERIFY(insertRow(*f.session, lineTable,
+                      {{QStringLiteral("InvoiceNoOne"), 5}, {QStringLiteral("No"), 1}, {QStringLiteral("ItemCode"), QStringLiteral("A1")},
+                       {QStringLiteral("Discription"), QStringLiteral("PEN")}, {QStringLiteral("Quantity"), 1.0},
+                       {QStringLiteral("Rate1"), 200.0}, {QStringLiteral("Amount1"), 200.0}},
+                      f.year));
+    f.window->GoTab(TStoreForm::AboutTab);
+    f.window->GoTab(TStoreForm::SaleTab);
+    DocumentRules *rules = f.dm->documents();
+    Table *h = rules->headerTable(DocKind(kind));
+    Table *l = rules->lineTable(DocKind(kind));
+    QVERIFY(rules->headerTable(DocKind::Bill)->isActive());
+    QVERIFY(rules->lineTable(DocKind::Bill)->isActive());
+    QVERIFY(!h->isActive());
+    QVERIFY(!l->isActive());
+
+    QTest::mouseClick(f.sale->BillPrice->button(kind), Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(f.header(), h);
+    QCOMPARE(f.lines(), l);
+    QVERIFY(h->isActive());
+    QVERIFY(l->isActive());
+    QCOMPARE(h->asInt(QStringLiteral("InvoiceNo")), 5);
+    QCOMPARE(l->master(), h);
+    QCOMPARE(l->recordCount(), 1);
+    QCOMPARE(f.gridText(0, "ItemCode"), QStringLiteral("A1"));
+    QCOMPARE(f.gridText(0, "Discription"), QStringLiteral("PEN"));
+
+    f.newDocument();
+    const int number = h->asInt(QStringLiteral("InvoiceNo"));
+    QVERIFY(number != 5);
+    f.choose(QStringLiteral("B2"));
+    QCOMPARE(f.stored(lineTable, "Discription", "InvoiceNoOne = ? AND ItemCode = 'B2'", {number}).toString(),
+             QStringLiteral("INK"));
+    QCOMPARE(f.stored(lineTable, "count(*)", "InvoiceNoOne = 5").toInt(), 1);
+
+    // Back to bills and to the kind again: its tables stay open, its
+    // document still shown.
+    QTest::mouseClick(f.sale->BillPrice->button(0), Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(f.header(), rules->headerTable(DocKind::Bill));
+    QTest::mouseClick(f.sale->BillPrice->button(kind), Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(h->asInt(QStringLiteral("InvoiceNo")), number);
+
+    f.window->GoTab(TStoreForm::AboutTab);
+    f.window->GoTab(TStoreForm::SaleTab);
+    QCOMPARE(int(f.sale->kind()), 0);
+    QVERIFY(!h->isActive());
+    QVERIFY(!l->isActive());
 }
 
 // Barcode input: Enter on an empty bill opens line 1; a code typed (scanned)
