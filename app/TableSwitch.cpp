@@ -5,6 +5,8 @@
 #include "data/SqlDialect.h"
 #include "data/Table.h"
 
+#include <QSet>
+
 namespace {
 
 // The statement objects the accounts tab seeds with a placeholder row, with
@@ -40,16 +42,34 @@ void rebuildPayCopies(Session &session)
 
 void removeStatementPlaceholders(Session &session, TDbForm &dm)
 {
+    // The placeholders are rare (an accounts tab left them), and these are
+    // the year's document tables every workstation writes to: one read asks
+    // whether any is there, and only the tables that hold one are written.
+    const QString placeholder = QStringLiteral("    ");
+    QStringList present, deletes;
+    QVariantList binds;
     for (const auto &[object, nameColumn] : statementObjects()) {
         Table *t = dm.table(object);
         if (!t || !t->isBound())
             continue;
         const QString name = t->sqlName();
-        if (!name.isEmpty())
-            session.sql.DoSql(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                  .arg(name, session.db.dialect().identifier(nameColumn)),
-                              {QStringLiteral("    ")});
+        if (name.isEmpty())
+            continue;
+        const QString where = QStringLiteral("%1 WHERE %2 = ?").arg(name, session.db.dialect().identifier(nameColumn));
+        present << QStringLiteral("SELECT %1 WHERE EXISTS (SELECT 1 FROM %2)").arg(present.size()).arg(where);
+        deletes << QStringLiteral("DELETE FROM %1").arg(where);
+        binds << placeholder;
     }
+    if (present.isEmpty())
+        return;
+    bool asked = false;
+    QSet<int> holding;
+    for (const QVariant &v : session.sql.column(present.join(QStringLiteral(" UNION ALL ")), binds, &asked))
+        holding.insert(v.toInt());
+    // A question that failed is in the log; every table is then cleared.
+    for (int i = 0; i < deletes.size(); ++i)
+        if (!asked || holding.contains(i))
+            session.sql.DoSql(deletes[i], {placeholder});
 }
 
 QStringList open(TDbForm &dm, const QStringList &objects)

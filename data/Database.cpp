@@ -41,17 +41,13 @@ Database::Database() { connectTo(QString()); }
 void Database::connectTo(const QString &server)
 {
     if (m_db.isValid()) {
-        for (Table *t : std::as_const(m_tables))
-            t->forgetStatements();
-        m_existsQueries.clear();
-        m_schemaQuery.reset();
+        forgetPrepared();
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
     }
     m_aliases.clear();
-    m_existsQueries.clear();
-    m_schemaQuery.reset();
+    forgetPrepared();
     m_broken = false;
     m_commitInDoubt = false;
     m_server = server;
@@ -154,10 +150,7 @@ Database::~Database()
 {
     while (m_depth > 0)
         rollback();
-    for (Table *t : std::as_const(m_tables))
-        t->forgetStatements();
-    m_existsQueries.clear();
-    m_schemaQuery.reset();
+    forgetPrepared();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -220,10 +213,7 @@ bool Database::reconnect()
         return false;
     m_reconnecting = true;
     // Statements prepared on the old connection do not exist on the new one.
-    m_existsQueries.clear();
-    m_schemaQuery.reset();
-    for (Table *t : std::as_const(m_tables))
-        t->forgetStatements();
+    forgetPrepared();
     m_aliases.clear();
     m_db.close();
     if (!m_db.open()) {
@@ -464,6 +454,44 @@ bool Database::tableExists(const TableRef &ref)
     const bool found = q.exec() && q.next();
     q.finish();
     return found;
+}
+
+void Database::forgetPrepared()
+{
+    for (Table *t : std::as_const(m_tables))
+        t->forgetStatements();
+    m_existsQueries.clear();
+    m_schemaQuery.reset();
+    m_kept.clear();
+}
+
+QSqlQuery *Database::runKept(const QString &sql, const QVariantList &values, QSqlError *error)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto it = m_kept.find(sql);
+        const bool kept = it != m_kept.end();
+        if (!kept) {
+            if (m_kept.size() >= MaxKept)
+                m_kept.clear();
+            QSqlQuery q(m_db);
+            q.setForwardOnly(true);
+            if (!q.prepare(sql)) {
+                *error = q.lastError();
+                return nullptr;
+            }
+            it = m_kept.insert(sql, q);
+        }
+        QSqlQuery &q = it.value();
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i]);
+        if (q.exec())
+            return &q;
+        *error = q.lastError();
+        m_kept.erase(it);
+        if (!kept)
+            return nullptr;
+    }
+    return nullptr;
 }
 
 namespace {

@@ -155,6 +155,14 @@ public:
     QString sqlName(const TableRef &ref, bool createFile = false);
 
     bool tableExists(const TableRef &ref);
+
+    // Runs a statement with values on a statement prepared once per
+    // connection and kept by its text, so that the questions asked on every
+    // tab switch or line are not prepared anew each time. The statement is
+    // returned for reading, and the caller finishes it; nullptr when it
+    // failed, with the engine's error in *error. A kept statement that fails
+    // is prepared afresh once (the schema may have changed under it).
+    QSqlQuery *runKept(const QString &sql, const QVariantList &values, QSqlError *error);
     // Whether a database file holds a table, without attaching it.
     static bool fileHoldsTable(const QString &file, const QString &table);
     // Opens `file` on its own, read-only, and tells whether it is missing,
@@ -211,6 +219,9 @@ private:
     QHash<QString, QString> m_aliases;   // canonical file path -> schema alias
     QHash<QString, QSqlQuery> m_existsQueries;   // on a server: schema -> prepared existence check
     std::unique_ptr<QSqlQuery> m_schemaQuery;     // on a server: prepared check that a schema exists
+    QHash<QString, QSqlQuery> m_kept;            // runKept's statements, by SQL text
+    static constexpr int MaxKept = 64;
+    void forgetPrepared();
     int m_nextAlias = 1;
     int m_depth = 0;
     QList<bool> m_wrote;   // per open level: whether anything was written

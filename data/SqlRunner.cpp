@@ -53,30 +53,70 @@ struct StatementFence {
 
 } // namespace
 
-static bool prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &values)
-{
-    if (sql.trimmed().isEmpty())
-        return false;
-    // A statement without values runs as it is: a server engine cannot
-    // prepare DDL.
-    if (values.isEmpty())
-        return q.exec(sql);
-    if (!q.prepare(sql))
-        return false;
-    for (const auto &v : values)
-        q.addBindValue(v);
-    return q.exec();
-}
+namespace {
+
+// One statement run for the runner: with values it runs on the
+// connection's kept statement for its text; without, as it is (a server
+// engine cannot prepare DDL). The statement is finished when the runner
+// is done with it, so that no read lock outlives the call.
+class Statement {
+public:
+    Statement(Database &db, const QString &sql, const QVariantList &values) : m_own(db.connection())
+    {
+        if (sql.trimmed().isEmpty()) {
+            m_error = QStringLiteral("empty statement");
+            return;
+        }
+        if (values.isEmpty()) {
+            m_own.setForwardOnly(true);
+            if (m_own.exec(sql))
+                m_q = &m_own;
+            else
+                m_sqlError = m_own.lastError();
+        } else {
+            m_q = db.runKept(sql, values, &m_sqlError);
+        }
+        if (!m_q && m_error.isEmpty())
+            m_error = m_sqlError.text();
+    }
+    ~Statement()
+    {
+        if (m_q)
+            m_q->finish();
+    }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    bool ran() const { return m_q; }
+    QSqlQuery &query() { return *m_q; }
+    const QSqlError &sqlError() const { return m_sqlError; }
+    const QString &error() const { return m_error; }
+
+private:
+    QSqlQuery m_own;
+    QSqlQuery *m_q = nullptr;
+    QSqlError m_sqlError;
+    QString m_error;
+};
+
+} // namespace
 
 bool SqlRunner::DoSql(const QString &sql, const QVariantList &values)
 {
     StatementFence fence(m_db);
-    QSqlQuery q(m_db.connection());
-    const bool ok = prepareAndRun(q, sql, values);
+    bool ok = false;
+    QString error;
+    QSqlError sqlError;
+    {
+        Statement st(m_db, sql, values);
+        ok = st.ran();
+        error = st.error();
+        sqlError = st.sqlError();
+    }
     fence.done(ok);
     if (ok)
         return true;
-    fail(sql, q.lastError().isValid() ? q.lastError().text() : QStringLiteral("empty statement"), lost(q.lastError()));
+    fail(sql, error, lost(sqlError));
     return false;
 }
 
@@ -92,13 +132,21 @@ bool SqlRunner::lost(const QSqlError &e) const
 QVariant SqlRunner::scalar(const QString &sql, const QVariantList &values)
 {
     StatementFence fence(m_db);
-    QSqlQuery q(m_db.connection());
-    q.setForwardOnly(true);
-    const bool ran = prepareAndRun(q, sql, values);
-    const QVariant v = ran && q.next() ? q.value(0) : QVariant();
+    QVariant v;
+    bool ran = false;
+    QString error;
+    QSqlError sqlError;
+    {
+        Statement st(m_db, sql, values);
+        ran = st.ran();
+        if (ran && st.query().next())
+            v = st.query().value(0);
+        error = st.error();
+        sqlError = st.sqlError();
+    }
     fence.done(ran);
     if (!ran) {
-        fail(sql, q.lastError().text(), lost(q.lastError()));
+        fail(sql, error, lost(sqlError));
         return {};
     }
     return v;
@@ -107,18 +155,24 @@ QVariant SqlRunner::scalar(const QString &sql, const QVariantList &values)
 QVariantList SqlRunner::column(const QString &sql, const QVariantList &values, bool *ok)
 {
     StatementFence fence(m_db);
-    QSqlQuery q(m_db.connection());
-    q.setForwardOnly(true);
-    const bool ran = prepareAndRun(q, sql, values);
+    QVariantList out;
+    bool ran = false;
+    QString error;
+    QSqlError sqlError;
+    {
+        Statement st(m_db, sql, values);
+        ran = st.ran();
+        if (ran)
+            while (st.query().next())
+                out << st.query().value(0);
+        error = st.error();
+        sqlError = st.sqlError();
+    }
     if (ok)
         *ok = ran;
-    QVariantList out;
-    if (ran)
-        while (q.next())
-            out << q.value(0);
     fence.done(ran);
     if (!ran) {
-        fail(sql, q.lastError().text(), lost(q.lastError()));
+        fail(sql, error, lost(sqlError));
         return {};
     }
     return out;

@@ -540,6 +540,8 @@ int Table::recordCount() const
     if (!m_moreBefore && !m_moreAfter)
         return int(m_rows.size()) - pending;
     // Not every row is read: the storage counts them.
+    if (m_countKept >= 0)
+        return m_countKept;
     Table &self = const_cast<Table &>(*this);
     QVariantList binds;
     bool ok = true;
@@ -553,8 +555,11 @@ int Table::recordCount() const
     QSqlQuery *q = self.runStatement(sql, binds, true);
     if (!q)
         return int(m_rows.size()) - pending;
-    const int n = q->next() ? q->value(0).toInt() : int(m_rows.size()) - pending;
+    const bool counted = q->next();
+    const int n = counted ? q->value(0).toInt() : int(m_rows.size()) - pending;
     q->finish();
+    if (counted)
+        m_countKept = n;
     return n;
 }
 
@@ -700,7 +705,7 @@ bool Table::locateInStorage(const QList<int> &cols, const QVariantList &wanted, 
         for (int i = 0; i < cols.size(); ++i)
             stored << FieldValue::toStored(m_def.columns[cols[i]], wanted[i]);
         const QString from = fromLeadingValues(stored, binds);
-        if (!readRows(from, binds, false, FirstPageRows, &rows, &more))
+        if (!readRows(from, binds, false, screenRows(), &rows, &more))
             return false;
         for (int i = 0; i < cols.size() && !rows.isEmpty(); ++i)
             if (FieldValue::compare(rows.first().values.value(cols[i]), wanted[i]) != 0)
@@ -741,7 +746,7 @@ bool Table::locateInStorage(const QList<int> &cols, const QVariantList &wanted, 
             // The row was read under the filter and link as they stand, so
             // it starts the new window as it is: no second read of it.
             QList<Row> after;
-            ok = readBeside(rows.first(), true, FirstPageRows - 1, &after, &more);
+            ok = readBeside(rows.first(), true, screenRows() - 1, &after, &more);
             if (ok) {
                 rows << std::move(after);
                 startWindowAt(std::move(rows), more);

@@ -202,6 +202,11 @@ public:
     bool fetchMore();     // the page after the window
     bool fetchBefore();   // the page before it
     bool fetchAll();
+    // A view tells how many rows one screen of it shows: opening, a master
+    // move or a far locate then read that many (the most any view asked
+    // for), not more than a screen's worth of values.
+    void noteScreenRows(int rows);
+    int screenRows() const { return m_screenRows > 0 ? m_screenRows : FirstPageRows; }
     // The cursor is on the last row of the table.
     bool atLastRow() const { return m_cur >= 0 && m_cur == int(m_rows.size()) - 1 && !m_moreAfter; }
     int currentRow() const { return m_cur; }
@@ -474,9 +479,11 @@ private:
 
     State m_state = State::Inactive;
     static constexpr int PageRows = 100;
-    // What opening, a master move or a far locate reads: about one screen of
-    // a grid. A view scrolling on reads PageRows at a time.
+    // What opening, a master move or a far locate reads when no view has
+    // told its screen: about one screen of a grid. A view scrolling on
+    // reads PageRows at a time.
     static constexpr int FirstPageRows = 40;
+    int m_screenRows = 0;   // what the views asked for; 0 until one does
     static constexpr int MaxStatements = 24;
     QHash<QString, QSqlQuery> m_statements;   // by SQL text
     bool m_knownToExist = false;   // the bound table was found since the last bind
@@ -486,6 +493,10 @@ private:
     // settled by the first read above it.
     bool m_moreBefore = false;
     bool m_moreAfter = false;    // and after it
+    // The storage's count of the rows shown, kept from one change of the
+    // rows or the state to the next: screens ask for it on each of the
+    // signals one opening sends.
+    mutable int m_countKept = -1;
     int m_cur = -1;
     bool m_bof = true;
     bool m_eof = true;

@@ -134,6 +134,7 @@ void Table::beginSilentReset()
 
 void Table::notifyAboutToReset()
 {
+    m_countKept = -1;
     if (!viewsLive())
         return beginSilentReset();
     emit rowsAboutToReset();
@@ -147,6 +148,7 @@ void Table::notifyReset()
 
 void Table::notifyAboutToInsert(int row, int count)
 {
+    m_countKept = -1;
     if (!viewsLive())
         return beginSilentReset();
     emit rowsAboutToBeInserted(row, row + count - 1);
@@ -160,6 +162,7 @@ void Table::notifyInserted(int row, int count)
 
 void Table::notifyAboutToRemove(int row)
 {
+    m_countKept = -1;
     if (!viewsLive())
         return beginSilentReset();
     emit rowsAboutToBeRemoved(row, row);
@@ -186,6 +189,7 @@ void Table::notifyMoved(int from, int to)
 
 void Table::notifyRowChanged(int row)
 {
+    m_countKept = -1;
     if (!viewsLive()) {
         m_changedWhileDisabled = true;
         return;
@@ -205,6 +209,7 @@ void Table::notifyCurrent()
 
 void Table::setState(State s)
 {
+    m_countKept = -1;
     if (m_state == s)
         return;
     m_state = s;

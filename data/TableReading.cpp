@@ -400,6 +400,7 @@ bool Table::readRows(const QString &extra, const QVariantList &extraBinds, bool 
 
 bool Table::load(const QVariantList &around)
 {
+    m_countKept = -1;
     m_link = computeLink();
     m_moreBefore = m_moreAfter = false;
     QList<Row> rows;
@@ -411,10 +412,15 @@ bool Table::load(const QVariantList &around)
         if (found)
             return loadAround(std::move(anchor));
     }
-    if (!readRows(QString(), {}, false, FirstPageRows, &rows, &m_moreAfter))
+    if (!readRows(QString(), {}, false, screenRows(), &rows, &m_moreAfter))
         return false;
     m_rows = std::move(rows);
     return true;
+}
+
+void Table::noteScreenRows(int rows)
+{
+    m_screenRows = std::clamp(std::max(rows, m_screenRows), 1, PageRows);
 }
 
 bool Table::loadAround(Row anchor)
@@ -432,10 +438,11 @@ bool Table::loadAround(Row anchor)
 
 bool Table::loadLastPage()
 {
+    m_countKept = -1;
     m_link = computeLink();
     QList<Row> rows;
     bool more = false;
-    if (!readRows(QString(), {}, true, FirstPageRows, &rows, &more))
+    if (!readRows(QString(), {}, true, screenRows(), &rows, &more))
         return false;
     m_rows = std::move(rows);
     m_moreBefore = more;

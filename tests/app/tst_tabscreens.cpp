@@ -103,6 +103,52 @@ private slots:
         QCOMPARE(storedCodes(f, QStringLiteral("A1")), 1);
     }
 
+    // The accounts tab leaves placeholder rows (a blank name) in the year's
+    // document tables; the next tab switch takes them away, and only them:
+    // the tables holding none and every real row are left as they are.
+    void tabSwitchRemovesOnlyStatementPlaceholders()
+    {
+        MainWindowFixture f;
+        QVERIFY(f.start());
+        Database &db = f.session->db;
+        const QString blank = QStringLiteral("    ");
+        struct Seed {
+            const char *table;
+            const char *columns;
+            QVariantList values;
+        };
+        const QList<Seed> seeds = {
+            {"Sales", "InvoiceNo, Company", {1, blank}},
+            {"Sales", "InvoiceNo, Company", {2, QStringLiteral("O'Brien")}},
+            {"Pay", "No1, Name", {QStringLiteral("1"), blank}},
+            {"Pay", "No1, Name", {QStringLiteral("2"), QStringLiteral("Ali")}},
+            {"Credit", "No1, Name", {QStringLiteral("1"), QStringLiteral("Ali")}},
+            {"Olddept", "No1, Name", {3, blank}},
+        };
+        for (const Seed &s : seeds) {
+            QVERIFY(f.session->sql.DoSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?)")
+                                             .arg(db.sqlName(db.year(QLatin1String(s.table))), QLatin1String(s.columns)),
+                                         s.values));
+        }
+        auto names = [&](const char *table, const char *column) {
+            QStringList out;
+            for (const QVariant &v : f.session->sql.column(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1")
+                                                                .arg(QLatin1String(column), db.sqlName(db.year(QLatin1String(table))))))
+                out << v.toString();
+            return out;
+        };
+        const QStringList oldDebts = names("Olddept", "Name");
+        f.window->GoTab(TStoreForm::NamesTab);
+        QCOMPARE(names("Sales", "Company"), QStringList{QStringLiteral("O'Brien")});
+        QCOMPARE(names("Pay", "Name"), QStringList{QStringLiteral("Ali")});
+        QCOMPARE(names("Credit", "Name"), QStringList{QStringLiteral("Ali")});
+        QStringList oldDebtsLeft = oldDebts;
+        oldDebtsLeft.removeAll(blank);
+        QCOMPARE(oldDebtsLeft.size(), oldDebts.size() - 1);
+        QCOMPARE(names("Olddept", "Name"), oldDebtsLeft);
+        QVERIFY(f.window->SqlErrorMemo->toPlainText().isEmpty());
+    }
+
     // The interface dump describes every screen, the pages not shown too,
     // with radio items as "items" and grid column titles as "columns".
     void dumpDescribesEveryScreen()

@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
 
 // ---- GridModel ------------------------------------------------------------
@@ -193,6 +194,24 @@ DbGrid::DbGrid(const QString &name, QWidget *parent) : QTableView(parent)
     verticalHeader()->setMinimumWidth(24);
 }
 
+void DbGrid::tellScreenRows()
+{
+    Table *table = m_model ? m_model->table() : nullptr;
+    const int rowHeight = std::max(1, verticalHeader()->defaultSectionSize());
+    const int height = viewport()->height();
+    // A grid not laid out yet says nothing. One row more than fit, so that
+    // the last row drawn is whole and the view does not ask for the next
+    // page at once.
+    if (table && isVisible() && height > rowHeight)
+        table->noteScreenRows((height + rowHeight - 1) / rowHeight + 1);
+}
+
+void DbGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    tellScreenRows();
+}
+
 void DbGrid::setTable(Table *table, const QStringList &fields)
 {
     // Screens hand the grid its table again on every entry. The model
@@ -224,6 +243,7 @@ void DbGrid::setTable(Table *table, const QStringList &fields)
     connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, changing);
     setModel(m_model);
     delete oldSelection;
+    tellScreenRows();
     delete old;
     reapplyColumnTitles(this);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, changed);

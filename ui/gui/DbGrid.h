@@ -74,9 +74,13 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void report();
+    // Tells the table how many rows fill the grid, so that it reads no more
+    // than a screen when it opens or jumps.
+    void tellScreenRows();
 
     GridModel *m_model = nullptr;
     QStringList m_fields;   // as asked of setTable
