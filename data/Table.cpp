@@ -59,8 +59,22 @@ void Table::setDefinition(const TableDef &def)
 {
     if (isActive())
         close();
+    takeDefinition(def);
+}
+
+void Table::takeDefinition(const TableDef &def)
+{
     m_def = def;
     m_hasDef = true;
+    m_keyIndexes.clear();
+    for (const auto &k : m_def.primaryKey) {
+        const int i = m_def.columnIndex(k);
+        if (i < 0) {
+            m_keyIndexes.clear();
+            break;
+        }
+        m_keyIndexes << i;
+    }
 }
 
 bool Table::bind(const TableRef &ref)
@@ -95,8 +109,7 @@ bool Table::bind(const TableRef &ref, const TableDef &def)
     if (isActive())
         return false;
     m_ref = ref;
-    m_def = def;
-    m_hasDef = true;
+    takeDefinition(def);
     m_link = Link();
     forgetStatements();
     return true;

@@ -412,7 +412,7 @@ private:
     int rowOfKey(const QVariantList &key) const;   // -1 when not among the rows
     // The identity a row written with `values` has (primary-key tables).
     QVariantList keyOfValues(const QVariantList &storedValues) const;
-    Row readRow(const QSqlQuery &q, int keyColumns) const;
+    Row readRow(const QSqlQuery &q) const;
     // Runs `sql` with `binds` on the statement prepared for that text (kept
     // for the next question of the same shape); nullptr, the error set, when
     // it fails. The caller reads it, then calls finish() on it. fewRows:
@@ -476,6 +476,10 @@ private:
     TableRef m_ref;
     TableDef m_def;
     bool m_hasDef = false;
+    // The key's columns by index, when every key column is one of the
+    // table's; empty when the engine's row identity stands in for a key.
+    QList<int> m_keyIndexes;
+    void takeDefinition(const TableDef &def);
 
     State m_state = State::Inactive;
     static constexpr int PageRows = 100;

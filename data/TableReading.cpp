@@ -16,15 +16,7 @@
 // ---------------------------------------------------------------------------
 // reading
 
-bool Table::keyedByPrimary() const
-{
-    if (m_def.primaryKey.isEmpty())
-        return false;
-    for (const auto &k : m_def.primaryKey)
-        if (m_def.columnIndex(k) < 0)
-            return false;
-    return true;
-}
+bool Table::keyedByPrimary() const { return !m_keyIndexes.isEmpty(); }
 
 QStringList Table::identityColumns() const
 {
@@ -97,7 +89,11 @@ QVariantList Table::rowKeyAt(int row) const
 
 QString Table::selectList() const
 {
-    QStringList cols = identityColumns();
+    // A table keyed by its own columns finds its key among them; the
+    // engine's row identity is read first only for a table without a key.
+    QStringList cols;
+    if (!keyedByPrimary())
+        cols << m_db.dialect().rowIdentityColumn();
     for (const auto &c : m_def.columns)
         cols << m_db.dialect().identifier(c.name);
     return cols.join(QStringLiteral(", "));
@@ -252,16 +248,30 @@ bool Table::readBeside(const Row &anchor, bool after, int limit, QList<Row> *row
     return true;
 }
 
-Table::Row Table::readRow(const QSqlQuery &q, int keyColumns) const
+Table::Row Table::readRow(const QSqlQuery &q) const
 {
     Row r;
-    const int k = keyColumns;
-    for (int i = 0; i < k; ++i)
-        r.key << (q.isNull(i) ? QVariant() : q.value(i));
+    const bool keyed = keyedByPrimary();
+    const int k = keyed ? 0 : 1;
+    // Each value is asked of the query once; a null reads as an invalid
+    // variant, as the rows hold it.
+    auto stored = [&q](int i) {
+        QVariant v = q.value(i);
+        return v.isNull() ? QVariant() : v;
+    };
+    if (keyed) {
+        // The key as stored, not as shown: it is bound back to find the row.
+        for (int i : m_keyIndexes)
+            r.key << stored(i);
+    } else {
+        r.key << stored(0);
+    }
     const int n = int(m_def.columns.size());
     r.values.reserve(n);
-    for (int i = 0; i < n; ++i)
-        r.values << (q.isNull(i + k) ? QVariant() : FieldValue::fromStored(m_def.columns[i], q.value(i + k)));
+    for (int i = 0; i < n; ++i) {
+        const QVariant v = stored(i + k);
+        r.values << (v.isValid() ? FieldValue::fromStored(m_def.columns[i], v) : QVariant());
+    }
     return r;
 }
 
@@ -381,7 +391,6 @@ bool Table::readRows(const QString &extra, const QVariantList &extraBinds, bool 
     QSqlQuery *q = runStatement(sql, binds, limit >= 0);
     if (!q)
         return false;
-    const int keyColumns = keyedByPrimary() ? int(m_def.primaryKey.size()) : 1;
     if (limit >= 0)
         rows->reserve(limit);
     while (q->next()) {
@@ -389,7 +398,7 @@ bool Table::readRows(const QString &extra, const QVariantList &extraBinds, bool 
             *more = true;
             break;
         }
-        *rows << readRow(*q, keyColumns);
+        *rows << readRow(*q);
     }
     // A statement left part read would hold the engine's read lock.
     q->finish();
@@ -564,7 +573,7 @@ bool Table::fetchRow(const QVariantList &key, bool withWhere, Row *row, bool *fo
         return false;
     if (q->next()) {
         *found = true;
-        *row = readRow(*q, keyedByPrimary() ? int(m_def.primaryKey.size()) : 1);
+        *row = readRow(*q);
     }
     q->finish();
     return true;

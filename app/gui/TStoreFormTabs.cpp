@@ -77,6 +77,10 @@ void TStoreForm::TNoteChange()
         m_currentTab = OptionsTab;
     }
     state.CurrentTab = tab;
+    // Only the page shown has its updates on: switching pages then walks the
+    // two pages concerned instead of every widget of every tab.
+    for (TabScreen *s : panels)
+        s->setUpdatesEnabled(s->index() == tab);
     // The telephone box and the party it follows belong to the screens
     // that show one.
     PhoneED->setVisible(false);
