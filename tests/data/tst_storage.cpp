@@ -48,6 +48,36 @@ private slots:
         QCOMPARE(spy.count(), 2);
     }
 
+    // Statements with values are kept per connection by their text. A kept
+    // statement must read the table as it is now (dropped and made again
+    // with other columns), leave no read open behind it (the table can be
+    // dropped right after a read of one row of many), and a statement that
+    // failed must work once its table exists.
+    void keptStatementsFollowTheTablesAsTheyAreNow()
+    {
+        DataDirFixture fx({2025});
+        Session &s = *fx.session;
+        const QString schema = name(s, 2025, "Sales").section(QLatin1Char('.'), 0, 0);
+        const QString table = schema + QStringLiteral(".kept_t");
+        const QString read = QStringLiteral("SELECT x FROM %1 WHERE k >= ? ORDER BY k").arg(table);
+
+        QCOMPARE(s.sql.scalar(read, {1}), QVariant());
+        QCOMPARE(s.sql.log().size(), 1);
+        QVERIFY(s.sql.DoSql(QStringLiteral("CREATE TABLE %1 (k integer, x integer)").arg(table)));
+        for (int k = 1; k <= 3; ++k)
+            QVERIFY(s.sql.DoSql(QStringLiteral("INSERT INTO %1 (k, x) VALUES (?, ?)").arg(table), {k, 10 * k}));
+        QCOMPARE(s.sql.scalar(read, {1}).toInt(), 10);
+        QCOMPARE(s.sql.scalar(read, {2}).toInt(), 20);
+
+        QVERIFY(s.sql.DoSql(QStringLiteral("DROP TABLE %1").arg(table)));
+        QVERIFY(s.sql.DoSql(QStringLiteral("CREATE TABLE %1 (note text, x text, k integer)").arg(table)));
+        QVERIFY(s.sql.DoSql(QStringLiteral("INSERT INTO %1 (note, x, k) VALUES (?, ?, ?)").arg(table),
+                            {QStringLiteral("n"), QStringLiteral("O'Brien"), 1}));
+        QCOMPARE(s.sql.scalar(read, {1}).toString(), QStringLiteral("O'Brien"));
+        QVERIFY(s.sql.DoSql(QStringLiteral("DROP TABLE %1").arg(table)));
+        QCOMPARE(s.sql.log().size(), 1);
+    }
+
     void hostileNamesAreStoredAndFoundVerbatim()
     {
         DataDirFixture fx;

@@ -217,6 +217,46 @@ private slots:
         QCOMPARE(f.tab->CodesCount->text(), QStringLiteral("3"));
     }
 
+    void gridIsFilledFromOneScreenRead_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("small window") << QSize(900, 560);
+        QTest::newRow("tall window") << QSize(1100, 1400);
+    }
+    // Opening the catalogue reads what one screen of the grid shows, not a
+    // fixed number of rows: on any window the grid is filled to its bottom
+    // (the rows read reach past the last one drawn), and scrolling down
+    // still brings every item, in order.
+    void gridIsFilledFromOneScreenRead()
+    {
+        QFETCH(QSize, window);
+        QList<QStringList> items;
+        for (int i = 0; i < 150; ++i)
+            items << QStringList{QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("c")};
+        CodesWindow f;
+        f.startSize = window;
+        QVERIFY(f.open(items));
+        QApplication::processEvents();
+        DbGrid *grid = f.tab->CodeGRD1;
+        Table *codes = f.codes();
+        const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+        const int fit = (grid->viewport()->height() + rowHeight - 1) / rowHeight;
+        // Reopened on entering again: a fresh read, sized by the grid.
+        f.window->GoTab(TStoreForm::NamesTab);
+        f.window->GoTab(TStoreForm::CodesTab);
+        QVERIFY2(codes->loadedRowCount() > fit, qPrintable(QStringLiteral("%1 rows read, %2 fit").arg(codes->loadedRowCount()).arg(fit)));
+        QVERIFY(codes->loadedRowCount() <= fit + 2);
+        QVERIFY(grid->model()->rowCount() * rowHeight >= grid->viewport()->height());
+        grid->scrollToBottom();
+        while (grid->model()->canFetchMore(QModelIndex())) {
+            grid->model()->fetchMore(QModelIndex());
+            grid->scrollToBottom();
+        }
+        QCOMPARE(grid->model()->rowCount(), 150);
+        for (int r = 0; r < 150; ++r)
+            QCOMPARE(codes->valueAt(r, QStringLiteral("ItemCode")).toString(), QStringLiteral("C%1").arg(r, 3, 10, QLatin1Char('0')));
+    }
+
     // On a catalogue longer than the rows the grid reads at once, the count
     // follows each key typed and each key deleted, and the rows shown are
     // exactly the codes that begin with the text, in order.
