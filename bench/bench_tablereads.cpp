@@ -117,7 +117,9 @@ int measure(const QString &dataPath)
         out << "cannot bind " << dataPath << "\n";
         return 1;
     }
-    const QList<Table *> saleTab{dm.SaleSTable, dm.SaleOneTable, dm.SaleOneTable1, dm.CodeTable, dm.NameSTable};
+    // The table objects entering the Sale tab opens (bench_saletab times the
+    // tab itself: these, the bill kind chosen, the newest bill and its lines).
+    const QList<Table *> saleTab{dm.AddressTable, dm.CodeTable, dm.SaleSTable, dm.SaleOneTable, dm.SaleOneTable1};
     const int bills = s.sql.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(s.db.sqlName(s.db.year(QStringLiteral("Sales"))))).toInt();
     out << "  bills " << bills << ", lines "
         << s.sql.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(s.db.sqlName(s.db.year(QStringLiteral("SaleOne"))))).toInt()
@@ -150,7 +152,7 @@ int measure(const QString &dataPath)
     const QString sales = s.db.sqlName(s.db.year(QStringLiteral("Sales")));
     const QString saleOne = s.db.sqlName(s.db.year(QStringLiteral("SaleOne")));
     const QString codes = s.db.sqlName(s.db.shared(QStringLiteral("CodeTb")));
-    const QString names = s.db.sqlName(s.db.shared(QStringLiteral("Names")));
+    const QString addresses = s.db.sqlName(s.db.shared(QStringLiteral("Address")));
     // Each statement is prepared once and kept, and its screen read the way
     // a table object reads one: on a server a statement prepared afresh
     // costs two more round trips (prepare, deallocate) than the read itself.
@@ -186,7 +188,7 @@ int measure(const QString &dataPath)
         screen(QStringLiteral("SELECT * FROM %1 WHERE InvoiceNoOne = ? ORDER BY InvoiceNoOne, No, ItemCode").arg(saleOne), {1});
         screen(QStringLiteral("SELECT * FROM %1 ORDER BY InvoiceNoOne, No, ItemCode").arg(saleOne), {});
         screen(QStringLiteral("SELECT * FROM %1 ORDER BY ItemCode").arg(codes), {});
-        screen(QStringLiteral("SELECT * FROM %1 ORDER BY Name").arg(names), {});
+        screen(QStringLiteral("SELECT * FROM %1 ORDER BY Name, Telno1").arg(addresses), {});
     });
     out << "  " << engine << " the same five screens:   " << directOpen.text() << "\n";
     int b = 1;

@@ -101,7 +101,35 @@ bool PgServer::start()
                          serverOptions(),
                          QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("30")});
     }
+    if (m_running)
+        startWatchdog();
     return m_running;
+}
+
+void PgServer::startWatchdog()
+{
+    // A process killed at a test's time-out never runs the destructor: its
+    // server would go on running, holding memory and a port, and its folder
+    // would stay. The watchdog waits for the owner to end and then stops
+    // the server and removes the folder (both long gone after a normal end).
+    const QString script = QStringLiteral(
+        "while kill -0 \"$1\" 2>/dev/null; do sleep 1; done; "
+        "if [ -f \"$3/postmaster.pid\" ]; then "
+        "if [ -n \"$5\" ]; then runuser -u \"$5\" -- \"$2\" -D \"$3\" stop -m immediate -w; "
+        "else \"$2\" -D \"$3\" stop -m immediate -w; fi; fi >/dev/null 2>&1; "
+        "rm -rf -- \"$4\"");
+    const qint64 owner = m_owner > 0 ? m_owner : QCoreApplication::applicationPid();
+    QProcess watchdog;
+    watchdog.setProgram(QStringLiteral("sh"));
+    watchdog.setArguments({QStringLiteral("-c"), script, QStringLiteral("morvane-pg-watchdog"), QString::number(owner),
+                           QDir(binDir()).filePath(QStringLiteral("pg_ctl")), m_dir->path() + QStringLiteral("/data"),
+                           m_dir->path(), m_asPostgres ? QStringLiteral("postgres") : QString()});
+    // Not on the test's own output: whatever reads it (CTest) would wait
+    // for the watchdog as well.
+    watchdog.setStandardInputFile(QProcess::nullDevice());
+    watchdog.setStandardOutputFile(QProcess::nullDevice());
+    watchdog.setStandardErrorFile(QProcess::nullDevice());
+    watchdog.startDetached();
 }
 
 QString PgServer::serverOptions() const

@@ -7,7 +7,9 @@
 // A throwaway PostgreSQL server for one test run: initdb and pg_ctl in a
 // temporary folder, a private port and a socket in that folder, nothing
 // listening on the network. Run as root (as CI does), the server runs as the
-// user postgres. Stopped and removed when the object goes.
+// user postgres. Stopped and removed when the object goes; when the process
+// that started it ends without stopping it (killed at a time-out, crashed),
+// a watchdog started with it stops it and removes its folder.
 class PgServer {
 public:
     PgServer();
@@ -23,6 +25,9 @@ public:
     // A server that syncs every commit to disk as a shop's server does
     // (benchmarks); tests run without syncing. Set before start().
     void setDurable(bool durable) { m_durable = durable; }
+    // The process whose end stops the server (this one by default). Set
+    // before start().
+    void setOwner(qint64 pid) { m_owner = pid; }
     bool start();
     void stop();
     bool isRunning() const { return m_running; }
@@ -43,12 +48,14 @@ public:
 private:
     QString serverOptions() const;
     bool run(const QString &program, const QStringList &args, QString *output = nullptr);
+    void startWatchdog();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     int m_port = 0;
     bool m_running = false;
     bool m_asPostgres = false;
     bool m_durable = false;
+    qint64 m_owner = 0;
     QString m_user;
     QString m_error;
 };
