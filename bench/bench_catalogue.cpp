@@ -126,6 +126,13 @@ void settle()
     return t.nsecsElapsed() / 1e6 + (n < 0 ? 1 : 0);
 }
 
+// The bare query of showing the tab, apart, so that a profiler can count
+// it alone.
+[[gnu::noinline]] double sqlFirstScreen(Session &s)
+{
+    return sqlScreen(s, QString());
+}
+
 QString figures(const Stats &s, int decimals)
 {
     return QStringLiteral("%1 / %2 / %3 ms").arg(s.min, 0, 'f', decimals).arg(s.median, 0, 'f', decimals).arg(s.max, 0, 'f', decimals);
@@ -196,7 +203,7 @@ void run(QTextStream &out, int items)
         const double handler = t.nsecsElapsed() / 1e6;
         show << handler;
         showPainted << handler + paintAfter();
-        showSql << sqlScreen(session, QString());
+        showSql << sqlFirstScreen(session);
     }
     line(out, items, QStringLiteral("show tab"), show, showPainted, showSql, tab->CodesCount->text().toInt());
 

@@ -47,6 +47,7 @@ void Database::connectTo(const QString &server)
         QSqlDatabase::removeDatabase(m_connectionName);
     }
     m_aliases.clear();
+    m_schemaOfPath.clear();
     forgetPrepared();
     m_broken = false;
     m_commitInDoubt = false;
@@ -215,6 +216,7 @@ bool Database::reconnect()
     // Statements prepared on the old connection do not exist on the new one.
     forgetPrepared();
     m_aliases.clear();
+    m_schemaOfPath.clear();
     m_db.close();
     if (!m_db.open()) {
         m_lastError = m_db.lastError().text();
@@ -355,9 +357,15 @@ QString Database::schemaFor(const QString &file, bool createFile)
         return workingSchema();
     if (m_dataPath.isEmpty() && !QFileInfo(file).isAbsolute())
         return {};
-    const QString key = canonical(file);
-    if (auto it = m_aliases.constFind(key); it != m_aliases.constEnd())
+    // Every read names its table, so the path as the caller gave it is
+    // looked up before it is made canonical.
+    if (auto it = m_schemaOfPath.constFind(file); it != m_schemaOfPath.constEnd())
         return *it;
+    const QString key = canonical(file);
+    if (auto it = m_aliases.constFind(key); it != m_aliases.constEnd()) {
+        m_schemaOfPath.insert(file, *it);
+        return *it;
+    }
     if (isServer()) {
         // Every schema is in the one database: nothing to attach, and a
         // schema may be made inside a transaction (it then comes and goes
@@ -374,8 +382,10 @@ QString Database::schemaFor(const QString &file, bool createFile)
             made = true;
         }
         // A schema made inside a unit goes again if the unit rolls back.
-        if (m_depth == 0 || !made)
+        if (m_depth == 0 || !made) {
             m_aliases.insert(key, schema);
+            m_schemaOfPath.insert(file, schema);
+        }
         return schema;
     }
     if (m_depth > 0) {
@@ -405,6 +415,7 @@ QString Database::schemaFor(const QString &file, bool createFile)
         return {};
     }
     m_aliases.insert(key, alias);
+    m_schemaOfPath.insert(file, alias);
     applyPragmas(alias);
     return alias;
 }
@@ -769,6 +780,7 @@ void Database::detachFile(const QString &file)
     if (!isServer())
         exec(m_dialect->detachStatement(*it));
     m_aliases.erase(it);
+    m_schemaOfPath.clear();
 }
 
 void Database::detachAll()

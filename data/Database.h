@@ -217,6 +217,7 @@ private:
     QString m_workingSchema = QStringLiteral("temp");
     int m_boundYear = 0;
     QHash<QString, QString> m_aliases;   // canonical file path -> schema alias
+    QHash<QString, QString> m_schemaOfPath;   // the same, by the path as callers give it
     QHash<QString, QSqlQuery> m_existsQueries;   // on a server: schema -> prepared existence check
     std::unique_ptr<QSqlQuery> m_schemaQuery;     // on a server: prepared check that a schema exists
     QHash<QString, QSqlQuery> m_kept;            // runKept's statements, by SQL text
