@@ -478,31 +478,7 @@ void Database::forgetPrepared()
 
 QSqlQuery *Database::runKept(const QString &sql, const QVariantList &values, QSqlError *error)
 {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        auto it = m_kept.find(sql);
-        const bool kept = it != m_kept.end();
-        if (!kept) {
-            if (m_kept.size() >= MaxKept)
-                m_kept.clear();
-            QSqlQuery q(m_db);
-            q.setForwardOnly(true);
-            if (!q.prepare(sql)) {
-                *error = q.lastError();
-                return nullptr;
-            }
-            it = m_kept.insert(sql, q);
-        }
-        QSqlQuery &q = it.value();
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
-        if (q.exec())
-            return &q;
-        *error = q.lastError();
-        m_kept.erase(it);
-        if (!kept)
-            return nullptr;
-    }
-    return nullptr;
+    return m_kept.run(m_db, sql, values, true, error);
 }
 
 namespace {

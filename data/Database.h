@@ -1,5 +1,6 @@
 #pragma once
 #include "data/Catalogue.h"
+#include "data/KeptStatements.h"
 #include "data/Notice.h"
 #include "data/SqlDialect.h"
 #include "data/TableRef.h"
@@ -220,8 +221,7 @@ private:
     QHash<QString, QString> m_schemaOfPath;   // the same, by the path as callers give it
     QHash<QString, QSqlQuery> m_existsQueries;   // on a server: schema -> prepared existence check
     std::unique_ptr<QSqlQuery> m_schemaQuery;     // on a server: prepared check that a schema exists
-    QHash<QString, QSqlQuery> m_kept;            // runKept's statements, by SQL text
-    static constexpr int MaxKept = 64;
+    KeptStatements m_kept{64};                   // runKept's statements
     void forgetPrepared();
     int m_nextAlias = 1;
     int m_depth = 0;

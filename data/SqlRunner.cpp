@@ -101,24 +101,27 @@ private:
 
 } // namespace
 
-bool SqlRunner::DoSql(const QString &sql, const QVariantList &values)
+bool SqlRunner::run(const QString &sql, const QVariantList &values, const std::function<void(QSqlQuery &)> &read)
 {
     StatementFence fence(m_db);
-    bool ok = false;
+    bool ran = false;
     QString error;
     QSqlError sqlError;
     {
         Statement st(m_db, sql, values);
-        ok = st.ran();
+        ran = st.ran();
+        if (ran && read)
+            read(st.query());
         error = st.error();
         sqlError = st.sqlError();
     }
-    fence.done(ok);
-    if (ok)
-        return true;
-    fail(sql, error, lost(sqlError));
-    return false;
+    fence.done(ran);
+    if (!ran)
+        fail(sql, error, lost(sqlError));
+    return ran;
 }
+
+bool SqlRunner::DoSql(const QString &sql, const QVariantList &values) { return run(sql, values, {}); }
 
 bool SqlRunner::lost(const QSqlError &e) const
 {
@@ -131,51 +134,24 @@ bool SqlRunner::lost(const QSqlError &e) const
 
 QVariant SqlRunner::scalar(const QString &sql, const QVariantList &values)
 {
-    StatementFence fence(m_db);
     QVariant v;
-    bool ran = false;
-    QString error;
-    QSqlError sqlError;
-    {
-        Statement st(m_db, sql, values);
-        ran = st.ran();
-        if (ran && st.query().next())
-            v = st.query().value(0);
-        error = st.error();
-        sqlError = st.sqlError();
-    }
-    fence.done(ran);
-    if (!ran) {
-        fail(sql, error, lost(sqlError));
-        return {};
-    }
+    run(sql, values, [&v](QSqlQuery &q) {
+        if (q.next())
+            v = q.value(0);
+    });
     return v;
 }
 
 QVariantList SqlRunner::column(const QString &sql, const QVariantList &values, bool *ok)
 {
-    StatementFence fence(m_db);
     QVariantList out;
-    bool ran = false;
-    QString error;
-    QSqlError sqlError;
-    {
-        Statement st(m_db, sql, values);
-        ran = st.ran();
-        if (ran)
-            while (st.query().next())
-                out << st.query().value(0);
-        error = st.error();
-        sqlError = st.sqlError();
-    }
+    const bool ran = run(sql, values, [&out](QSqlQuery &q) {
+        while (q.next())
+            out << q.value(0);
+    });
     if (ok)
         *ok = ran;
-    fence.done(ran);
-    if (!ran) {
-        fail(sql, error, lost(sqlError));
-        return {};
-    }
-    return out;
+    return ran ? out : QVariantList();
 }
 
 double SqlRunner::sum(const QString &sql, const QVariantList &values)

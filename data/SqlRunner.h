@@ -3,8 +3,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class Database;
 class QSqlError;
+class QSqlQuery;
 
 // Runs one SQL statement at a time and never throws: a failing statement's
 // text is appended, as one line, to the diagnostic log (shown by the main
@@ -39,6 +42,9 @@ signals:
     void statementFailed(const QString &line);
 
 private:
+    // Runs one statement, hands it to `read` when it ran, and logs it when
+    // it did not.
+    bool run(const QString &sql, const QVariantList &values, const std::function<void(QSqlQuery &)> &read);
     void fail(const QString &sql, const QString &error, bool connectionLost = false);
     bool lost(const QSqlError &e) const;
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/Catalogue.h"
+#include "data/KeptStatements.h"
 #include "data/TableFilter.h"
 #include "data/TableRef.h"
 
@@ -488,8 +489,7 @@ private:
     // reads PageRows at a time.
     static constexpr int FirstPageRows = 40;
     int m_screenRows = 0;   // what the views asked for; 0 until one does
-    static constexpr int MaxStatements = 24;
-    QHash<QString, QSqlQuery> m_statements;   // by SQL text
+    KeptStatements m_statements{24};
     bool m_knownToExist = false;   // the bound table was found since the last bind
     std::optional<QString> *m_heldFailure = nullptr;   // while open() reads: where a failure waits
     QList<Row> m_rows;

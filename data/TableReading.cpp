@@ -319,35 +319,11 @@ QString Table::whereClause(QVariantList &binds, bool *ok)
 
 QSqlQuery *Table::runStatement(const QString &sql, const QVariantList &binds, bool fewRows)
 {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        auto it = m_statements.find(sql);
-        const bool kept = it != m_statements.end();
-        if (!kept) {
-            if (m_statements.size() >= MaxStatements)
-                m_statements.clear();
-            QSqlQuery q(m_db.connection());
-            q.setForwardOnly(!(fewRows && m_db.dialect().fewRowsAtOnce()));
-            if (!q.prepare(sql)) {
-                storageFailure(q.lastError().text());
-                return nullptr;
-            }
-            it = m_statements.insert(sql, q);
-        }
-        QSqlQuery &q = it.value();
-        for (int i = 0; i < binds.size(); ++i)
-            q.bindValue(i, binds[i]);
-        if (q.exec())
-            return &q;
-        const QString error = q.lastError().text();
-        m_statements.erase(it);
-        // A kept statement may have gone stale (a file detached, the schema
-        // changed): it is prepared afresh once before the failure counts.
-        if (!kept) {
-            storageFailure(error);
-            return nullptr;
-        }
-    }
-    return nullptr;
+    QSqlError error;
+    QSqlQuery *q = m_statements.run(m_db.connection(), sql, binds, !(fewRows && m_db.dialect().fewRowsAtOnce()), &error);
+    if (!q)
+        storageFailure(error.text());
+    return q;
 }
 
 void Table::storageFailure(const QString &error)
