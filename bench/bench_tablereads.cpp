@@ -119,7 +119,7 @@ int measure(const QString &dataPath)
     }
     // The table objects entering the Sale tab opens (bench_saletab times the
     // tab itself: these, the bill kind chosen, the newest bill and its lines).
-    const QList<Table *> saleTab{dm.AddressTable, dm.CodeTable, dm.SaleSTable, dm.SaleOneTable, dm.SaleOneTable1};
+    const QList<Table *> saleTab{dm.AddressTable, dm.CodeTable, dm.SaleSTable, dm.SaleOneTable};
     const int bills = s.sql.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(s.db.sqlName(s.db.year(QStringLiteral("Sales"))))).toInt();
     out << "  bills " << bills << ", lines "
         << s.sql.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(s.db.sqlName(s.db.year(QStringLiteral("SaleOne"))))).toInt()
@@ -134,7 +134,9 @@ int measure(const QString &dataPath)
     // Entering the Sale tab shows the newest bill: the headers jump to their end.
     const Figures newest = time([&] { dm.SaleSTable->first(); }, [&] { dm.SaleSTable->last(); });
     out << "  go to the newest bill:           " << newest.text() << "\n";
-    const Figures count = time(nullptr, [&] { dm.SaleOneTable1->recordCount(); });
+    // A count is kept until the rows change: each is timed after a re-read.
+    dm.SaleOneTable1->open();
+    const Figures count = time([&] { dm.SaleOneTable1->refresh(); }, [&] { dm.SaleOneTable1->recordCount(); });
     out << "  count the year's lines:          " << count.text() << "\n";
     int step = 0;
     const Figures move = time(nullptr, [&] { dm.SaleSTable->moveBy(++step % 2 ? 97 : -96); });
@@ -186,11 +188,10 @@ int measure(const QString &dataPath)
     const Figures directOpen = time(nullptr, [&] {
         screen(QStringLiteral("SELECT * FROM %1 ORDER BY InvoiceNo, Company").arg(sales), {});
         screen(QStringLiteral("SELECT * FROM %1 WHERE InvoiceNoOne = ? ORDER BY InvoiceNoOne, No, ItemCode").arg(saleOne), {1});
-        screen(QStringLiteral("SELECT * FROM %1 ORDER BY InvoiceNoOne, No, ItemCode").arg(saleOne), {});
         screen(QStringLiteral("SELECT * FROM %1 ORDER BY ItemCode").arg(codes), {});
         screen(QStringLiteral("SELECT * FROM %1 ORDER BY Name, Telno1").arg(addresses), {});
     });
-    out << "  " << engine << " the same five screens:   " << directOpen.text() << "\n";
+    out << "  " << engine << " the same four screens:   " << directOpen.text() << "\n";
     int b = 1;
     const Figures directMove = time(nullptr, [&] {
         b = 1 + (b + 97) % bills;

@@ -84,6 +84,9 @@ QStringList SaleTab::tableObjects() const
     // shown header: they all follow it), and the bills' lines are opened
     // once the newest bill is shown, so that they are read once.
     QStringList objects = TabScreen::tableObjects();
+    // The year's sale lines as a whole serve the Store tab's figures;
+    // nothing this tab shows or checks reads them.
+    objects.removeAll(QStringLiteral("SaleOneTable1"));
     if (DocumentRules *r = rules())
         for (int k = 0; k <= int(DocKind::FromUs); ++k) {
             objects.removeAll(r->lineTable(DocKind(k))->objectName());
