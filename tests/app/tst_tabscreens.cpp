@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -101,6 +102,40 @@ private slots:
         QCOMPARE(f.window->TNote->currentIndex(), int(TStoreForm::NamesTab));
         QCOMPARE(answers.count(), 1);
         QCOMPARE(storedCodes(f, QStringLiteral("A1")), 1);
+    }
+
+    void focusGoesToThePageShown_data()
+    {
+        QTest::addColumn<bool>("click");
+        QTest::newRow("GoTab") << false;
+        QTest::newRow("a click on the tab") << true;
+    }
+    // Leaving a page that holds the focus hands it to the page shown, by the
+    // program's own switch and by a click on the tab; afterwards the Tab key
+    // still moves it on.
+    void focusGoesToThePageShown()
+    {
+        QFETCH(bool, click);
+        MainWindowFixture f;
+        QVERIFY(f.start());
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QTabWidget *tabs = f.window->TNote;
+        for (const int tab : {int(TStoreForm::NamesTab), int(TStoreForm::AddressTab), int(TStoreForm::NamesTab)}) {
+            QWidget *before = QApplication::focusWidget();
+            if (click)
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
+            else
+                f.window->GoTab(tab);
+            QApplication::processEvents();
+            QCOMPARE(tabs->currentIndex(), tab);
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QVERIFY2(focus->isVisible() && tabs->widget(tab)->isAncestorOf(focus), focus->metaObject()->className());
+            QVERIFY(focus != before);
+            QTest::keyClick(focus, Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() && QApplication::focusWidget() != focus);
+        }
     }
 
     // The accounts tab leaves placeholder rows (a blank name) in the year's
