@@ -28,6 +28,17 @@ namespace BenchEngine {
 
 inline bool wantsServer(const QStringList &args) { return args.contains(QStringLiteral("--server")); }
 
+// Starts the bench's own server, durable as a shop's is (fsync on); says
+// why on `out` when it cannot.
+inline bool startServer(PgServer &server, QTextStream &out)
+{
+    server.setDurable(true);
+    if (server.start())
+        return true;
+    out << "no PostgreSQL server: " << server.error() << "\n";
+    return false;
+}
+
 // Writes Server.txt into a new data directory, pointing at a fresh database.
 inline bool makeServerDataDir(PgServer &server, const QString &dataPath, const QString &database)
 {

@@ -304,8 +304,9 @@ int main(int argc, char **argv)
     std::unique_ptr<Books> remote;
     if (BenchEngine::wantsServer(app.arguments())) {
         const QString path = dir.path() + QStringLiteral("/server/");
-        server.setDurable(true);
-        if (!server.start() || !BenchEngine::makeServerDataDir(server, path, QStringLiteral("bench_documents"))) {
+        if (!BenchEngine::startServer(server, out))
+            return 1;
+        if (!BenchEngine::makeServerDataDir(server, path, QStringLiteral("bench_documents"))) {
             out << "no PostgreSQL server: " << server.error() << "\n";
             return 1;
         }

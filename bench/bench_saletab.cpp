@@ -174,11 +174,8 @@ int main(int argc, char **argv)
     const int year = QDate::currentDate().year();
     PgServer server;
     if (withServer) {
-        server.setDurable(true);
-        if (!server.start()) {
-            out << "no PostgreSQL server: " << server.error() << "\n";
+        if (!BenchEngine::startServer(server, out))
             return 1;
-        }
     }
 
     // The books of one data directory (a Server.txt in it puts them on the

@@ -284,11 +284,8 @@ int main(int argc, char **argv)
     const bool withServer = BenchEngine::wantsServer(args);
     PgServer server;
     if (withServer) {
-        server.setDurable(true);
-        if (!server.start()) {
-            out << "no PostgreSQL server: " << server.error() << "\n";
+        if (!BenchEngine::startServer(server, out))
             return 1;
-        }
     }
     const QList<int> sizes = withServer ? QList<int>{10000, 100000} : QList<int>{10000, 1000000};
     for (int lines : sizes) {

@@ -198,11 +198,8 @@ int main(int argc, char **argv)
 
     if (BenchEngine::wantsServer(args)) {
         PgServer server;
-        server.setDurable(true);
-        if (!server.start()) {
-            out << "no PostgreSQL server: " << server.error() << "\n";
+        if (!BenchEngine::startServer(server, out))
             return 1;
-        }
         QList<Result> remote;
         for (int run = 0; run < Runs; ++run) {
             const QString path = dir.path() + QStringLiteral("/server%1/").arg(run);
