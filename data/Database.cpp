@@ -295,26 +295,15 @@ bool Database::storageExists(const QString &file)
         return false;
     // Asked on every table open: a statement prepared each time would cost
     // three round trips (prepare, execute, deallocate) instead of one.
-    if (!m_schemaQuery) {
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        if (!q.prepare(QStringLiteral("SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = ?"))) {
-            m_lastError = q.lastError().text();
-            noteFailure(q.lastError());
-            return false;
-        }
-        m_schemaQuery = std::make_unique<QSqlQuery>(q);
-    }
-    QSqlQuery &q = *m_schemaQuery;
-    q.bindValue(0, schema);
-    if (!q.exec()) {
-        m_lastError = q.lastError().text();
-        noteFailure(q.lastError());
-        m_schemaQuery.reset();
+    QSqlError error;
+    QSqlQuery *q = runKept(QStringLiteral("SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = ?"), {schema}, &error);
+    if (!q) {
+        m_lastError = error.text();
+        noteFailure(error);
         return false;
     }
-    const bool found = q.next();
-    q.finish();
+    const bool found = q->next();
+    q->finish();
     return found;
 }
 
@@ -443,27 +432,14 @@ bool Database::tableExists(const TableRef &ref)
     const QString schema = schemaFor(ref.file, false);
     if (schema.isEmpty())
         return false;
-    if (!isServer()) {
-        QSqlQuery q(m_db);
-        q.prepare(m_dialect->tableExistsQuery(schema));
-        q.addBindValue(ref.table);
-        return q.exec() && q.next();
-    }
     // Every table open asks this; a server prepares a statement in a round
-    // trip of its own (and drops it in another), so it is prepared once per
-    // schema and connection.
-    auto it = m_existsQueries.find(schema);
-    if (it == m_existsQueries.end()) {
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        if (!q.prepare(m_dialect->tableExistsQuery(schema)))
-            return false;
-        it = m_existsQueries.insert(schema, q);
-    }
-    QSqlQuery &q = *it;
-    q.bindValue(0, ref.table);
-    const bool found = q.exec() && q.next();
-    q.finish();
+    // trip of its own (and drops it in another), so it is kept.
+    QSqlError error;
+    QSqlQuery *q = runKept(m_dialect->tableExistsQuery(schema), {ref.table}, &error);
+    if (!q)
+        return false;
+    const bool found = q->next();
+    q->finish();
     return found;
 }
 
@@ -471,8 +447,6 @@ void Database::forgetPrepared()
 {
     for (Table *t : std::as_const(m_tables))
         t->forgetStatements();
-    m_existsQueries.clear();
-    m_schemaQuery.reset();
     m_kept.clear();
 }
 

@@ -219,9 +219,7 @@ private:
     int m_boundYear = 0;
     QHash<QString, QString> m_aliases;   // canonical file path -> schema alias
     QHash<QString, QString> m_schemaOfPath;   // the same, by the path as callers give it
-    QHash<QString, QSqlQuery> m_existsQueries;   // on a server: schema -> prepared existence check
-    std::unique_ptr<QSqlQuery> m_schemaQuery;     // on a server: prepared check that a schema exists
-    KeptStatements m_kept{64};                   // runKept's statements
+    KeptStatements m_kept{64};   // statements kept for this connection (runKept)
     void forgetPrepared();
     int m_nextAlias = 1;
     int m_depth = 0;
