@@ -5,12 +5,14 @@
 #include "data/DataModule.h"
 #include "data/Table.h"
 #include "data/TableModel.h"
+#include "accounts/AddressBook.h"
 #include "documents/BillUtilities.h"
 #include "documents/Dates.h"
 #include "documents/DocumentFields.h"
 #include "documents/DocumentRules.h"
 #include "documents/PrevDataLock.h"
 #include "ui/KeyboardLayout.h"
+#include "ui/gui/DbEdit.h"
 #include "ui/gui/DbGrid.h"
 #include "ui/gui/DbNavigator.h"
 #include "ui/gui/Messages.h"
@@ -270,6 +272,14 @@ int showNavigatorButtons(DbNavigator *navigator, int flags)
             shown += (flags & b.flag) ? 1 : 0;
         }
     return shown;
+}
+
+void followPartyIfShown(QWidget *screen, TStoreForm &window, Table *address)
+{
+    if (!screen->isVisible() || !window.PhoneED || !window.PhoneED->isVisible())
+        return;
+    if (address && address->isActive())
+        AddressBook::followParty(*address, window.state.CurrentParty);
 }
 
 bool dateBoxEvent(QObject *watched, QEvent *event, QLineEdit *box, DocumentGrid &grid,

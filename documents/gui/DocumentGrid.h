@@ -129,6 +129,10 @@ int showNavigatorButtons(DbNavigator *navigator, int flags);
 // Call from the screen's event filter; true when the event was the box's.
 bool dateBoxEvent(QObject *watched, QEvent *event, QLineEdit *box, DocumentGrid &grid,
                   const std::function<void()> &today);
+// The address book follows the party of the document shown, while the
+// screen and the telephone box are on view (else it catches up when the
+// box is shown).
+void followPartyIfShown(QWidget *screen, TStoreForm &window, Table *address);
 } // namespace DocumentControls
 
 // The cells of a document's line grid, one delegate for every column.

@@ -1,6 +1,5 @@
 #include "documents/gui/SaleTab.h"
 
-#include "accounts/AddressBook.h"
 #include "app/gui/TStoreForm.h"
 #include "data/AppState.h"
 #include "data/DataModule.h"
@@ -553,10 +552,7 @@ void SaleTab::showHeader()
 
 void SaleTab::followPartyIfShown()
 {
-    if (!isVisible() || !m_window.PhoneED || !m_window.PhoneED->isVisible())
-        return;
-    if (Table *address = table(QStringLiteral("AddressTable")); address && address->isActive())
-        AddressBook::followParty(*address, m_window.state.CurrentParty);
+    DocumentControls::followPartyIfShown(this, m_window, table(QStringLiteral("AddressTable")));
 }
 
 void SaleTab::showTotal()
