@@ -139,6 +139,8 @@ void TDbForm::createObjects()
                 t->setDefinition(*def);
         }
         m_tables << t;
+        m_byName.insert(b.object, t);
+        m_byName.insert(b.object.toLower(), t);
     }
 #define MORVANE_OBJECT(name) name = table(QStringLiteral(#name));
     MORVANE_OBJECT(CodeTable)
@@ -344,10 +346,11 @@ bool TDbForm::closeAll()
 
 Table *TDbForm::table(const QString &objectName) const
 {
-    for (Table *t : m_tables)
-        if (t->objectName().compare(objectName, Qt::CaseInsensitive) == 0)
-            return t;
-    return nullptr;
+    // Callers spell the names as declared; other spellings are found by
+    // their lower case.
+    if (Table *t = m_byName.value(objectName))
+        return t;
+    return m_byName.value(objectName.toLower());
 }
 
 void TDbForm::EmptyWorkingTables()

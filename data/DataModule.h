@@ -1,6 +1,7 @@
 #pragma once
 #include "data/Table.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -122,6 +123,9 @@ private:
     SqlRunner &m_sql;
     AppState &m_state;
     QList<Table *> m_tables;
+    // By name as declared and in lower case: screens look tables up by name
+    // on every tab switch.
+    QHash<QString, Table *> m_byName;
     Table *m_saleSDS = nullptr;
     DocumentRules *m_documents = nullptr;
 };
