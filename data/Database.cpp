@@ -47,7 +47,7 @@ void Database::connectTo(const QString &server)
         QSqlDatabase::removeDatabase(m_connectionName);
     }
     m_aliases.clear();
-    m_schemaOfPath.clear();
+    forgetSchemaNames();
     forgetPrepared();
     m_broken = false;
     m_commitInDoubt = false;
@@ -216,7 +216,7 @@ bool Database::reconnect()
     // Statements prepared on the old connection do not exist on the new one.
     forgetPrepared();
     m_aliases.clear();
-    m_schemaOfPath.clear();
+    forgetSchemaNames();
     m_db.close();
     if (!m_db.open()) {
         m_lastError = m_db.lastError().text();
@@ -417,10 +417,25 @@ void Database::applyPragmas(const QString &schema)
 
 QString Database::sqlName(const TableRef &ref, bool createFile)
 {
+    // Every statement names its tables: a name is built once for as long
+    // as its file stays bound to the same schema.
+    if (auto byFile = m_sqlNames.constFind(ref.file); byFile != m_sqlNames.constEnd())
+        if (auto it = byFile->constFind(ref.table); it != byFile->constEnd())
+            return *it;
     const QString schema = schemaFor(ref.file, createFile);
     if (schema.isEmpty())
         return {};
-    return m_dialect->qualified(schema, ref.table);
+    const QString name = m_dialect->qualified(schema, ref.table);
+    // A schema made inside a unit of work may go again with it: not kept.
+    if (ref.file.isEmpty() || m_schemaOfPath.contains(ref.file))
+        m_sqlNames[ref.file].insert(ref.table, name);
+    return name;
+}
+
+void Database::forgetSchemaNames()
+{
+    m_schemaOfPath.clear();
+    m_sqlNames.clear();
 }
 
 bool Database::tableExists(const TableRef &ref)
@@ -730,7 +745,7 @@ void Database::detachFile(const QString &file)
     if (!isServer())
         exec(m_dialect->detachStatement(*it));
     m_aliases.erase(it);
-    m_schemaOfPath.clear();
+    forgetSchemaNames();
 }
 
 void Database::detachAll()

@@ -205,6 +205,8 @@ private:
     // Opens the connection of the engine the data directory uses.
     void connectTo(const QString &server);
     void dropWorkingTables();
+    // Forgets which schema a file is bound to, and the table names built on it.
+    void forgetSchemaNames();
     // One column of a catalogue query that takes one bound name.
     QStringList catalogueColumn(const QString &sql, const QString &name, int column);
     bool exec(const QString &sql);
@@ -219,6 +221,7 @@ private:
     int m_boundYear = 0;
     QHash<QString, QString> m_aliases;   // canonical file path -> schema alias
     QHash<QString, QString> m_schemaOfPath;   // the same, by the path as callers give it
+    QHash<QString, QHash<QString, QString>> m_sqlNames;   // SQL names by file and table
     KeptStatements m_kept{64};   // statements kept for this connection (runKept)
     void forgetPrepared();
     int m_nextAlias = 1;
