@@ -124,23 +124,25 @@ public:
         if (n == 0 || !model())
             return QHeaderView::sizeHint();
         const QList<int> sections = {0, n - 2, n - 1};
-        QStringList key = {font().key()};
+        QStringList key;
         for (int section : sections)
             if (section >= 0 && !isSectionHidden(section))
                 key << model()->headerData(section, orientation()).toString();
-        if (key == m_key && m_hint.isValid())
+        if (key == m_key && font() == m_font && m_hint.isValid())
             return m_hint;
         QSize hint(0, 0);
         for (int section : sections)
             if (section >= 0 && !isSectionHidden(section))
                 hint = hint.expandedTo(sectionSizeFromContents(section));
         m_key = key;
+        m_font = font();
         m_hint = hint;
         return hint;
     }
 
 private:
     mutable QStringList m_key;
+    mutable QFont m_font;
     mutable QSize m_hint;
 };
 
@@ -159,13 +161,15 @@ public:
     QSize sizeHint() const override
     {
         QStringList key;
-        key.reserve(count() + 2);
-        key << font().key() << QString::number(int(layoutDirection()));
-        for (int i = 0; i < count(); ++i)
+        const int n = count();
+        key.reserve(n);
+        for (int i = 0; i < n; ++i)
             key << (isSectionHidden(i) ? QStringLiteral("-") : QStringLiteral("+"))
                        + (model() ? model()->headerData(i, orientation()).toString() : QString());
-        if (key != m_key || !m_hint.isValid()) {
+        if (key != m_key || font() != m_font || layoutDirection() != m_direction || !m_hint.isValid()) {
             m_key = key;
+            m_font = font();
+            m_direction = layoutDirection();
             m_hint = QHeaderView::sizeHint();
         }
         return m_hint;
@@ -173,6 +177,8 @@ public:
 
 private:
     mutable QStringList m_key;
+    mutable QFont m_font;
+    mutable Qt::LayoutDirection m_direction = Qt::LeftToRight;
     mutable QSize m_hint;
 };
 } // namespace
