@@ -111,7 +111,10 @@ TStoreForm::TStoreForm(AppState &s, Session &sess, TDbForm *dataModule, QWidget 
         PhoneED->setField(dm->AddressTable, QStringLiteral("Telno1"));
         PhoneED->onError = [this](const TableError &e) { showTableError(e); };
         session.bindSharedObjects = [this] { dm->bindShared(); };
-        session.bindYearObjects = [this] { dm->bindYear(session.db.boundYear()); };
+        session.bindYearObjects = [this] {
+            dm->bindYear(session.db.boundYear());
+            m_placeholdersMayBeLeft = true;
+        };
     }
     // Everything the books report (failing statements, refused posts,
     // tables that could not be opened, errors inside rules) is logged here.

@@ -237,6 +237,10 @@ private:
     void bindYearShown(int year);
 
     int m_currentTab = AboutTab;
+    // Whether the accounts tab's placeholder rows may be in the year's
+    // tables: it was entered, or a year was bound (a program that stopped
+    // on that tab leaves them behind).
+    bool m_placeholdersMayBeLeft = true;
     bool m_shownOnce = false;
     bool m_inTabChange = false;
     bool m_closing = false;

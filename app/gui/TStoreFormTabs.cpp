@@ -123,7 +123,16 @@ void TStoreForm::ChkDb(int tab)
     if (tab < 0)
         return;
     TableSwitch::rebuildPayCopies(session);
-    TableSwitch::removeStatementPlaceholders(session, *dm);
+    // Only the accounts tab seeds placeholder rows, and the switch that
+    // leaves it takes them away. Other switches leave the year's document
+    // tables alone: the placeholders found there then belong to another
+    // workstation's accounts tab, which is showing them.
+    if (m_placeholdersMayBeLeft) {
+        TableSwitch::removeStatementPlaceholders(session, *dm);
+        m_placeholdersMayBeLeft = false;
+    }
+    if (tab == AccountsTab)
+        m_placeholdersMayBeLeft = true;
     // A table that cannot be opened stays closed; it has reported which and
     // why to the diagnostics, which the memo logs.
     TableSwitch::open(*dm, screen(tab)->tableObjects());

@@ -138,13 +138,26 @@ private slots:
         }
     }
 
-    // The accounts tab leaves placeholder rows (a blank name) in the year's
-    // document tables; the next tab switch takes them away, and only them:
-    // the tables holding none and every real row are left as they are.
-    void tabSwitchRemovesOnlyStatementPlaceholders()
+    void placeholdersGoAfterTheAccountsTab_data()
     {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("another workstation's, while it shows them") << QString() << false;
+        QTest::newRow("left by this workstation's accounts tab") << QStringLiteral("accounts tab") << true;
+        QTest::newRow("left by a program stopped on that tab") << QStringLiteral("year bound") << true;
+    }
+    // The accounts tab seeds placeholder rows (a blank name) in the year's
+    // document tables; the switch that leaves it takes them away, and so
+    // does the first switch after the year is bound. Any other switch leaves
+    // them to the workstation showing them. Only placeholders go: the tables
+    // holding none and every real row stay as they are.
+    void placeholdersGoAfterTheAccountsTab()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, removed);
         MainWindowFixture f;
         QVERIFY(f.start());
+        f.window->GoTab(TStoreForm::NamesTab);
         Database &db = f.session->db;
         const QString blank = QStringLiteral("    ");
         struct Seed {
@@ -172,16 +185,31 @@ private slots:
                 out << v.toString();
             return out;
         };
-        const QStringList oldDebts = names("Olddept", "Name");
-        f.window->GoTab(TStoreForm::NamesTab);
-        QCOMPARE(names("Sales", "Company"), QStringList{QStringLiteral("O'Brien")});
-        QCOMPARE(names("Pay", "Name"), QStringList{QStringLiteral("Ali")});
+        const QStringList sales = names("Sales", "Company"), pays = names("Pay", "Name"),
+                          oldDebts = names("Olddept", "Name");
+        if (before == QLatin1String("accounts tab")) {
+            f.window->GoTab(TStoreForm::OptionsTab);
+            f.passEdit()->setText(QString());   // no password set: empty opens
+            f.window->GoTab(TStoreForm::AccountsTab);
+            QCOMPARE(f.window->TNote->currentIndex(), int(TStoreForm::AccountsTab));
+            // The accounts screen is not built yet: its working tables are
+            // missing, and say so. What counts here is the switch after it.
+            f.window->SqlErrorMemo->clear();
+        } else if (before == QLatin1String("year bound")) {
+            f.window->ChangeDataDir();
+        }
+        f.window->GoTab(TStoreForm::AddressTab);
+        auto without = [&](QStringList list) {
+            if (removed)
+                list.removeAll(blank);
+            return list;
+        };
+        QCOMPARE(names("Sales", "Company"), without(sales));
+        QCOMPARE(names("Pay", "Name"), without(pays));
+        QCOMPARE(names("Olddept", "Name"), without(oldDebts));
         QCOMPARE(names("Credit", "Name"), QStringList{QStringLiteral("Ali")});
-        QStringList oldDebtsLeft = oldDebts;
-        oldDebtsLeft.removeAll(blank);
-        QCOMPARE(oldDebtsLeft.size(), oldDebts.size() - 1);
-        QCOMPARE(names("Olddept", "Name"), oldDebtsLeft);
-        QVERIFY(f.window->SqlErrorMemo->toPlainText().isEmpty());
+        QVERIFY(names("Sales", "Company").contains(QStringLiteral("O'Brien")));
+        QVERIFY2(f.window->SqlErrorMemo->toPlainText().isEmpty(), qPrintable(f.window->SqlErrorMemo->toPlainText()));
     }
 
     // The interface dump describes every screen, the pages not shown too,
