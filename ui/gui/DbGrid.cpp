@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
+#include <QVarLengthArray>
 
 // ---- GridModel ------------------------------------------------------------
 
@@ -104,6 +105,52 @@ private:
     DbGrid *m_grid;
 };
 
+// What a header's measure depends on: the text and visibility of the
+// sections measured, the font and the direction. Qt asks a header for its
+// measure several times per reset of the rows, so it is compared in place,
+// building nothing.
+class HeaderMeasure {
+public:
+    using Sections = QVarLengthArray<int, 64>;
+
+    // The measure kept, or an invalid size when any of it changed.
+    QSize kept(const QHeaderView &h, const Sections &sections) const
+    {
+        if (!m_hint.isValid() || sections.size() != m_texts.size() || h.font() != m_font
+            || h.layoutDirection() != m_direction)
+            return {};
+        for (qsizetype i = 0; i < sections.size(); ++i)
+            if (m_hidden[i] != h.isSectionHidden(sections[i]) || m_texts[i] != text(h, sections[i]))
+                return {};
+        return m_hint;
+    }
+
+    void keep(const QHeaderView &h, const Sections &sections, QSize hint)
+    {
+        m_texts.clear();
+        m_hidden.clear();
+        for (int section : sections) {
+            m_hidden << h.isSectionHidden(section);
+            m_texts << text(h, section);
+        }
+        m_font = h.font();
+        m_direction = h.layoutDirection();
+        m_hint = hint;
+    }
+
+private:
+    static QString text(const QHeaderView &h, int section)
+    {
+        return h.model() ? h.model()->headerData(section, h.orientation()).toString() : QString();
+    }
+
+    QStringList m_texts;
+    QList<bool> m_hidden;
+    QFont m_font;
+    Qt::LayoutDirection m_direction = Qt::LeftToRight;
+    QSize m_hint;
+};
+
 // The row numbers down the left of the grid. Qt sizes a header by
 // measuring the text of up to 200 of its sections, and measures again after
 // every reset of the rows (each search keystroke, each refresh). The rows
@@ -123,27 +170,22 @@ public:
         const int n = count();
         if (n == 0 || !model())
             return QHeaderView::sizeHint();
-        const QList<int> sections = {0, n - 2, n - 1};
-        QStringList key;
-        for (int section : sections)
-            if (section >= 0 && !isSectionHidden(section))
-                key << model()->headerData(section, orientation()).toString();
-        if (key == m_key && font() == m_font && m_hint.isValid())
-            return m_hint;
+        HeaderMeasure::Sections sections;
+        for (int section : {0, n - 2, n - 1})
+            if (section >= 0)
+                sections << section;
+        if (const QSize kept = m_measure.kept(*this, sections); kept.isValid())
+            return kept;
         QSize hint(0, 0);
         for (int section : sections)
-            if (section >= 0 && !isSectionHidden(section))
+            if (!isSectionHidden(section))
                 hint = hint.expandedTo(sectionSizeFromContents(section));
-        m_key = key;
-        m_font = font();
-        m_hint = hint;
+        m_measure.keep(*this, sections, hint);
         return hint;
     }
 
 private:
-    mutable QStringList m_key;
-    mutable QFont m_font;
-    mutable QSize m_hint;
+    mutable HeaderMeasure m_measure;
 };
 
 // The column titles across the top. Qt measures every title again after
@@ -160,26 +202,18 @@ public:
 
     QSize sizeHint() const override
     {
-        QStringList key;
-        const int n = count();
-        key.reserve(n);
-        for (int i = 0; i < n; ++i)
-            key << (isSectionHidden(i) ? QStringLiteral("-") : QStringLiteral("+"))
-                       + (model() ? model()->headerData(i, orientation()).toString() : QString());
-        if (key != m_key || font() != m_font || layoutDirection() != m_direction || !m_hint.isValid()) {
-            m_key = key;
-            m_font = font();
-            m_direction = layoutDirection();
-            m_hint = QHeaderView::sizeHint();
-        }
-        return m_hint;
+        HeaderMeasure::Sections sections;
+        for (int i = 0, n = count(); i < n; ++i)
+            sections << i;
+        if (const QSize kept = m_measure.kept(*this, sections); kept.isValid())
+            return kept;
+        const QSize hint = QHeaderView::sizeHint();
+        m_measure.keep(*this, sections, hint);
+        return hint;
     }
 
 private:
-    mutable QStringList m_key;
-    mutable QFont m_font;
-    mutable Qt::LayoutDirection m_direction = Qt::LeftToRight;
-    mutable QSize m_hint;
+    mutable HeaderMeasure m_measure;
 };
 } // namespace
 
