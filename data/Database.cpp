@@ -48,7 +48,6 @@ void Database::connectTo(const QString &server)
     }
     m_aliases.clear();
     forgetSchemaNames();
-    forgetPrepared();
     m_broken = false;
     m_commitInDoubt = false;
     m_server = server;
@@ -293,18 +292,7 @@ bool Database::storageExists(const QString &file)
     const QString schema = serverSchema(m_dataPath, file);
     if (schema.isEmpty())
         return false;
-    // Asked on every table open: a statement prepared each time would cost
-    // three round trips (prepare, execute, deallocate) instead of one.
-    QSqlError error;
-    QSqlQuery *q = runKept(QStringLiteral("SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = ?"), {schema}, &error);
-    if (!q) {
-        m_lastError = error.text();
-        noteFailure(error);
-        return false;
-    }
-    const bool found = q->next();
-    q->finish();
-    return found;
+    return keptFindsRow(QStringLiteral("SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = ?"), {schema});
 }
 
 void Database::bindYear(int year)
@@ -447,12 +435,21 @@ bool Database::tableExists(const TableRef &ref)
     const QString schema = schemaFor(ref.file, false);
     if (schema.isEmpty())
         return false;
-    // Every table open asks this; a server prepares a statement in a round
-    // trip of its own (and drops it in another), so it is kept.
+    return keptFindsRow(m_dialect->tableExistsQuery(schema), {ref.table});
+}
+
+bool Database::keptFindsRow(const QString &sql, const QVariantList &values)
+{
+    // The existence questions are asked on every table open; a statement
+    // prepared each time would cost a server three round trips (prepare,
+    // execute, deallocate) instead of one.
     QSqlError error;
-    QSqlQuery *q = runKept(m_dialect->tableExistsQuery(schema), {ref.table}, &error);
-    if (!q)
+    QSqlQuery *q = runKept(sql, values, &error);
+    if (!q) {
+        m_lastError = error.text();
+        noteFailure(error);
         return false;
+    }
     const bool found = q->next();
     q->finish();
     return found;

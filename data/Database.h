@@ -207,6 +207,11 @@ private:
     void dropWorkingTables();
     // Forgets which schema a file is bound to, and the table names built on it.
     void forgetSchemaNames();
+    // Drops every statement prepared on the connection (the tables' and the
+    // kept ones): they die with it.
+    void forgetPrepared();
+    // Whether a kept question with `values` finds a row; a failure is noted.
+    bool keptFindsRow(const QString &sql, const QVariantList &values);
     // One column of a catalogue query that takes one bound name.
     QStringList catalogueColumn(const QString &sql, const QString &name, int column);
     bool exec(const QString &sql);
@@ -223,7 +228,6 @@ private:
     QHash<QString, QString> m_schemaOfPath;   // the same, by the path as callers give it
     QHash<QString, QHash<QString, QString>> m_sqlNames;   // SQL names by file and table
     KeptStatements m_kept{64};   // statements kept for this connection (runKept)
-    void forgetPrepared();
     int m_nextAlias = 1;
     int m_depth = 0;
     QList<bool> m_wrote;   // per open level: whether anything was written
