@@ -406,9 +406,12 @@ private:
     bool loadLastPage();
     bool locateInStorage(const QList<int> &cols, const QVariantList &wanted, LocateOptions options, bool *found);
     QString selectList() const;
-    // The identity columns as written in SQL, and how many lead the select list.
+    // The identity columns as written in SQL: the key's, or the engine's row
+    // identity for a table without a key.
     QStringList identityColumns() const;
     bool keyedByPrimary() const;
+    // Takes a definition and finds its key's columns once (m_keyIndexes).
+    void takeDefinition(const TableDef &def);
     static bool sameKey(const QVariantList &a, const QVariantList &b);
     int rowOfKey(const QVariantList &key) const;   // -1 when not among the rows
     // The identity a row written with `values` has (primary-key tables).
@@ -480,7 +483,6 @@ private:
     // The key's columns by index, when every key column is one of the
     // table's; empty when the engine's row identity stands in for a key.
     QList<int> m_keyIndexes;
-    void takeDefinition(const TableDef &def);
 
     State m_state = State::Inactive;
     static constexpr int PageRows = 100;

@@ -22,8 +22,8 @@ QStringList Table::identityColumns() const
 {
     QStringList cols;
     if (keyedByPrimary()) {
-        for (const auto &k : m_def.primaryKey)
-            cols << m_db.dialect().identifier(m_def.columns[m_def.columnIndex(k)].name);
+        for (int i : m_keyIndexes)
+            cols << m_db.dialect().identifier(m_def.columns[i].name);
     } else {
         cols << m_db.dialect().rowIdentityColumn();
     }
