@@ -3,6 +3,7 @@
 #include "data/AppState.h"
 #include "data/DataModule.h"
 #include "data/PrefixSearch.h"
+#include "data/RuleRegistry.h"
 #include "data/Table.h"
 
 namespace AddressBook {
@@ -79,3 +80,7 @@ void attachRules(TDbForm &dm)
 }
 
 } // namespace AddressBook
+
+namespace {
+const RuleRegistration addressBookRules(QStringLiteral("accounts.addressbook"), &AddressBook::attachRules);
+} // namespace

@@ -20,7 +20,7 @@ Session::Session(AppState &s) : state(s), sql(db), creator(db, sql, s)
         for (const QString &name : db.workingTablesInUse())
             creator.createWorkingIfMissing(name);
     };
-    creator.writeMissingOptionsFiles = [this] { writeMissingOptionsFiles(state, db.dataPath()); };
+    creator.writeMissingOptionsFiles = [this] { return writeMissingOptionsFiles(state, db.dataPath()); };
 }
 
 QString Session::dpathFile() const
@@ -164,15 +164,22 @@ QStringList Session::ChangePickList()
         for (const QVariant &code : sql.column(QStringLiteral("SELECT ItemCode FROM %1 ORDER BY ItemCode").arg(table)))
             codes << code.toString();
     QDir().mkpath(state.DataPath + QStringLiteral("temp"));
-    TextFile::writeLines(state.DataPath + QStringLiteral("temp/codes.txt"), codes);
+    const QString file = state.DataPath + QStringLiteral("temp/codes.txt");
+    if (!TextFile::writeLines(file, codes)) {
+        // The codes are kept in memory all the same; the file is for others.
+        const QString shown = QDir::toNativeSeparators(file);
+        diagnostics.report({Diagnostic::Kind::File, QStringLiteral("codes.txt"),
+                            QStringLiteral("The list of item codes could not be written to %1.").arg(shown),
+                            QStringLiteral("تعذرت كتابة قائمة رموز المواد في %1.").arg(shown), shown});
+    }
     itemCodes = codes;
     return codes;
 }
 
-void Session::CreateData()
+bool Session::CreateData()
 {
     db.setDataPath(state.DataPath);
-    creator.CreateData();
+    return creator.CreateData();
 }
 
 void Session::loadOptions(const QString &dataPath)

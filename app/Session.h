@@ -72,7 +72,7 @@ public:
     void loadOptions(const QString &dataPath);
 
     // The shared data: the folder, its tables and the missing options files.
-    void CreateData();
+    bool CreateData();
 
 private:
     void repairMissingYearTables();

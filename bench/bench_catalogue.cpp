@@ -90,7 +90,7 @@ void settle()
 
 [[gnu::noinline]] void enterCodesTab(TStoreForm &w)
 {
-    w.GoTab(TStoreForm::CodesTab);
+    w.GoTab(TabPage::Codes);
 }
 
 [[gnu::noinline]] void typeKey(QWidget *w, QChar ch)
@@ -188,14 +188,14 @@ void run(QTextStream &out, int items)
     wait.start();
     while (!started && wait.elapsed() < 30000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    w.GoTab(TStoreForm::OptionsTab);
+    w.GoTab(TabPage::Options);
     w.PassEdit->setText(Password);
-    auto *tab = qobject_cast<CodesTab *>(w.screen(TStoreForm::CodesTab));
+    auto *tab = qobject_cast<CodesTab *>(w.screen(TabPage::Codes));
 
     // Showing the tab.
     QList<double> show, showPainted, showSql;
     for (int r = 0; r < Runs; ++r) {
-        w.GoTab(TStoreForm::AboutTab);
+        w.GoTab(TabPage::About);
         settle();
         QElapsedTimer t;
         t.start();

@@ -9,6 +9,7 @@
 //   bench_documents --server   the same books also on a PostgreSQL server
 //                              started for the run, side by side
 #include "BenchEngine.h"
+#include "app/TabPages.h"
 
 #include "app/Session.h"
 #include "data/DataModule.h"
@@ -190,8 +191,8 @@ YearFigures benchYear(QTextStream &out, Session &s, AppState &state, TDbForm &dm
     state.OpenYear = year;
     s.db.bindYear(year);
     dm.bindYear(year);
-    state.CurrentTab = AppState::SaleTab;
-    DocumentRules &rules = *dm.documents();
+    state.CurrentTab = TabPage::Sale;
+    DocumentRules &rules = DocumentRules::of(dm);
     rules.selectSaleKind(DocKind::Bill);
     Table *h = dm.SaleSTable;
     Table *l = dm.SaleOneTable;

@@ -125,9 +125,9 @@ Run measure(const QString &dataPath, const QString &configDir, int year, QTextSt
     }
     // No password set: an empty password box is manager mode.
     window.PassEdit->setText(QString());
-    window.GoTab(TStoreForm::PurchaseTab);
-    auto *tab = qobject_cast<PurchasesTab *>(window.screen(TStoreForm::PurchaseTab));
-    if (!tab || window.TNote->currentIndex() != TStoreForm::PurchaseTab) {
+    window.GoTab(TabPage::Purchases);
+    auto *tab = qobject_cast<PurchasesTab *>(window.screen(TabPage::Purchases));
+    if (!tab || window.TNote->currentIndex() != TabPage::Purchases) {
         out << "the Purchases tab did not open\n";
         return r;
     }

@@ -88,12 +88,12 @@ Run measure(const QString &dataPath, const QString &configDir, QTextStream &out)
         out << "the window did not start\n";
         return r;
     }
-    auto *sale = qobject_cast<SaleTab *>(window.screen(TStoreForm::SaleTab));
-    DocumentRules *rules = dm.documents();
+    auto *sale = qobject_cast<SaleTab *>(window.screen(TabPage::Sale));
+    DocumentRules *rules = &DocumentRules::of(dm);
 
     for (int i = 0; i < Rounds; ++i) {
-        window.GoTab(TStoreForm::AboutTab);
-        r.enterTab.add(timed([&] { window.GoTab(TStoreForm::SaleTab); }));
+        window.GoTab(TabPage::About);
+        r.enterTab.add(timed([&] { window.GoTab(TabPage::Sale); }));
     }
     // Two new bills (so that there is a previous one, in the empty year
     // too); lines go to the newest.
@@ -122,7 +122,7 @@ Run measure(const QString &dataPath, const QString &configDir, QTextStream &out)
     out << "  (new bill total after " << Rounds << " items: " << total << ")\n";
 
     // The same table work without the screen.
-    window.GoTab(TStoreForm::AboutTab);
+    window.GoTab(TabPage::About);
     const QStringList objects = sale->tableObjects();
     for (int i = 0; i < Rounds; ++i) {
         TableSwitch::closeAll(dm);
@@ -135,7 +135,7 @@ Run measure(const QString &dataPath, const QString &configDir, QTextStream &out)
                 dm.SaleOneTable->open();
         }));
     }
-    state.CurrentTab = AppState::SaleTab;
+    state.CurrentTab = TabPage::Sale;
     dm.SaleSTable->last();
     for (int i = 0; i < Rounds; ++i) {
         const QString code = QStringLiteral("IT%1").arg(300 + i, 5, 10, QLatin1Char('0'));

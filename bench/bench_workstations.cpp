@@ -10,6 +10,7 @@
 //   bench_workstations --server     also on a PostgreSQL server
 //   bench_workstations work DIR N   one workstation (started by the above)
 #include "BenchEngine.h"
+#include "app/TabPages.h"
 
 #include "app/Session.h"
 #include "data/DataModule.h"
@@ -54,9 +55,9 @@ int work(const QString &dataPath, int station)
         err << "workstation " << station << ": cannot bind " << dataPath << "\n";
         return 2;
     }
-    state.CurrentTab = AppState::SaleTab;
+    state.CurrentTab = TabPage::Sale;
     state.AutoBillNo = true;
-    DocumentRules &rules = *dm.documents();
+    DocumentRules &rules = DocumentRules::of(dm);
     rules.selectSaleKind(DocKind::Bill);
     Table *header = rules.headerTable(DocKind::Bill);
     Table *lines = rules.lineTable(DocKind::Bill);

@@ -1,7 +1,10 @@
 #include "cli/CliBooks.h"
+#include "app/TabPages.h"
 
 #include "cli/CliSupport.h"
 #include "data/YearStore.h"
+
+#include <cmath>
 
 bool CliBooks::open(CliContext &ctx)
 {
@@ -37,7 +40,7 @@ QString CliBooks::amount(double v) const
 
 QString CliBooks::failureText(const Table *t) const
 {
-    const QString rules = dm->documents()->lastFailure(state.MyArabic);
+    const QString rules = DocumentRules::of(*dm).lastFailure(state.MyArabic);
     if (!rules.isEmpty())
         return rules;
     if (t && t->lastError().isError())
@@ -52,17 +55,19 @@ std::optional<CliLine> parseCliLine(const QString &text)
         return std::nullopt;
     CliLine line;
     line.code = parts[0];
-    bool ok = true;
-    if (parts.size() > 1) {
-        line.quantity = parts[1].toDouble(&ok);
-        if (!ok)
+    // A number is a plain finite number: "nan" and "inf" read as numbers
+    // to the library, never to a shop keeper.
+    auto number = [](const QString &text) -> std::optional<double> {
+        bool ok = false;
+        const double d = text.toDouble(&ok);
+        if (!ok || !std::isfinite(d))
             return std::nullopt;
-    }
-    if (parts.size() > 2) {
-        line.rate = parts[2].toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
+        return d;
+    };
+    if (parts.size() > 1 && !(line.quantity = number(parts[1])))
+        return std::nullopt;
+    if (parts.size() > 2 && !(line.rate = number(parts[2])))
+        return std::nullopt;
     return line;
 }
 
@@ -135,9 +140,9 @@ bool showDocument(CliBooks &books, DocKind kind, const QString &number, const st
 {
     DocumentRules &rules = books.rules();
     if (kind == DocKind::Purchase) {
-        books.state.CurrentTab = AppState::PurchasesTab;
+        books.state.CurrentTab = TabPage::Purchases;
     } else {
-        books.state.CurrentTab = AppState::SaleTab;
+        books.state.CurrentTab = TabPage::Sale;
         rules.selectSaleKind(kind);
     }
     Table *header = rules.headerTable(kind);

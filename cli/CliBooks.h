@@ -18,7 +18,7 @@ struct CliBooks {
     // Binds --data and the year of the command (and the change marks of
     // that year); false with a message on ctx.err.
     bool open(CliContext &ctx);
-    DocumentRules &rules() const { return *dm->documents(); }
+    DocumentRules &rules() const { return DocumentRules::of(*dm); }
     // An amount as the commands print it: fixed, DecimalCount decimals,
     // no separators.
     QString amount(double v) const;

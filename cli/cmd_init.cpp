@@ -26,9 +26,12 @@ static int runInit(CliContext &ctx)
     const DbFileCheck shared = YearStore::checkShared(dataPath);
     if (shared.unusable())
         return CliSupport::failure(ctx, YearStore::fileProblem(shared).english);
-    session.CreateData();
+    const bool created = session.CreateData();
     if (!Session::holdsSharedTables(dataPath))
         return CliSupport::failure(ctx, YearStore::sharedTablesNotCreated(dataPath, session.sql.lastError()).english);
+    if (!created)
+        return CliSupport::failure(ctx, QStringLiteral("the data directory %1 could not be completed: %2")
+                                            .arg(shown, session.sql.lastError()));
     ctx.out << "data directory: " << shown << "\n";
 
     const DbFileCheck year = YearStore::checkYear(dataPath, ctx.year);

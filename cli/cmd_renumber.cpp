@@ -23,7 +23,7 @@ int runRenumber(CliContext &ctx)
     const bool ok = doc.kind == DocKind::Purchase ? bills.ReNumIClick() : bills.ReNumSClick();
     if (!ok)
         return CliSupport::failure(ctx, bills.lastFailure(books.state.MyArabic));
-    ctx.out << "Lines=" << books.dm->documents()->lineTable(doc.kind)->recordCount() << "\n";
+    ctx.out << "Lines=" << DocumentRules::of(*books.dm).lineTable(doc.kind)->recordCount() << "\n";
     return 0;
 }
 

@@ -3,8 +3,11 @@
 // and rules.
 
 #include "cli/CliBooks.h"
+#include "app/TabPages.h"
 #include "cli/CliSupport.h"
+#include "app/TabPages.h"
 #include "documents/Dates.h"
+#include "documents/DocumentOperations.h"
 
 namespace {
 
@@ -38,15 +41,13 @@ int runSale(CliContext &ctx)
     if (!books.open(ctx))
         return 1;
     AppState &state = books.state;
-    DocumentRules &rules = books.rules();
     // As the Sale tab: its page is current, the kind chosen, the input mode
     // given.
-    state.CurrentTab = AppState::SaleTab;
+    state.CurrentTab = TabPage::Sale;
     state.Options.MainInputSaleRG = barcode ? 1 : 0;
-    rules.selectSaleKind(*kind);
-    Table *header = rules.headerTable(*kind);
-    Table *lineTable = rules.lineTable(*kind);
-    if (!books.dm->CodeTable->open() || !header->open() || !lineTable->open())
+    books.rules().selectSaleKind(*kind);
+    Table *header = books.rules().headerTable(*kind);
+    if (!books.dm->CodeTable->open() || !header->open() || !books.rules().lineTable(*kind)->open())
         return CliSupport::failure(ctx, books.failureText(header));
 
     // The whole document is one unit: a command that fails stores nothing
@@ -55,89 +56,40 @@ int runSale(CliContext &ctx)
     if (!all.isActive())
         return CliSupport::failure(ctx, books.text(QStringLiteral("the books are in use on another workstation"),
                                                    QStringLiteral("الدفاتر مستخدمة على جهاز آخر")));
-    rules.clearFailure();
-    auto fail = [&](const Table *t) {
-        const QString why = books.failureText(t);
+    DocumentOperations ops(*books.dm);
+    auto fail = [&](const Result &r) {
         all.rollback();
-        return CliSupport::failure(ctx, why);
+        return CliSupport::failure(ctx, r.text(state.MyArabic));
     };
 
-    if (numberText) {
-        switch (rules.NewBillNumbered(*numberText)) {
-        case DocumentRules::NewBillResult::Created: break;
-        case DocumentRules::NewBillResult::NumberUsed: return fail(header);
-        case DocumentRules::NewBillResult::NotANumber:
-            all.rollback();
-            return CliSupport::usageError(ctx, QStringLiteral("--number takes a whole number"));
-        case DocumentRules::NewBillResult::Failed: return fail(header);
-        }
-    } else if (!header->append() || header->currentRow() < 0 || header->isPendingRow(header->currentRow())) {
-        return fail(header);
+    Result r = numberText ? ops.newBill(*numberText) : ops.newDocument(*kind);
+    if (!r)
+        return fail(r);
+    if (company || credit || date.isValid()) {
+        r = ops.setHeader(*kind, company, credit ? std::optional<bool>(true) : std::nullopt, date);
+        if (!r)
+            return fail(r);
     }
-    if (!rules.lastFailure(false).isEmpty())
-        return fail(header);
-
-    // The header boxes: name (in capitals, as CompED turns them), cash box,
-    // date; then the header is posted as the name choice posts it.
-    if (!header->edit())
-        return fail(header);
-    if (company)
-        header->setValue(QStringLiteral("Company"), company->toUpper());
-    if (credit)
-        header->setValue(QStringLiteral("CASH"), QStringLiteral("1"));
-    if (date.isValid())
-        header->setValue(QStringLiteral("Date1"), date);
-    if (!header->post() || !rules.lastFailure(false).isEmpty())
-        return fail(header);
-
     for (const CliLine &l : lines) {
-        if (!barcode) {
-            // The item chooser: the code must be in the catalogue.
-            if (!rules.addChosenSaleItem(l.code))
-                return fail(lineTable);
-            if (l.quantity || l.rate) {
-                if (!lineTable->edit())
-                    return fail(lineTable);
-                if (l.quantity)
-                    lineTable->setValue(QStringLiteral("Quantity"), *l.quantity);
-                if (l.rate)
-                    lineTable->setValue(QStringLiteral("Rate1"), *l.rate);
-                if (!lineTable->post() || !rules.lastFailure(false).isEmpty())
-                    return fail(lineTable);
-            }
-            continue;
+        if (barcode) {
+            r = ops.scanLine(*kind, l.code, l.quantity, l.rate);
+        } else {
+            // The item chooser: the code must be in the catalogue; what was
+            // typed beside it goes into the line after.
+            r = ops.appendItem(*kind, l.code);
+            if (r && (l.quantity || l.rate))
+                r = ops.enterLine(*kind, l.quantity, l.rate);
         }
-        // Barcode input: the scanned code goes into the open line (or a new
-        // one numbered after the current line) and Enter posts it.
-        if (!lineTable->isEditing()) {
-            const int current = lineTable->currentRow() >= 0 ? lineTable->asInt(QStringLiteral("No")) : 0;
-            if (!lineTable->append())
-                return fail(lineTable);
-            lineTable->setValue(QStringLiteral("No"), current + 1);
-        } else if (lineTable->asInt(QStringLiteral("No")) == 0) {
-            lineTable->setValue(QStringLiteral("No"), 1);
-        }
-        lineTable->setValue(QStringLiteral("ItemCode"), l.code);
-        if (l.quantity)
-            lineTable->setValue(QStringLiteral("Quantity"), *l.quantity);
-        if (l.rate)
-            lineTable->setValue(QStringLiteral("Rate1"), *l.rate);
-        if (!lineTable->post() || !rules.lastFailure(false).isEmpty())
-            return fail(lineTable);
+        if (!r)
+            return fail(r);
     }
-    if (lineTable->isEditing() && !lineTable->isModified())
-        lineTable->cancel();
-    // Leaving the tab posts the header (its lines are posted again).
-    if (header->isEditing() && (!header->post() || !rules.lastFailure(false).isEmpty()))
-        return fail(header);
+    r = ops.finishDocument(*kind);
+    if (!r)
+        return fail(r);
     if (!all.commit())
         return CliSupport::failure(ctx, books.failureText(header));
-
-    const QString h = header->sqlName();
-    const QVariant no = header->value(QStringLiteral("InvoiceNo"));
-    const double total = books.session.sql.sum(QStringLiteral("SELECT TotalAmount FROM %1 WHERE InvoiceNo = ?").arg(h), {no});
-    ctx.out << "InvoiceNo=" << no.toInt() << "\n"
-            << "TotalAmount=" << books.amount(total) << "\n";
+    ctx.out << "InvoiceNo=" << r.value(QStringLiteral("InvoiceNo")).toInt() << "\n"
+            << "TotalAmount=" << books.amount(r.value(QStringLiteral("TotalAmount")).toDouble()) << "\n";
     return 0;
 }
 

@@ -40,7 +40,7 @@ struct AppState : ContinuationNumbers {
     bool RebuildPayCopies = false;
     bool KeepCurrentTab = false;
     bool NoExitPrompt = false;
-    int CurrentTab = 5;
+    int CurrentTab = 5;       // a page of TabPage (app/TabPages.h)
     // The party of the screen in use (the sale document's company, the
     // selected name...), whose telephone number the telephone box shows;
     // empty on screens without one.
@@ -49,8 +49,6 @@ struct AppState : ContinuationNumbers {
     // Screen conditions the document rules depend on. The screens keep them
     // current (the command line sets them as the screen would); the rules
     // read them here and never look at a widget.
-    static constexpr int SaleTab = 0;        // page indexes of TNote
-    static constexpr int PurchasesTab = 1;
     struct DocumentScreen {
         bool TNoteVisible = true;   // the page control is shown (hidden during bulk deletes)
         int BillPrice = 0;          // kind on the Sale tab: 0 bill, 1 price list, 2 back to us, 3 back from us

@@ -283,10 +283,10 @@ std::optional<Notice> BooksCopy::copyTables(Database &source, Database &destinat
     if (!unit.isActive())
         return failedNotice(dst, Step{QStringLiteral("بدء المعاملة"), QStringLiteral("starting the transaction")}, destination.lastError());
     TableCreator creator(destination, sql, state);
-    creator.CreateData();
+    bool tablesMade = creator.CreateData();
     for (int y : years)
-        creator.CreatAllNewTables(destination.yearDir(y));
-    if (!sql.log().isEmpty())
+        tablesMade = creator.CreatAllNewTables(destination.yearDir(y)) && tablesMade;
+    if (!tablesMade || !sql.log().isEmpty())
         return failedNotice(dst, Step{QStringLiteral("إنشاء الجداول"), QStringLiteral("creating the tables")}, sql.lastError() + QStringLiteral(": ") + sql.log().first());
 
     // A failed statement leaves a server's transaction unusable: it is

@@ -3,8 +3,7 @@
 #include "data/AppState.h"
 #include "data/Database.h"
 #include "data/SqlRunner.h"
-#include "accounts/AddressBook.h"
-#include "documents/DocumentRules.h"
+#include "data/RuleRegistry.h"
 
 #include <initializer_list>
 
@@ -123,8 +122,13 @@ TDbForm::TDbForm(Database &db, SqlRunner &sql, AppState &state, QObject *parent)
     setOrders();
     setFieldSettings();
     setLinks();
-    m_documents = new DocumentRules(*this);
-    AddressBook::attachRules(*this);
+    attachRegisteredRules(*this);
+}
+
+void TDbForm::addExtension(const QMetaObject &type, QObject *object)
+{
+    object->setParent(this);
+    m_extensions.insert(&type, object);
 }
 
 void TDbForm::createObjects()
@@ -358,10 +362,12 @@ void TDbForm::EmptyWorkingTables()
     static const char *const names[] = {"CashOne", "EmpTmp", "PayOpt", "PaySum", "PICT", "PrintTb",
                                         "slsmnth", "Store", "Store1", "Th1Tmp", "thall", "ThemaOne"};
     for (const char *n : names) {
-        const QString name = m_db.sqlName(Database::working(QString::fromLatin1(n)));
-        // A table that was never built makes the statement fail; the log
-        // records it and the clean-up goes on.
-        m_sql.DoSql(QStringLiteral("DELETE FROM %1").arg(name));
+        const TableRef ref = Database::working(QString::fromLatin1(n));
+        // A working table built only on demand may never have been built:
+        // nothing to empty, and nothing for the log.
+        if (!m_db.tableExists(ref))
+            continue;
+        m_sql.DoSql(QStringLiteral("DELETE FROM %1").arg(m_db.sqlName(ref)));
     }
     const bool wasOpen = BarTable->isActive();
     if (!wasOpen && !BarTable->open())

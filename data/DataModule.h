@@ -8,15 +8,15 @@
 #include <QStringList>
 
 class Database;
-class DocumentRules;
 class SqlRunner;
 struct AppState;
 
 // The data module: owns one Table per use of a table, each named as the
 // product names it, with its order, master link and persistent field
 // settings. Business rules attach to the tables' events (for example
-// dm.SaleSTable->addHook(Table::Event::BeforeInsert, ...)); they live as
-// methods of this class or of the rule files of each subsystem.
+// dm.SaleSTable->addHook(Table::Event::BeforeInsert, ...)); each subsystem
+// attaches its own from its folder (RuleRegistry.h) when the module is
+// built. The module knows the tables, not the subsystems.
 //
 // Widget-free, in the core library: the CLI and the tests run every rule
 // through it without a window.
@@ -46,9 +46,15 @@ public:
     // refused for one of them (the others are closed all the same).
     bool closeAll();
 
-    // The rules of the trade documents and the catalogue, attached to the
-    // objects below when the module is built.
-    DocumentRules *documents() const { return m_documents; }
+    // The objects a subsystem keeps beside the tables (its rules, say), one
+    // per class, found again by class: DocumentRules::of(dm). Owned by the
+    // module.
+    template <class T>
+    T *extension() const
+    {
+        return static_cast<T *>(m_extensions.value(&T::staticMetaObject));
+    }
+    void addExtension(const QMetaObject &type, QObject *object);
 
     Table *table(const QString &objectName) const;
     QList<Table *> tables() const { return m_tables; }
@@ -127,5 +133,5 @@ private:
     // on every tab switch.
     QHash<QString, Table *> m_byName;
     Table *m_saleSDS = nullptr;
-    DocumentRules *m_documents = nullptr;
+    QHash<const QMetaObject *, QObject *> m_extensions;
 };

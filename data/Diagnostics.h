@@ -5,10 +5,10 @@
 
 // One report of something that went wrong: a failing SQL statement, a post
 // a rule or a check refused, a table that could not be opened, an error
-// raised inside a hook. Every text exists in both interface languages; the
+// raised inside a hook, a file of the program's that could not be written. Every text exists in both interface languages; the
 // detail holds the statement or the engine's own words for the log.
 struct Diagnostic {
-    enum class Kind { Statement, Table, Hook };
+    enum class Kind { Statement, Table, Hook, File };
     Kind kind = Kind::Statement;
     QString source;    // table object name; empty for a statement
     QString english;

@@ -168,6 +168,8 @@ BuildResult buildFirstYear(Database &db, SqlRunner &sql, TableCreator &creator, 
         for (const QString &statement : db.dialect().sizeLimit(schema, g_scratchPageLimit))
             sql.DoSql(statement);
 
+    // Its failures are caught by the watch above, which alone knows which
+    // statement may fail harmlessly.
     creator.CreatAllNewTables(scratchDir);
 
     // The business's own reserved entries, Arabic whatever the interface.

@@ -154,9 +154,15 @@ QVariantList SqlRunner::column(const QString &sql, const QVariantList &values, b
     return ran ? out : QVariantList();
 }
 
-double SqlRunner::sum(const QString &sql, const QVariantList &values)
+std::optional<double> SqlRunner::sum(const QString &sql, const QVariantList &values)
 {
-    const QVariant v = scalar(sql, values);
+    QVariant v;
+    const bool ran = run(sql, values, [&v](QSqlQuery &q) {
+        if (q.next())
+            v = q.value(0);
+    });
+    if (!ran)
+        return std::nullopt;
     bool ok = false;
     const double d = v.toDouble(&ok);
     return ok ? d : 0.0;

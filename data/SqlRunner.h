@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class Database;
 class QSqlError;
@@ -24,8 +25,10 @@ public:
     // The first column of the first row; an invalid QVariant on failure or
     // when there is no row.
     QVariant scalar(const QString &sql, const QVariantList &values = {});
-    // A sum reads 0 when its query fails or finds nothing.
-    double sum(const QString &sql, const QVariantList &values = {});
+    // The first column of the first row as a number: 0 when the query finds
+    // nothing (or NULL), no value at all when it failed. A figure built on
+    // a failed sum is never computed from 0.
+    std::optional<double> sum(const QString &sql, const QVariantList &values = {});
     // The first column of every row; empty on failure, and *ok (when given)
     // tells a failure from a query that found nothing.
     QVariantList column(const QString &sql, const QVariantList &values = {}, bool *ok = nullptr);

@@ -383,7 +383,7 @@ private:
     bool runBefore(Event e);
     // false when a hook aborted or threw; the error is then set.
     bool runAfter(Event e);
-    void fieldChanged(int column);
+    bool fieldChanged(int column);
 
     QString whereClause(QVariantList &binds, bool *ok);
     QString orderClause(bool descending = false) const;

@@ -12,7 +12,9 @@ struct AppState;
 // Creates the tables of a data directory, a year and the working schema
 // from the catalogue. Every statement goes through SqlRunner, so a creator
 // called for a table that already exists logs the failing statement and
-// leaves the table and its rows untouched. Numeric columns are declared with
+// leaves the table and its rows untouched. Each step returns false when a
+// statement of it failed (the log says which); the caller decides what the
+// user is told. Numeric columns are declared with
 // the application's DecimalCount at the moment of the call.
 class TableCreator {
 public:
@@ -20,62 +22,62 @@ public:
 
     // Called by CreateData after the shared tables, to write the options
     // files that are missing.
-    std::function<void()> writeMissingOptionsFiles;
+    std::function<bool()> writeMissingOptionsFiles;
 
     // Data directory with its shared tables, each only when missing.
-    void CreateData();
+    bool CreateData();
     // The working-table pass run at every binding.
-    void CreateTemp();
+    bool CreateTemp();
     // The eighteen year tables in a year folder (a trailing separator is
     // added when missing). Existing tables are not tested for.
-    void CreatAllNewTables(const QString &yearDir);
+    bool CreatAllNewTables(const QString &yearDir);
 
     // One year table by catalogue name in a year database file, with the
     // indexes CreatAllNewTables gives it (a damaged year lacking it gets it
     // back without the others being touched).
-    void createYearTable(const QString &yearFile, const QString &name);
+    bool createYearTable(const QString &yearFile, const QString &name);
 
-    void CreateSales(const TableRef &ref, const QString &indexName);
-    void CreateSaleOne(const TableRef &ref, const QString &indexName);
-    void CreateFGOOD(const TableRef &ref);
-    void CreateIndS(const TableRef &ref);
-    void CreateIndIn(const TableRef &ref);
-    void CreateIndOut(const TableRef &ref);
+    bool CreateSales(const TableRef &ref, const QString &indexName);
+    bool CreateSaleOne(const TableRef &ref, const QString &indexName);
+    bool CreateFGOOD(const TableRef &ref);
+    bool CreateIndS(const TableRef &ref);
+    bool CreateIndIn(const TableRef &ref);
+    bool CreateIndOut(const TableRef &ref);
 
     // Shared tables, each only when missing.
-    void CreateCodeTb();
-    void CreateNames();
-    void CreateNames1();
-    void CreateAddress();
-    void CreatePayOpt();
+    bool CreateCodeTb();
+    bool CreateNames();
+    bool CreateNames1();
+    bool CreateAddress();
+    bool CreatePayOpt();
 
     // Working tables, unconditionally (the caller tests for the table).
-    void CreateThemaOne();
-    void CreateTh1Tmp();
-    void CreateStore();
-    void CreateStore1();
-    void CreatePrintTb();
-    void CreatePICT();
+    bool CreateThemaOne();
+    bool CreateTh1Tmp();
+    bool CreateStore();
+    bool CreateStore1();
+    bool CreatePrintTb();
+    bool CreatePICT();
     // Working tables dropped first when present.
-    void CreateEmpTmp();
-    void CreateCashOne();
-    void CorrDelInvNo();
+    bool CreateEmpTmp();
+    bool CreateCashOne();
+    bool CorrDelInvNo();
 
-    void DelTable(const TableRef &ref);
+    bool DelTable(const TableRef &ref);
     // Drops the working tables that their users recreate on demand.
-    void DelCreatTb();
+    bool DelCreatTb();
 
     // Creates one table with the catalogue layout `layout` (and its
     // secondary indexes, or only `onlyIndex` when given) at ref.
     // ifMissing: a table (or index) already there is kept, without an error.
-    void createWithLayout(const TableRef &ref, const QString &layout, TableScope scope,
+    bool createWithLayout(const TableRef &ref, const QString &layout, TableScope scope,
                           const QString &indexName = QString(), bool ifMissing = false);
     // A working table by catalogue name, only when missing.
-    void createWorkingIfMissing(const QString &name);
+    bool createWorkingIfMissing(const QString &name);
 
 private:
-    void createShared(const QString &name);
-    void recreateWorking(const QString &name);
+    bool createShared(const QString &name);
+    bool recreateWorking(const QString &name);
 
     Database &m_db;
     SqlRunner &m_sql;

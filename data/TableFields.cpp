@@ -107,29 +107,32 @@ bool Table::setValue(const QString &name, const QVariant &value)
     m_modified = true;
     notifyRowChanged(m_cur);
     notifyDetails();
-    fieldChanged(c);
-    return true;
+    // The value stands as typed; a rule on it that failed makes the change
+    // fail, with the rule's reason in lastError().
+    return fieldChanged(c);
 }
 
-void Table::fieldChanged(int column)
+bool Table::fieldChanged(int column)
 {
     // A change hook that writes its own field again does not re-enter.
     if (m_changing.contains(column))
-        return;
+        return true;
     const auto hooks = m_changeHooks.value(settingsKey(m_def.columns[column].name));
     if (hooks.isEmpty())
-        return;
+        return true;
+    bool ok = true;
     m_changing.insert(column);
     for (const auto &h : hooks) {
         try {
             h.hook(*this, m_def.columns[column].name);
         } catch (const std::exception &e) {
-            fail(TableError::Aborted, m_def.columns[column].name, QString::fromLocal8Bit(e.what()));
+            ok = fail(TableError::Aborted, m_def.columns[column].name, QString::fromLocal8Bit(e.what()));
         } catch (...) {
-            fail(TableError::Aborted, m_def.columns[column].name);
+            ok = fail(TableError::Aborted, m_def.columns[column].name);
         }
     }
     m_changing.remove(column);
+    return ok;
 }
 
 QString Table::displayText(const QString &name) const { return displayTextAt(m_cur, name); }

@@ -1,11 +1,12 @@
 #include "documents/BillUtilities.h"
+#include "app/TabPages.h"
 
 #include "data/AppState.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
 #include "documents/DocumentFields.h"
 #include "documents/DocumentRules.h"
-#include "documents/PrevDataLock.h"
+#include "app/PrevDataLock.h"
 
 #include <algorithm>
 
@@ -93,7 +94,7 @@ void BillUtilities::fail(const QString &english, const QString &arabic)
 
 void BillUtilities::failFrom(const Table *t)
 {
-    DocumentRules &rules = *m_dm.documents();
+    DocumentRules &rules = DocumentRules::of(m_dm);
     QString english = rules.lastFailure(false);
     QString arabic = rules.lastFailure(true);
     if (english.isEmpty() && t) {
@@ -109,14 +110,14 @@ void BillUtilities::failFrom(const Table *t)
 
 bool BillUtilities::currentDocument(int tab, Table **header, Table **lines)
 {
-    DocumentRules &rules = *m_dm.documents();
+    DocumentRules &rules = DocumentRules::of(m_dm);
     fail(QString(), QString());
     *header = nullptr;
     *lines = nullptr;
-    if (tab == AppState::SaleTab) {
+    if (tab == TabPage::Sale) {
         *header = rules.headerTable(rules.saleKind());
         *lines = rules.lineTable(rules.saleKind());
-    } else if (tab == AppState::PurchasesTab) {
+    } else if (tab == TabPage::Purchases) {
         *header = rules.headerTable(DocKind::Purchase);
         *lines = rules.lineTable(DocKind::Purchase);
     }
@@ -174,7 +175,7 @@ int BillUtilities::CopyMenuClick()
 int BillUtilities::PasteMenuClick()
 {
     AppState &s = m_dm.appState();
-    DocumentRules &rules = *m_dm.documents();
+    DocumentRules &rules = DocumentRules::of(m_dm);
     const int tab = s.CurrentTab;
     Table *header = nullptr;
     Table *lines = nullptr;
@@ -218,7 +219,7 @@ int BillUtilities::PasteMenuClick()
              && lines->setValue(Quantity, number(c[ColQuantity])) && lines->setValue(Rate1, number(c[ColRate]))
              && lines->post() && rules.lastFailure(false).isEmpty();
     }
-    if (ok && tab == AppState::SaleTab)
+    if (ok && tab == TabPage::Sale)
         ok = rules.FindSumBtnSaleClick();
     if (ok)
         ok = unit.commit();
@@ -244,9 +245,9 @@ int BillUtilities::PasteMenuClick()
 // ---------------------------------------------------------------------------
 // renumbering
 
-bool BillUtilities::ReNumSClick() { return renumber(AppState::SaleTab, true); }
+bool BillUtilities::ReNumSClick() { return renumber(TabPage::Sale, true); }
 
-bool BillUtilities::ReNumIClick() { return renumber(AppState::PurchasesTab, false); }
+bool BillUtilities::ReNumIClick() { return renumber(TabPage::Purchases, false); }
 
 bool BillUtilities::renumber(int tab, bool twoPasses)
 {
@@ -266,7 +267,7 @@ bool BillUtilities::renumber(int tab, bool twoPasses)
     FlagScope bulk(s.BulkLineEdit, true);
     lines->disableControls();
     lines->setFiltered(false);
-    m_dm.documents()->clearFailure();
+    DocumentRules::of(m_dm).clearFailure();
 
     bool ok = true;
     Transaction unit(m_dm.database());

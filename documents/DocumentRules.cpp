@@ -2,26 +2,41 @@
 
 #include "data/AppState.h"
 #include "data/DataModule.h"
+#include "data/RuleRegistry.h"
 #include "data/Database.h"
 #include "data/SqlRunner.h"
 #include "data/YearStore.h"
 #include "documents/CorrInch.h"
 #include "documents/DocumentFields.h"
 
+#include <QDir>
+
 #include <stdexcept>
 
 using namespace DocumentFields;
+
+namespace {
+const RuleRegistration documentRules(QStringLiteral("documents"), [](TDbForm &dm) { DocumentRules::of(dm); });
+} // namespace
 
 DocumentRules::DocumentRules(TDbForm &dm)
     : QObject(&dm), m_dm(dm), m_db(dm.database()), m_sql(dm.sqlRunner()), m_state(dm.appState())
 {
     setObjectName(QStringLiteral("DocumentRules"));
+    dm.addExtension(staticMetaObject, this);
     attachCatalogue();
     attachSales();
     attachPurchases();
 }
 
 DocumentRules::~DocumentRules() = default;
+
+DocumentRules &DocumentRules::of(TDbForm &dm)
+{
+    if (auto *rules = dm.extension<DocumentRules>())
+        return *rules;
+    return *new DocumentRules(dm);
+}
 
 // ---------------------------------------------------------------------------
 // kinds
@@ -112,12 +127,19 @@ void DocumentRules::clearFailure()
 // ---------------------------------------------------------------------------
 // change marks
 
-DocumentRules::RuleScope::RuleScope(DocumentRules &rules) : m_rules(rules) { ++m_rules.m_ruleDepth; }
+DocumentRules::RuleScope::RuleScope(DocumentRules &rules, Table &table) : m_rules(rules), m_table(table)
+{
+    ++m_rules.m_ruleDepth;
+}
 
 DocumentRules::RuleScope::~RuleScope()
 {
-    if (--m_rules.m_ruleDepth == 0 && m_rules.m_marksPending)
-        m_rules.SaveYearChanged();
+    if (--m_rules.m_ruleDepth != 0 || !m_rules.m_marksPending)
+        return;
+    // A change the marks do not record would leave the stock and the
+    // monthly figures believing nothing changed: the operation fails whole.
+    if (!m_rules.SaveYearChanged())
+        m_rules.refuse(m_table, m_rules.m_failureEnglish, m_rules.m_failureArabic);
 }
 
 void DocumentRules::markMonth(const QDate &date)
@@ -128,22 +150,29 @@ void DocumentRules::markMonth(const QDate &date)
     SaveYearChanged();
 }
 
-void DocumentRules::SaveYearChanged()
+bool DocumentRules::SaveYearChanged()
 {
     // Rules that post further rows (a header's lines) write the marks once,
     // when the outermost rule is done.
     if (m_ruleDepth > 0) {
         m_marksPending = true;
-        return;
+        return true;
     }
     m_marksPending = false;
     const int year = m_state.OpenYear > 0 ? m_state.OpenYear : m_db.boundYear();
     if (year <= 0 || m_state.DataPath.isEmpty())
-        return;
+        return true;
     YearStore::ChangeMarks marks;
     marks.yearChanged = m_state.YearChanged;
     marks.monthChanged = m_state.MonthChanged;
-    YearStore::saveChangeMarks(m_state.DataPath + QString::number(year), marks);
+    const QString yearDir = m_state.DataPath + QString::number(year);
+    if (YearStore::saveChangeMarks(yearDir, marks))
+        return true;
+    const QString file = QDir::toNativeSeparators(yearDir + QStringLiteral("/Ychanged.txt"));
+    m_failureEnglish = QStringLiteral("The change marks could not be written to %1; nothing of the change was kept.")
+                           .arg(file);
+    m_failureArabic = QStringLiteral("تعذرت كتابة علامات التغيير في %1؛ لم يُحفظ شيء من التعديل.").arg(file);
+    return false;
 }
 
 // ---------------------------------------------------------------------------

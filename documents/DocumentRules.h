@@ -38,6 +38,9 @@ public:
     explicit DocumentRules(TDbForm &dm);
     ~DocumentRules() override;
 
+    // The rules attached to the data module `dm` (attached when it is built).
+    static DocumentRules &of(TDbForm &dm);
+
     // ---- kinds -----------------------------------------------------------
     Table *headerTable(DocKind kind) const;
     Table *lineTable(DocKind kind) const;
@@ -134,7 +137,8 @@ public:
     // Writes YearChanged and the month marks of the open year to its
     // "Ychanged.txt". Inside a unit the write happens once, when the unit
     // ends.
-    void SaveYearChanged();
+    // false (with lastFailure()) when the file could not be written.
+    bool SaveYearChanged();
 
     // ---- failures ----------------------------------------------------------
     // The last unit that failed, in both languages; empty when none since
@@ -173,10 +177,11 @@ private:
     // written once, when the outermost rule is done.
     class RuleScope {
     public:
-        explicit RuleScope(DocumentRules &rules);
+        RuleScope(DocumentRules &rules, Table &table);
         ~RuleScope();
     private:
         DocumentRules &m_rules;
+        Table &m_table;   // the table whose operation fails when the marks cannot be written
     };
     // Shows again what is stored after a roll-back.
     void reread(Table *t);
@@ -192,10 +197,12 @@ private:
     // lookUpItem reads it; empty when the code is not in the catalogue).
     static void fillFromCatalogue(Table &line, const QVariantList &item);
     // A new line of the chosen catalogue item, numbered after the last
-    // line (`afterLast`) or after the current one, left in insert; false
+    // line, left in insert; false
     // (with the failure) when the code is not in the catalogue or the line
     // could not be begun. `item` receives the catalogue item.
-    bool appendChosenLine(Table &lines, const QString &code, bool afterLast, QVariantList *item);
+    bool appendChosenLine(Table &lines, const QString &code, QVariantList *item);
+    // The rate a purchase line of the item starts with.
+    static double percentageOrZero(const QString &code, const QVariantList &item);
     void learnName(Table *names, const QString &name);
     bool initNewDocument(Table &header, DocKind kind, int number);
     bool deleteLinesOf(Table &header, DocKind kind);

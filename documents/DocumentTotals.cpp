@@ -76,11 +76,13 @@ bool DocumentRules::runTotals(DocKind kind, Table *header, Table *lines)
                          .arg(h, l, goods, headerWhere),
                      twice()))
         return failed();
-    const double subtotal =
+    const std::optional<double> subtotal =
         m_sql.sum(QStringLiteral("SELECT TotalAmount FROM %1 WHERE %2").arg(h, headerWhere), key);
+    if (!subtotal)
+        return failed();
     // S is written with the currency's decimals.
     const int decimals = m_state.DecimalCount > 0 ? m_state.DecimalCount : 2;
-    const double sub = QString::number(subtotal, 'f', decimals).toDouble();
+    const double sub = QString::number(*subtotal, 'f', decimals).toDouble();
     // 3. Discount lines, 4. addition lines: percentages of S.
     if (!m_sql.DoSql(QStringLiteral("UPDATE %1 SET Amount1 = -Rate1 * ? / 100 WHERE %2 AND %3").arg(l, lineWhere, discountLike),
                      QVariantList{sub} + key))

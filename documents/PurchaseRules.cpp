@@ -3,6 +3,7 @@
 // and marks, lines renumbered after a delete.
 
 #include "documents/DocumentRules.h"
+#include "app/TabPages.h"
 
 #include "data/AppState.h"
 #include "data/DataModule.h"
@@ -25,21 +26,21 @@ void DocumentRules::attachPurchases()
 {
     using E = Table::Event;
     Table *h = m_dm.InvoiceSTable;
-    h->addHook(E::BeforeInsert, [this](Table &t) { RuleScope scope(*this); InvoiceSTableBeforeInsert(t); });
-    h->addHook(E::AfterInsert, [this](Table &t) { RuleScope scope(*this); InvoiceSTableAfterInsert(t); });
-    h->addHook(E::BeforePost, [this](Table &t) { RuleScope scope(*this); InvoiceSTableBeforePost(t); });
-    h->addHook(E::AfterPost, [this](Table &t) { RuleScope scope(*this); InvoiceSTableAfterPost(t); });
-    h->addHook(E::BeforeDelete, [this](Table &t) { RuleScope scope(*this); InvoiceSTableBeforeDelete(t); });
-    h->addHook(E::AfterDelete, [this](Table &t) { RuleScope scope(*this); InvoiceSTableAfterDelete(t); });
-    h->addHook(E::BeforeClose, [this](Table &t) { RuleScope scope(*this); InvoiceSTableBeforeClose(t); });
+    h->addHook(E::BeforeInsert, [this](Table &t) { RuleScope scope(*this, t); InvoiceSTableBeforeInsert(t); });
+    h->addHook(E::AfterInsert, [this](Table &t) { RuleScope scope(*this, t); InvoiceSTableAfterInsert(t); });
+    h->addHook(E::BeforePost, [this](Table &t) { RuleScope scope(*this, t); InvoiceSTableBeforePost(t); });
+    h->addHook(E::AfterPost, [this](Table &t) { RuleScope scope(*this, t); InvoiceSTableAfterPost(t); });
+    h->addHook(E::BeforeDelete, [this](Table &t) { RuleScope scope(*this, t); InvoiceSTableBeforeDelete(t); });
+    h->addHook(E::AfterDelete, [this](Table &t) { RuleScope scope(*this, t); InvoiceSTableAfterDelete(t); });
+    h->addHook(E::BeforeClose, [this](Table &t) { RuleScope scope(*this, t); InvoiceSTableBeforeClose(t); });
 
     Table *l = m_dm.InvoiceOneTable;
-    l->addHook(E::BeforePost, [this](Table &t) { RuleScope scope(*this); InvoiceOneTableBeforePost(t); });
-    l->addHook(E::AfterPost, [this](Table &t) { RuleScope scope(*this); InvoiceOneTableAfterPost(t); });
-    l->addHook(E::BeforeDelete, [this](Table &t) { RuleScope scope(*this); InvoiceOneTableBeforeDelete(t); });
-    l->addHook(E::AfterDelete, [this](Table &t) { RuleScope scope(*this); InvoiceOneTableAfterDelete(t); });
-    l->addHook(E::BeforeClose, [this](Table &t) { RuleScope scope(*this); InvoiceOneTableBeforeClose(t); });
-    l->onFieldChange(ItemCode, [this](Table &t, const QString &) { RuleScope scope(*this); InvoiceOneTableItemCodeChange(t); });
+    l->addHook(E::BeforePost, [this](Table &t) { RuleScope scope(*this, t); InvoiceOneTableBeforePost(t); });
+    l->addHook(E::AfterPost, [this](Table &t) { RuleScope scope(*this, t); InvoiceOneTableAfterPost(t); });
+    l->addHook(E::BeforeDelete, [this](Table &t) { RuleScope scope(*this, t); InvoiceOneTableBeforeDelete(t); });
+    l->addHook(E::AfterDelete, [this](Table &t) { RuleScope scope(*this, t); InvoiceOneTableAfterDelete(t); });
+    l->addHook(E::BeforeClose, [this](Table &t) { RuleScope scope(*this, t); InvoiceOneTableBeforeClose(t); });
+    l->onFieldChange(ItemCode, [this](Table &t, const QString &) { RuleScope scope(*this, t); InvoiceOneTableItemCodeChange(t); });
 }
 
 // ---------------------------------------------------------------------------
@@ -154,7 +155,7 @@ void DocumentRules::InvoiceOneTableBeforePost(Table &t)
     if (m_state.BulkLineEdit)
         return;
     m_state.StockDirty = true;
-    if (m_state.CurrentTab != AppState::PurchasesTab)
+    if (m_state.CurrentTab != TabPage::Purchases)
         return;
     if (t.asString(Discription).isEmpty())
         t.setValue(Discription, separatorText());
@@ -237,7 +238,16 @@ void DocumentRules::InvoiceOneTableItemCodeChange(Table &t)
     QVariantList item;
     lookUpItem(t.asString(ItemCode), &item);
     fillFromCatalogue(t, item);
-    t.setValue(Rate1, 0.0);
+    t.setValue(Rate1, percentageOrZero(t.asString(ItemCode), item));
+}
+
+double DocumentRules::percentageOrZero(const QString &code, const QVariantList &item)
+{
+    // A purchase price is typed by the user; a discount or addition line
+    // carries the catalogue item's rate, its percentage.
+    if ((isDiscountCode(code) || isAdditionCode(code)) && !item.value(4).isNull())
+        return item.value(4).toDouble();
+    return 0.0;
 }
 
 void DocumentRules::InvoiceOneTableBeforeClose(Table &t) { postBeforeClose(t); }
@@ -249,5 +259,10 @@ bool DocumentRules::addChosenPurchaseItem(const QString &code)
 {
     // The line stays in insert: the quantity and the price are typed.
     QVariantList item;
-    return appendChosenLine(*m_dm.InvoiceOneTable, code, false, &item);
+    Table &lines = *m_dm.InvoiceOneTable;
+    if (!appendChosenLine(lines, code, &item))
+        return false;
+    if (const double percentage = percentageOrZero(code, item); percentage != 0.0)
+        lines.setValue(Rate1, percentage);
+    return true;
 }

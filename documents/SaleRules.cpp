@@ -3,12 +3,14 @@
 // line posts, deletes, the barcode look-up of a line's item code.
 
 #include "documents/DocumentRules.h"
+#include "app/TabPages.h"
 
 #include "data/AppState.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
 #include "data/SqlRunner.h"
 #include "documents/DocumentFields.h"
+#include "documents/DocumentOperations.h"
 
 #include <QSqlQuery>
 
@@ -32,21 +34,21 @@ void DocumentRules::attachSales()
     using E = Table::Event;
     for (int k = 0; k <= int(DocKind::FromUs); ++k) {
         Table *h = headerTable(DocKind(k));
-        h->addHook(E::BeforeInsert, [this](Table &t) { RuleScope scope(*this); SaleSTableBeforeInsert(t); });
-        h->addHook(E::AfterInsert, [this](Table &t) { RuleScope scope(*this); SaleSTableAfterInsert(t); });
-        h->addHook(E::BeforePost, [this](Table &t) { RuleScope scope(*this); SaleSTableBeforePost(t); });
-        h->addHook(E::AfterPost, [this](Table &t) { RuleScope scope(*this); SaleSTableAfterPost(t); });
-        h->addHook(E::BeforeDelete, [this](Table &t) { RuleScope scope(*this); SaleSTableBeforeDelete(t); });
-        h->addHook(E::AfterDelete, [this](Table &t) { RuleScope scope(*this); SaleSTableAfterDelete(t); });
-        h->addHook(E::BeforeClose, [this](Table &t) { RuleScope scope(*this); SaleSTableBeforeClose(t); });
+        h->addHook(E::BeforeInsert, [this](Table &t) { RuleScope scope(*this, t); SaleSTableBeforeInsert(t); });
+        h->addHook(E::AfterInsert, [this](Table &t) { RuleScope scope(*this, t); SaleSTableAfterInsert(t); });
+        h->addHook(E::BeforePost, [this](Table &t) { RuleScope scope(*this, t); SaleSTableBeforePost(t); });
+        h->addHook(E::AfterPost, [this](Table &t) { RuleScope scope(*this, t); SaleSTableAfterPost(t); });
+        h->addHook(E::BeforeDelete, [this](Table &t) { RuleScope scope(*this, t); SaleSTableBeforeDelete(t); });
+        h->addHook(E::AfterDelete, [this](Table &t) { RuleScope scope(*this, t); SaleSTableAfterDelete(t); });
+        h->addHook(E::BeforeClose, [this](Table &t) { RuleScope scope(*this, t); SaleSTableBeforeClose(t); });
 
         Table *l = lineTable(DocKind(k));
-        l->addHook(E::BeforePost, [this](Table &t) { RuleScope scope(*this); SaleOneBPOST(t); });
-        l->addHook(E::AfterPost, [this](Table &t) { RuleScope scope(*this); SaleOneTableAfterPost(t); });
-        l->addHook(E::BeforeDelete, [this](Table &t) { RuleScope scope(*this); SaleOneTableBeforeDelete(t); });
-        l->addHook(E::AfterDelete, [this](Table &t) { RuleScope scope(*this); SaleOneTableAfterDelete(t); });
-        l->addHook(E::BeforeClose, [this](Table &t) { RuleScope scope(*this); SaleOneTableBeforeClose(t); });
-        l->onFieldChange(ItemCode, [this](Table &t, const QString &) { RuleScope scope(*this); SaleOneTableItemCodeChange(t); });
+        l->addHook(E::BeforePost, [this](Table &t) { RuleScope scope(*this, t); SaleOneBPOST(t); });
+        l->addHook(E::AfterPost, [this](Table &t) { RuleScope scope(*this, t); SaleOneTableAfterPost(t); });
+        l->addHook(E::BeforeDelete, [this](Table &t) { RuleScope scope(*this, t); SaleOneTableBeforeDelete(t); });
+        l->addHook(E::AfterDelete, [this](Table &t) { RuleScope scope(*this, t); SaleOneTableAfterDelete(t); });
+        l->addHook(E::BeforeClose, [this](Table &t) { RuleScope scope(*this, t); SaleOneTableBeforeClose(t); });
+        l->onFieldChange(ItemCode, [this](Table &t, const QString &) { RuleScope scope(*this, t); SaleOneTableItemCodeChange(t); });
         l->onFieldText(ItemCode, [this](const Table &t, int row, const QString &text) {
             return SaleOneTableItemCodeGetText(t, row, text);
         });
@@ -249,7 +251,11 @@ void DocumentRules::SaleSTableAfterPost(Table &t)
             }
             int row = 0;
             while (ok && row < lines->rowCount()) {
-                if (lines->isPendingRow(row) && !lines->isModified()) {
+                // A new line not begun (no code, no description) is not a
+                // line: it stays open instead of being stored blank.
+                if (lines->isPendingRow(row)
+                    && (!lines->isModified()
+                        || (lines->asString(ItemCode).isEmpty() && lines->asString(Discription).isEmpty()))) {
                     ++row;
                     continue;
                 }
@@ -367,7 +373,7 @@ void DocumentRules::SaleOneBPOST(Table &t)
     if (m_state.BulkLineEdit)
         return;
     const int k = kindOf(t);
-    if (k < 0 || m_state.CurrentTab != AppState::SaleTab || !t.isActive())
+    if (k < 0 || m_state.CurrentTab != TabPage::Sale || !t.isActive())
         return;
     if (t.asString(Discription).isEmpty())
         t.setValue(Discription, separatorText());
@@ -484,7 +490,7 @@ bool DocumentRules::addChosenSaleItem(const QString &code)
 {
     Table *lines = lineTable(saleKind());
     QVariantList item;
-    if (!appendChosenLine(*lines, code, true, &item))
+    if (!appendChosenLine(*lines, code, &item))
         return false;
     lines->setValue(Rate1, item.value(4).isNull() ? 0.0 : item.value(4).toDouble());
     lines->setValue(Note, item.value(3));
@@ -509,7 +515,7 @@ void DocumentRules::fillFromCatalogue(Table &line, const QVariantList &item)
     line.setValue(Note, item.value(3));
 }
 
-bool DocumentRules::appendChosenLine(Table &lines, const QString &code, bool afterLast, QVariantList *item)
+bool DocumentRules::appendChosenLine(Table &lines, const QString &code, QVariantList *item)
 {
     if (!lookUpItem(code, item)) {
         m_failureEnglish = QStringLiteral("The item code %1 is not in the catalogue.").arg(code);
@@ -518,16 +524,12 @@ bool DocumentRules::appendChosenLine(Table &lines, const QString &code, bool aft
     }
     if (!lines.isActive() && !lines.open())
         return false;
-    if (lines.isEditing() && !lines.isModified())
+    if (lines.isEditing() && (!lines.isModified() || DocumentOperations::isBlankLine(lines)))
         lines.cancel();
-    int previous = 0;
-    if (afterLast)
-        previous = lines.last() ? lines.asInt(No) : 0;
-    else
-        previous = lines.currentRow() >= 0 && !lines.isEditing() ? lines.asInt(No) : 0;
+    const int number = DocumentOperations::nextLineNumber(lines);
     if (!lines.append())
         return false;
-    lines.setValue(No, previous + 1);
+    lines.setValue(No, number);
     lines.setValue(ItemCode, code);
     lines.setValue(Discription, item->value(0));
     lines.setValue(Kind, item->value(1));

@@ -23,6 +23,7 @@ enum class MenuCommand {
     Print,
     ProgramHelp,
     Reports,         // exists in both menus and is never shown
+    NewNumberedBill, // no menu item: the Options tab's button for a sale bill under a chosen number
 };
 
 // One item of the two main menus: the English menu (`EngMenu`) and the

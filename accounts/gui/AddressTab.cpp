@@ -1,4 +1,5 @@
 #include "accounts/gui/AddressTab.h"
+#include "app/gui/TabScreens.h"
 
 #include "accounts/AddressBook.h"
 #include "app/gui/TStoreForm.h"
@@ -16,7 +17,7 @@
 #include <QToolButton>
 
 AddressTab::AddressTab(TStoreForm &f)
-    : TabScreen(f, {TStoreForm::AddressTab, QStringLiteral("AddPanel"), QStringLiteral("&دفتر العناوين"), false,
+    : TabScreen(f, {TabPage::Address, QStringLiteral("AddPanel"), QStringLiteral("&دفتر العناوين"), false,
                     {QStringLiteral("AddressTable")}, {QStringLiteral("AddressTable")}, {}, {}})
 {
     auto *column = qobject_cast<QBoxLayout *>(layout());
@@ -93,3 +94,7 @@ void AddressTab::enter()
     AddressEdChange();
     AddressEd->setFocus();
 }
+
+namespace {
+const TabScreenRegistration page(TabPage::Address, screen<AddressTab>());
+} // namespace

@@ -1,4 +1,5 @@
 #include "accounts/gui/NamesTab.h"
+#include "app/gui/TabScreens.h"
 
 #include "accounts/AddressBook.h"
 #include "app/gui/TStoreForm.h"
@@ -15,7 +16,7 @@
 #include <QVBoxLayout>
 
 NamesTab::NamesTab(TStoreForm &f)
-    : TabScreen(f, {TStoreForm::NamesTab, QStringLiteral("NamesPanel"), QStringLiteral("الأسما&ء"), false,
+    : TabScreen(f, {TabPage::Names, QStringLiteral("NamesPanel"), QStringLiteral("الأسما&ء"), false,
                     {QStringLiteral("AddressTable"), QStringLiteral("NameSTable"), QStringLiteral("NameSTable1")},
                     {QStringLiteral("NameSTable"), QStringLiteral("NameSTable1"), QStringLiteral("AddressTable")},
                     {}, {}})
@@ -114,3 +115,7 @@ void NamesTab::enter()
     NameGrd->setFocus();
     followName(NameGrd);
 }
+
+namespace {
+const TabScreenRegistration page(TabPage::Names, screen<NamesTab>());
+} // namespace

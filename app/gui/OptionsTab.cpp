@@ -1,4 +1,5 @@
 #include "app/gui/OptionsTab.h"
+#include "app/gui/TabScreens.h"
 #include "data/Paths.h"
 #include "app/Session.h"
 #include "data/BooksCopy.h"
@@ -8,8 +9,6 @@
 #include "app/gui/TChangePassForm.h"
 #include "app/gui/TStoreForm.h"
 #include "data/DataModule.h"
-#include "documents/DocumentRules.h"
-#include "documents/gui/TNewBillForm.h"
 #include "data/ManagerMode.h"
 #include "app/FirstNumbers.h"
 #include "printing/gui/TMoneyForm.h"
@@ -119,7 +118,7 @@ QGroupBox *makeGroup(QWidget *parent, const char *name)
 } // namespace
 
 OptionsTab::OptionsTab(TStoreForm &w)
-    : TabScreen(w, {TStoreForm::OptionsTab, QStringLiteral("OptPanel"), QStringLiteral("&خيارات"), false,
+    : TabScreen(w, {TabPage::Options, QStringLiteral("OptPanel"), QStringLiteral("&خيارات"), false,
                     {QStringLiteral("PayOptTB")}, {}, {}, {}}),
       window(w)
 {
@@ -178,8 +177,6 @@ OptionsTab::~OptionsTab() = default;
 TMoneyForm *OptionsTab::moneyForm() const { return m_moneyForm; }
 
 TChangePassForm *OptionsTab::changePassForm() const { return m_changePassForm; }
-
-TNewBillForm *OptionsTab::newBillForm() const { return m_newBillForm; }
 
 void OptionsTab::buildControls()
 {
@@ -569,22 +566,8 @@ void OptionsTab::ChangePassWordBtnClick()
 
 void OptionsTab::NewBillBtnClick()
 {
-    if (!window.dm)
-        return;
-    if (!m_newBillForm) {
-        m_newBillForm = new TNewBillForm(*window.dm, &window);
-        // The new bill is the one the Sale tab shows.
-        connect(m_newBillForm, &TNewBillForm::billCreated, this, [this](int number) {
-            window.dm->documents()->selectSaleKind(DocKind::Bill);
-            window.GoTab(TStoreForm::SaleTab);
-            Table *bills = window.dm->SaleSTable;
-            if (bills->isActive() && bills->asInt(QStringLiteral("InvoiceNo")) != number)
-                bills->locate(QStringLiteral("InvoiceNo"), number);
-            window.ChangePrevDataClick();
-        });
-    }
-    m_newBillForm->NewBillEd->clear();
-    m_newBillForm->open();
+    // The sale bill under a chosen number is the Sale tab's to make.
+    window.runScreenCommand(MenuCommand::NewNumberedBill);
 }
 
 void OptionsTab::MoneyBtnClick()
@@ -714,3 +697,7 @@ void OptionsTab::CopyBooksBtnClick()
     layout->addWidget(buttons);
     report.exec();
 }
+
+namespace {
+const TabScreenRegistration page(TabPage::Options, screen<OptionsTab>());
+} // namespace

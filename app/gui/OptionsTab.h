@@ -15,7 +15,6 @@ class QTimeEdit;
 class QToolButton;
 class QWidget;
 class TChangePassForm;
-class TNewBillForm;
 class TMoneyForm;
 class TStoreForm;
 
@@ -97,7 +96,6 @@ public:
 
     TMoneyForm *moneyForm() const;
     TChangePassForm *changePassForm() const;
-    TNewBillForm *newBillForm() const;
 
 public slots:
     void PassEditChange();
@@ -123,7 +121,6 @@ private:
 
     QPointer<TMoneyForm> m_moneyForm;
     QPointer<TChangePassForm> m_changePassForm;
-    QPointer<TNewBillForm> m_newBillForm;
     bool m_managerMode = false;
     bool m_evaluating = false;
     bool m_evaluateAgain = false;

@@ -1,4 +1,5 @@
 #include "app/gui/StartPage.h"
+#include "app/gui/TabScreens.h"
 
 #include "app/gui/TStoreForm.h"
 
@@ -9,7 +10,7 @@
 #include <QUrl>
 
 StartPage::StartPage(TStoreForm &f)
-    : TabScreen(f, {TStoreForm::AboutTab, QStringLiteral("AboutPanel"), QStringLiteral("&حول البرنامج"), false,
+    : TabScreen(f, {TabPage::About, QStringLiteral("AboutPanel"), QStringLiteral("&حول البرنامج"), false,
                     {}, {}, QStringLiteral(""), QStringLiteral("")})
 {
     AboutBrowser = new QTextBrowser(this);
@@ -33,3 +34,7 @@ void StartPage::showStartPage(const QString &exeDir)
     if (f.open(QIODevice::ReadOnly))
         AboutBrowser->setHtml(QString::fromUtf8(f.readAll()));
 }
+
+namespace {
+const TabScreenRegistration page(TabPage::About, screen<StartPage>());
+} // namespace

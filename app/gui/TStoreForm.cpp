@@ -120,6 +120,13 @@ TStoreForm::TStoreForm(AppState &s, Session &sess, TDbForm *dataModule, QWidget 
     // tables that could not be opened, errors inside rules) is logged here.
     connect(&session.diagnostics, &Diagnostics::reported, SqlErrorMemo,
             [this](const Diagnostic &d) { SqlErrorMemo->appendPlainText(d.logLine()); });
+    // A screen naming a table the data module does not know would open
+    // nothing on entering and post nothing on leaving: said at start-up.
+    const QList<const TabScreen *> screens(std::begin(panels), std::end(panels));
+    for (const QString &missing : dm ? unresolvedTableNames(*dm, screens) : QStringList())
+        session.diagnostics.report({Diagnostic::Kind::Table, missing.section(QLatin1Char(':'), 1).trimmed(),
+                                    QStringLiteral("A screen names an unknown table: %1").arg(missing),
+                                    QStringLiteral("شاشة تذكر جدولاً غير معروف: %1").arg(missing), QString()});
     FormCreate();
     // The window is in its language before it is first shown: reading
     // direction, top bar, tab order and captions all follow from the first
@@ -216,11 +223,12 @@ void TStoreForm::buildPages()
 {
     TNote = new QTabWidget(this);
     TNote->setObjectName(QStringLiteral("TNote"));
-    for (const TabScreenFactory &make : tabScreens()) {
+    for (const auto &[index, make] : tabScreens()) {
+        if (index < 0 || index >= TabCount)
+            continue;
         TabScreen *s = make(*this);
-        const int i = s->index();
-        Q_ASSERT_X(i >= 0 && i < TabCount && !panels[i], "TStoreForm", "each tab has one screen");
-        panels[i] = s;
+        Q_ASSERT_X(s->index() == index, "TStoreForm", "a screen registers under its own page");
+        panels[index] = s;
     }
     for (int i = 0; i < TabCount; ++i) {
         auto *page = new QWidget(TNote);
@@ -234,13 +242,13 @@ void TStoreForm::buildPages()
         TNote->addTab(page, QString());
         setTabCaption(TNote->tabBar(), i, panels[i]->info().caption);
     }
-    startPage = qobject_cast<StartPage *>(panels[AboutTab]);
-    optionsTab = qobject_cast<::OptionsTab *>(panels[OptionsTab]);
+    startPage = qobject_cast<StartPage *>(panels[TabPage::About]);
+    optionsTab = qobject_cast<::OptionsTab *>(panels[TabPage::Options]);
     PassEdit = optionsTab->PassEdit;
     QestoChk = optionsTab->QestoChk;
 
-    m_currentTab = AboutTab;
-    TNote->setCurrentIndex(AboutTab);
+    m_currentTab = TabPage::About;
+    TNote->setCurrentIndex(TabPage::About);
     connect(TNote, &QTabWidget::currentChanged, this, &TStoreForm::onTabChanged);
     TNote->installEventFilter(this);
 }

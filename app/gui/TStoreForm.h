@@ -1,5 +1,6 @@
 #pragma once
-#include "documents/PrevDataLock.h"
+#include "app/PrevDataLock.h"
+#include "app/TabPages.h"
 #include "app/Session.h"
 #include "data/Notice.h"
 #include "ui/KeyboardLayout.h"
@@ -45,12 +46,7 @@ public:
     TStoreForm(AppState &state, Session &session, TDbForm *dataModule = nullptr, QWidget *parent = nullptr);
     ~TStoreForm() override;
 
-    static constexpr int TabCount = 15;
-    enum Tab {
-        SaleTab = 0, PurchaseTab = 1, SumTab = 2, CodesTab = 3, StoreTab = 4, AboutTab = 5, OptionsTab = 6,
-        PayTab = 7, CreditTab = 8, IndustryTab = 9, OldTab = 10, EmpTab = 11, NamesTab = 12, AddressTab = 13,
-        AccountsTab = 14
-    };
+    static constexpr int TabCount = TabPage::Count;
     // Whether the tab's screen needs the manager password.
     bool isProtectedTab(int tab) const;
 
@@ -147,9 +143,10 @@ public:
     void YearSpChange();
     void YearEdChange();
     void LoadYearChanged();
-    void SaveYearChanged();
     void ChangePickList();
-    void CreateData();
+    bool CreateData();
+    // Writes DPath.yyy; a failure is shown, and said by the result.
+    bool rememberDataPath();
     // Builds the year start-up needs, without questions (the Options tab's
     // new-year button asks its questions before it builds).
     bool MkNewYearPrc();
@@ -199,6 +196,10 @@ public:
 
     // Menu commands whose screens come with other subsystems.
     std::function<void(MenuCommand)> menuCommand;
+    // A command one screen raises for another (the Options tab's new-bill
+    // button): every screen is asked, the one shown first; false when none
+    // ran it.
+    bool runScreenCommand(MenuCommand command);
     void runMenuCommand(MenuCommand command, int tab);
     // Both menus' items (and the tab pop-ups') of one command.
     void enableMenuCommand(MenuCommand command, bool enabled);
@@ -236,7 +237,7 @@ private:
     // Binds `year` unless it is the year bound already.
     void bindYearShown(int year);
 
-    int m_currentTab = AboutTab;
+    int m_currentTab = TabPage::About;
     // Whether the accounts tab's placeholder rows may be in the year's
     // tables: it was entered, or a year was bound (a program that stopped
     // on that tab leaves them behind).

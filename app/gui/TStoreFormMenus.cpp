@@ -63,12 +63,12 @@ void TStoreForm::runMenuCommand(MenuCommand command, int tab)
         GoTab(tab);
         break;
     case MenuCommand::About:
-        GoTab(AboutTab);
+        GoTab(TabPage::About);
         SetMyArabic(state.MyArabic);
         break;
     case MenuCommand::Cash:
     case MenuCommand::Dept:
-        GoTab(AccountsTab);
+        GoTab(TabPage::Accounts);
         break;
     case MenuCommand::Exit:
         Exit2Click();
@@ -92,6 +92,16 @@ void TStoreForm::runMenuCommand(MenuCommand command, int tab)
             menuCommand(command);
         break;
     }
+}
+
+bool TStoreForm::runScreenCommand(MenuCommand command)
+{
+    if (TabScreen *s = screen(state.CurrentTab); s && s->runCommand(command))
+        return true;
+    for (int tab = 0; tab < TabCount; ++tab)
+        if (tab != state.CurrentTab && panels[tab] && panels[tab]->runCommand(command))
+            return true;
+    return false;
 }
 
 const QList<QPointer<QAction>> &TStoreForm::commandActions(MenuCommand command)

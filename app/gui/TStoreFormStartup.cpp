@@ -54,7 +54,7 @@ void TStoreForm::showEvent(QShowEvent *event)
 
 void TStoreForm::FormShow()
 {
-    GoTab(AboutTab);
+    GoTab(TabPage::About);
     QestoChk->setChecked(false);
     state.Options.QestoChk = false;
     state.OpenYear = state.clock.currentYear();
@@ -177,7 +177,7 @@ void TStoreForm::LoadOptions()
         state.DataPath = stored;
     } else {
         state.DataPath = AppPaths::defaultDataPath(state.ExeDir);
-        session.SaveDPath();
+        rememberDataPath();
     }
     DataPathLB->setText(state.DataPath);
     // The options are read before the binding, so that the continuation
@@ -205,6 +205,21 @@ void TStoreForm::LoadOptions()
         else
             DataPathED->setText(state.DataPath);
     }
+}
+
+bool TStoreForm::rememberDataPath()
+{
+    QString reason;
+    if (session.SaveDPath(&reason))
+        return true;
+    // The books are untouched; only the next start does not find them by
+    // itself.
+    const QString file = QDir::toNativeSeparators(session.dpathFile());
+    warn({QStringLiteral("تعذر حفظ مكان مجلد البيانات في %1: %2. الدفاتر سليمة؛ قد يسأل البرنامج عنه في التشغيل "
+                         "القادم.").arg(file, reason),
+          QStringLiteral("The data directory could not be remembered in %1: %2. The books are untouched; the next "
+                         "start may ask for it.").arg(file, reason)});
+    return false;
 }
 
 bool TStoreForm::SaveOptions(QString *error)
@@ -241,7 +256,7 @@ void TStoreForm::DataPathEDChange()
 void TStoreForm::ChangeDataDir()
 {
     if (!state.KeepCurrentTab)
-        GoTab(AboutTab);
+        GoTab(TabPage::About);
     state.KeepCurrentTab = false;
     if (dm)
         ChkDb(-1);   // every table closed before the files change
@@ -318,19 +333,19 @@ void TStoreForm::LoadYearChanged()
     state.MonthChanged = marks.monthChanged;
 }
 
-void TStoreForm::SaveYearChanged()
-{
-    if (YearED->text().isEmpty())
-        return;
-    YearStore::ChangeMarks marks;
-    marks.yearChanged = state.YearChanged;
-    marks.monthChanged = state.MonthChanged;
-    YearStore::saveChangeMarks(state.DataPath + YearSp->currentText(), marks);
-}
-
 void TStoreForm::ChangePickList() { m_pickList = session.ChangePickList(); }
 
-void TStoreForm::CreateData() { session.CreateData(); }
+bool TStoreForm::CreateData()
+{
+    if (session.CreateData())
+        return true;
+    // What exists is kept; what could not be made is named in the log.
+    const QString shown = QDir::toNativeSeparators(state.DataPath);
+    warn({QStringLiteral("تعذر إكمال مجلد البيانات %1. لم يُستبدل شيء؛ السبب في سجل الأخطاء.").arg(shown),
+          QStringLiteral("The data directory %1 could not be completed. Nothing was replaced; the diagnostic log says "
+                         "why.").arg(shown)});
+    return false;
+}
 
 bool TStoreForm::MkNewYearPrc()
 {
@@ -346,9 +361,10 @@ bool TStoreForm::MkNewYearPrc()
             warn(YearStore::fileProblem(shared));
             return false;
         }
-        CreateData();
+        if (!CreateData())
+            return false;
         DataPathED->setText(state.DataPath);
-        session.SaveDPath();
+        rememberDataPath();
     }
     session.db.setDataPath(state.DataPath);
     const int year = NewYear::yearToBuild(state.DataPath, state.OpenYear, state.clock.currentYear());
@@ -374,9 +390,13 @@ bool TStoreForm::MkNewYearPrc()
 
 void TStoreForm::Button3Click()
 {
-    QFile f(QDir(state.ConfigDir).filePath(QStringLiteral("ee.txt")));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(SqlErrorMemo->toPlainText().toUtf8());
+    const QString file = QDir(state.ConfigDir).filePath(QStringLiteral("ee.txt"));
+    const QString shown = QDir::toNativeSeparators(file);
+    QString reason;
+    if (TextFile::writeBytes(file, SqlErrorMemo->toPlainText().toUtf8(), &reason))
+        return;
+    warn({QStringLiteral("تعذر حفظ سجل الأخطاء في %1: %2").arg(shown, reason),
+          QStringLiteral("The diagnostic log could not be saved to %1: %2").arg(shown, reason)});
 }
 
 void TStoreForm::closeEvent(QCloseEvent *event)
@@ -385,10 +405,10 @@ void TStoreForm::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    GoTab(AboutTab);
+    GoTab(TabPage::About);
     if (!askYesNo(QStringLiteral("هل أنت متأكد أنك تريد الخروج من البرنامج؟ــ"),
                   QStringLiteral("Are You Sure To EXIT program?"))) {
-        GoTab(AboutTab);
+        GoTab(TabPage::About);
         event->ignore();
         return;
     }
@@ -401,7 +421,7 @@ void TStoreForm::closeEvent(QCloseEvent *event)
         SqlErrorMemo->appendPlainText(n.english);
         if (!askYesNo(n.arabic + QStringLiteral(" هل تريد الخروج على أي حال؟ ستضيع التعديلات التي أجريت على الخيارات."),
                       n.english + QStringLiteral(" Exit anyway? The changes made to the options will be lost."))) {
-            GoTab(AboutTab);
+            GoTab(TabPage::About);
             event->ignore();
             return;
         }

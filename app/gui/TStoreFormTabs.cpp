@@ -70,11 +70,11 @@ void TStoreForm::TNoteChange()
     // to the Options tab, where the password is typed.
     if (isProtectedTab(tab) && !managerMode()) {
         state.PendingTab = tab;
-        tab = OptionsTab;
+        tab = TabPage::Options;
         m_inTabChange = true;
-        TNote->setCurrentIndex(OptionsTab);
+        TNote->setCurrentIndex(TabPage::Options);
         m_inTabChange = false;
-        m_currentTab = OptionsTab;
+        m_currentTab = TabPage::Options;
     }
     state.CurrentTab = tab;
     // Only the page shown has its updates on: switching pages then walks the
@@ -131,7 +131,7 @@ void TStoreForm::ChkDb(int tab)
         TableSwitch::removeStatementPlaceholders(session, *dm);
         m_placeholdersMayBeLeft = false;
     }
-    if (tab == AccountsTab)
+    if (tab == TabPage::Accounts)
         m_placeholdersMayBeLeft = true;
     // A table that cannot be opened stays closed; it has reported which and
     // why to the diagnostics, which the memo logs.

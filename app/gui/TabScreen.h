@@ -1,5 +1,5 @@
 #pragma once
-#include "documents/PrevDataLock.h"
+#include "app/PrevDataLock.h"
 #include "ui/MenuTable.h"
 // One tab page of the main window.
 //
@@ -9,11 +9,12 @@
 //      the rest of the program knows it by) and overrides what it needs
 //      below. Its TabInfo gives the panel name, the designed caption and
 //      whether the tab needs the manager password.
-//   2. resources/lang/TStoreForm-SaleTab.tsv: its language rows (applied
-//      with the rest of the main window's table on every switch); return
-//      "TStoreForm-SaleTab" from languageTable().
-//   3. One line in app/gui/TabScreens.cpp: the tab's entry becomes
-//      screen<SaleTab>.
+//   2. documents/gui/lang/TStoreForm-SaleTab.tsv: its language rows
+//      (applied with the rest of the main window's table on every switch);
+//      return "TStoreForm-SaleTab" from languageTable().
+//   3. In SaleTab.cpp, its registration (TabScreens.h):
+//      static const TabScreenRegistration page(TabPage::Sale, screen<SaleTab>());
+//      and the page's placeholder line, if it had one, goes.
 // Nothing else: the frame asks every registered screen which tables to
 // open, whether it may be left, which controls manager mode governs, its
 // status text and its language steps.

@@ -1,50 +1,51 @@
-// The registration of the main window's tab pages: one line per page. A page
-// whose screen is not built yet is a placeholder carrying what the frame
-// needs of it (tables to open, rows to post on leaving, status text); when
-// its screen is built, its line becomes screen<ItsClass>() and those facts
-// move into the screen's own file.
 #include "app/gui/TabScreens.h"
 
-#include "app/gui/OptionsTab.h"
-#include "app/gui/StartPage.h"
-#include "documents/gui/PurchasesTab.h"
-#include "accounts/gui/AddressTab.h"
-#include "accounts/gui/NamesTab.h"
-#include "documents/gui/CodesTab.h"
-#include "documents/gui/SaleTab.h"
+#include "data/DataModule.h"
+
+#include <map>
+
+namespace {
+
+std::map<int, TabScreenFactory> &registered()
+{
+    // Built on first use: the registrations run during static
+    // initialisation, in no fixed order between files.
+    static std::map<int, TabScreenFactory> pages;
+    return pages;
+}
+
+} // namespace
+
+TabScreenRegistration::TabScreenRegistration(int page, TabScreenFactory make)
+{
+    registered()[page] = std::move(make);
+}
+
+QList<QPair<int, TabScreenFactory>> tabScreens()
+{
+    QList<QPair<int, TabScreenFactory>> pages;
+    for (const auto &[page, make] : registered())
+        pages.append({page, make});
+    return pages;
+}
+
+QStringList unresolvedTableNames(const TDbForm &dm, const QList<const TabScreen *> &screens)
+{
+    QStringList missing;
+    for (const TabScreen *s : screens) {
+        if (!s)
+            continue;
+        QStringList names = s->tableObjects();
+        names += s->info().postOnLeave;
+        for (const QString &object : std::as_const(names))
+            if (!dm.table(object))
+                missing << QStringLiteral("%1: %2").arg(s->info().panel, object);
+    }
+    missing.removeDuplicates();
+    return missing;
+}
 
 TabScreenFactory placeholder(TabInfo info)
 {
     return [info](TStoreForm &frame) { return new TabScreen(frame, info); };
-}
-
-const QList<TabScreenFactory> &tabScreens()
-{
-    static const QList<TabScreenFactory> screens = {
-        screen<SaleTab>(),
-        screen<PurchasesTab>(),
-        placeholder({2, "CalcPanel", "م&جاميع", true,
-                     {"PayOptTB", "CodeTable", "SaleSTable", "InvoiceSTable", "PayTable", "CreditTable"}, {},
-                     " [Find Sum] لإيجاد المجاميع", "click [Find Sum] to get your money state"}),
-        screen<CodesTab>(),
-        placeholder({4, "StorePanel", "الم&خزن", true, {"Code2Table", "InvoiceOneTable1", "SaleOneTable1"}, {},
-                     "إضغط إشارة (صح) لإعادة الحساب", "click check first"}),
-        screen<StartPage>(),
-        screen<OptionsTab>(),
-        placeholder({7, "PayPanel", "سندات ال&صرف", false, {"PayTable", "PayOptTB"}, {"PayTable"}, {}, {}}),
-        placeholder({8, "CreditPanel", "سندات ال&قبض", false, {"CreditTable"}, {"CreditTable"}, {}, {}}),
-        placeholder({9, "IndustryPanel", "التصني&ع", true, {"CodeTable", "IndTb", "IndInTb", "IndOutTb"},
-                     {"IndInTb", "IndOutTb"}, {}, {}}),
-        placeholder({10, "OldPanel", "الذمم ال&قديمة", true, {"OldTable", "FGoodTB"}, {"OldTable", "FGoodTB"},
-                     "أول 20 ذمة محجوزة ويدخل منها رقم 2 في الصنوق فقط",
-                     "First 20th dept reserved And 2 will be In box only and other are Credit not in box"}),
-        placeholder({11, "EmpPanel", "المو&ظفون", true, {"EmpSTable"}, {}, {}, {}}),
-        screen<NamesTab>(),
-        screen<AddressTab>(),
-        placeholder({14, "ThNewPanel", "صندوق و&ذمم", true,
-                     {"ThOTB", "ThSTB", "ThITB", "ThETB", "ThTTb", "ThFTB", "Th1Tb", "ThPTb", "ThCTB", "CashOneTable",
-                      "AddressTable"},
-                     {}, {}, {}}),
-    };
-    return screens;
 }

@@ -1,4 +1,5 @@
 #include "documents/gui/CodesTab.h"
+#include "app/gui/TabScreens.h"
 
 #include "app/gui/TStoreForm.h"
 #include "data/DataModule.h"
@@ -27,7 +28,7 @@ constexpr int RateWidth = 75;
 } // namespace
 
 CodesTab::CodesTab(TStoreForm &f)
-    : TabScreen(f, {TStoreForm::CodesTab, QStringLiteral("CodePanel"), QStringLiteral("الترامي&ز"), true,
+    : TabScreen(f, {TabPage::Codes, QStringLiteral("CodePanel"), QStringLiteral("الترامي&ز"), true,
                     {QStringLiteral("CodeTable")}, {QStringLiteral("CodeTable")},
                     QStringLiteral(" [Ins] للإضافة  , [Ctrl]+[Del]للحذف ,  [Tab] للتحرك"),
                     QStringLiteral("Use [Ins] to add  , [Ctrl]+[Del] to Delete ,  [Tab] to move")})
@@ -181,8 +182,8 @@ void CodesTab::bindTable()
         connect(codes, &Table::stateChanged, this, count);
     }
     // The catalogue's after-post rule gives the count of the table.
-    if (frame.dm && frame.dm->documents())
-        connect(frame.dm->documents(), &DocumentRules::CodesCountChanged, this,
+    if (frame.dm)
+        connect(&DocumentRules::of(*frame.dm), &DocumentRules::CodesCountChanged, this,
                 [this](int n) { CodesCount->setText(QString::number(n)); });
 }
 
@@ -294,3 +295,7 @@ void CodesTab::optionsAboutToBeSaved()
     }
     frame.state.Options.setGridColumnWidths(CodeGRD1->objectName(), widths);
 }
+
+namespace {
+const TabScreenRegistration page(TabPage::Codes, screen<CodesTab>());
+} // namespace

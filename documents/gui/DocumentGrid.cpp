@@ -1,5 +1,7 @@
 #include "documents/gui/DocumentGrid.h"
 
+#include "documents/DocumentOperations.h"
+
 #include "app/gui/TStoreForm.h"
 #include "data/AppState.h"
 #include "data/DataModule.h"
@@ -10,7 +12,7 @@
 #include "documents/Dates.h"
 #include "documents/DocumentFields.h"
 #include "documents/DocumentRules.h"
-#include "documents/PrevDataLock.h"
+#include "app/PrevDataLock.h"
 #include "ui/KeyboardLayout.h"
 #include "ui/gui/DbEdit.h"
 #include "ui/gui/DbGrid.h"
@@ -45,8 +47,9 @@ bool DocumentGrid::postPending()
     Table *l = m_lines();
     if (!l || !l->isEditing())
         return true;
-    if (!l->isModified()) {
-        // An untouched new line is not a line.
+    if (!l->isModified() || DocumentOperations::isBlankLine(*l)) {
+        // An untouched new line, or one without code or description, is not
+        // a line.
         if (l->state() == Table::State::Insert)
             l->cancel();
         return true;
@@ -158,7 +161,7 @@ void DocumentGrid::report(const QString &english, const QString &arabic)
 
 void DocumentGrid::reportRulesFailure(const QString &fallbackEnglish, const QString &fallbackArabic)
 {
-    DocumentRules *r = m_window.dm ? m_window.dm->documents() : nullptr;
+    DocumentRules *r = m_window.dm ? &DocumentRules::of(*m_window.dm) : nullptr;
     if (r && !r->lastFailure(false).isEmpty())
         report(r->lastFailure(false), r->lastFailure(true));
     else

@@ -1,4 +1,5 @@
 #include "documents/gui/PurchasesTab.h"
+#include "app/gui/TabScreens.h"
 
 #include "app/gui/TStoreForm.h"
 #include "data/AppState.h"
@@ -10,7 +11,8 @@
 #include "documents/Dates.h"
 #include "documents/DocumentFields.h"
 #include "documents/DocumentRules.h"
-#include "documents/PrevDataLock.h"
+#include "app/PrevDataLock.h"
+#include "documents/DocumentOperations.h"
 #include "documents/gui/DocumentGrid.h"
 #include "documents/gui/TNewInvForm.h"
 #include "ui/KeyboardLayout.h"
@@ -20,6 +22,7 @@
 #include "ui/gui/LanguageApplier.h"
 #include "ui/gui/Messages.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
@@ -54,7 +57,7 @@ const QStringList &PurchasesTab::lineFields()
 }
 
 PurchasesTab::PurchasesTab(TStoreForm &w)
-    : TabScreen(w, {TStoreForm::PurchaseTab, QStringLiteral("InvPanel"), QStringLiteral("م&شتريات"), true,
+    : TabScreen(w, {TabPage::Purchases, QStringLiteral("InvPanel"), QStringLiteral("م&شتريات"), true,
                     {"AddressTable", "CodeTable", "InvoiceSTable", "InvoiceOneTable", "InvoiceOneTable1"},
                     {"InvoiceOneTable"},
                     QStringLiteral(" [ENTER] لإضافة عنصر  ,   [Ctrl]+[Del]لحذف عنصر"),
@@ -72,7 +75,7 @@ QString PurchasesTab::languageTable() const { return QStringLiteral("TStoreForm-
 
 bool PurchasesTab::arabic() const { return m_window.state.MyArabic; }
 
-DocumentRules *PurchasesTab::rules() const { return m_window.dm ? m_window.dm->documents() : nullptr; }
+DocumentRules *PurchasesTab::rules() const { return m_window.dm ? &DocumentRules::of(*m_window.dm) : nullptr; }
 
 Table *PurchasesTab::header() const { return m_window.dm ? m_window.dm->InvoiceSTable : nullptr; }
 
@@ -218,6 +221,14 @@ void PurchasesTab::buildControls()
 void PurchasesTab::connectControls()
 {
     connect(PurNav, &DbNavigator::clicked, this, [this] { PurNavClick(); });
+    // A scanned code ends with Enter inside the cell's editor: in barcode
+    // input mode that Enter stores the line and opens the next, as on the
+    // Sale tab, so that one scan is one line.
+    connect(m_lines->delegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache && m_window.state.Options.MainInputInvRG == 1)
+                    QMetaObject::invokeMethod(this, [this] { BillGrdEnter(); }, Qt::QueuedConnection);
+            });
     auto confirm = [this] {
         return Messages::askYesNo(&m_window, arabic(), QStringLiteral("هل تريد حذف السجل؟"),
                                   QStringLiteral("Delete record?"));
@@ -413,39 +424,19 @@ void PurchasesTab::openNewInvoice()
 
 bool PurchasesTab::createInvoice(const QString &company, const QDate &date, const QString &number)
 {
-    Table *h = header();
-    Table *l = lines();
-    if (!h || !l)
+    if (!m_window.dm)
         return false;
-    // The invoice is stored whole in one post (number, supplier and date
-    // together), or not at all: never a half-made invoice numbered "0".
-    bool ok = h->append() && h->setValue(Company, company) && h->setValue(Date1, date)
-              && h->setValue(InvoiceNo, number) && h->setValue(Cash, QStringLiteral("0")) && h->post();
-    if (!ok) {
-        const TableError e = h->lastError();
-        if (h->isEditing())
-            h->cancel();
-        DocumentRules *r = rules();
-        const QString en = r && !r->lastFailure(false).isEmpty() ? r->lastFailure(false) : e.english;
-        const QString ar = r && !r->lastFailure(true).isEmpty() ? r->lastFailure(true) : e.arabic;
-        if (!en.isEmpty())
-            Messages::warn(NewInvForm ? static_cast<QWidget *>(NewInvForm) : &m_window, arabic(), ar, en);
+    const Result r = DocumentOperations(*m_window.dm).newPurchaseInvoice(company, date, number);
+    if (!r) {
+        Messages::warn(NewInvForm ? static_cast<QWidget *>(NewInvForm) : &m_window, arabic(), r.message().arabic,
+                       r.message().english);
         return false;
     }
-    h->locate({InvoiceNo, Company}, {number, company});
-    if (l->isEditing() && !l->isModified())
-        l->cancel();
-    // The header stays in edit while its lines are entered.
-    h->edit();
     PurNavClick();
-    if (m_window.state.Options.MainInputInvRG == 1) {
-        // Barcode input: line 1 waits for the first scan.
-        if (l->append())
-            l->setValue(No, 1);
+    if (m_window.state.Options.MainInputInvRG == 1)
         selectLineColumn(ItemCode);
-    } else if (isVisible()) {
+    else if (isVisible())
         BillGrd->setFocus();
-    }
     return true;
 }
 
@@ -508,12 +499,12 @@ void PurchasesTab::applyPreviousDataLock()
 {
     // The frame decides the lock of the shown invoice, shows its banner and
     // status text and hands the decision back (prevDataLockSet).
-    if (m_window.state.CurrentTab == AppState::PurchasesTab) {
+    if (m_window.state.CurrentTab == TabPage::Purchases) {
         m_window.ChangePrevDataClick();
         return;
     }
     if (m_window.dm)
-        prevDataLockSet(PrevDataLock::forTab(*m_window.dm, PrevDataLock::Purchases));
+        prevDataLockSet(PrevDataLock::forTab(*m_window.dm, TabPage::Purchases));
 }
 
 void PurchasesTab::prevDataLockSet(const PrevDataLock::Decision &d)
@@ -639,19 +630,19 @@ void PurchasesTab::BillGrdEnter()
         return;
     if (QWidget *focus = QApplication::focusWidget(); focus && focus != BillGrd && BillGrd->isAncestorOf(focus))
         return;
-    const int current = l->currentRow() >= 0 ? l->asInt(No) : 0;
-    if (!postPendingLine())
-        return;
-    showTotal();
     if (m_window.state.Options.MainInputInvRG != 1) {
+        if (!postPendingLine())
+            return;
+        showTotal();
         InvOpenCode();
         return;
     }
-    // Barcode input: the next line opens after the current one.
-    if (l->append())
-        l->setValue(No, current + 1);
-    else
-        reportFailure(l->lastError().english, l->lastError().arabic);
+    // Barcode input: the line typed is stored and the next opens after the
+    // last one.
+    const Result r = DocumentOperations(*m_window.dm).postScannedLine(DocKind::Purchase);
+    if (!r)
+        reportFailure(r.message().english, r.message().arabic);
+    showTotal();
     selectLineColumn(ItemCode);
 }
 
@@ -683,12 +674,11 @@ void PurchasesTab::InvExitChoseCode(bool add)
         FindCodeEDI->setFocus();
         return;
     }
-    if (add && !code.isEmpty() && isVisible()) {
-        DocumentRules *r = rules();
-        r->clearFailure();
-        // The line stays unposted (rate 0) for the quantity and the price.
-        if (!r->addChosenPurchaseItem(code))
-            m_lines->reportRulesFailure(lines()->lastError().english, lines()->lastError().arabic);
+    if (add && !code.isEmpty() && isVisible() && m_window.dm) {
+        // The line stays unposted for the quantity and the price.
+        const Result r = DocumentOperations(*m_window.dm).appendItem(DocKind::Purchase, code);
+        if (!r)
+            m_lines->report(r.message().english, r.message().arabic);
     }
     closeChooser();
     selectLineColumn(Quantity);
@@ -988,3 +978,7 @@ bool PurchasesTab::eventFilter(QObject *watched, QEvent *event)
     }
     return TabScreen::eventFilter(watched, event);
 }
+
+namespace {
+const TabScreenRegistration page(TabPage::Purchases, screen<PurchasesTab>());
+} // namespace

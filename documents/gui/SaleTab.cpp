@@ -1,4 +1,5 @@
 #include "documents/gui/SaleTab.h"
+#include "app/gui/TabScreens.h"
 
 #include "app/gui/TStoreForm.h"
 #include "data/AppState.h"
@@ -8,8 +9,10 @@
 #include "documents/BillUtilities.h"
 #include "documents/Dates.h"
 #include "documents/DocumentFields.h"
-#include "documents/PrevDataLock.h"
+#include "app/PrevDataLock.h"
+#include "documents/DocumentOperations.h"
 #include "documents/gui/DocumentGrid.h"
+#include "documents/gui/TNewBillForm.h"
 #include "printing/gui/TMoneyForm.h"
 #include "ui/KeyboardLayout.h"
 #include "ui/gui/DbEdit.h"
@@ -58,7 +61,7 @@ const QStringList &SaleTab::lineFields()
 
 SaleTab::SaleTab(TStoreForm &w)
     : TabScreen(w,
-                {TStoreForm::SaleTab, QStringLiteral("SalePanel"), QStringLiteral("م&بيعات"), false,
+                {TabPage::Sale, QStringLiteral("SalePanel"), QStringLiteral("م&بيعات"), false,
                  {"AddressTable", "CodeTable", "SaleSTable", "SaleOneTable", "SaleOneTable1", "PriceSTable",
                   "PriceOneTable", "BToUsSTable", "BToUsOneTable", "BFromUsSTable", "BFromUsOneTable"},
                  {"SaleOneTable", "PriceOneTable", "BToUsOneTable", "BFromUsOneTable"},
@@ -99,7 +102,7 @@ QString SaleTab::languageTable() const { return LanguageTableName; }
 
 bool SaleTab::arabic() const { return m_window.state.MyArabic; }
 
-DocumentRules *SaleTab::rules() const { return m_window.dm ? m_window.dm->documents() : nullptr; }
+DocumentRules *SaleTab::rules() const { return m_window.dm ? &DocumentRules::of(*m_window.dm) : nullptr; }
 
 DocKind SaleTab::kind() const
 {
@@ -358,7 +361,7 @@ void SaleTab::connectControls()
         }
         connect(r, &DocumentRules::lastCostChanged, PriceLb, &QLabel::setText);
         connect(r, &DocumentRules::newDocumentReady, this, [this](int k) {
-            if (k != int(kind()) || m_window.state.CurrentTab != AppState::SaleTab)
+            if (k != int(kind()) || m_window.state.CurrentTab != TabPage::Sale)
                 return;
             SaleSNavClick();
             if (isVisible())
@@ -435,8 +438,33 @@ bool SaleTab::mayLeave()
 
 bool SaleTab::runCommand(MenuCommand command)
 {
+    if (command == MenuCommand::NewNumberedBill) {
+        openNewBillForm();
+        return true;
+    }
     // The frame's copy button and the Edit menus act on the document shown.
     return DocumentGrid::runCommand(command, [this] { CopyMenuClick(); }, [this] { PasteMenuClick(); });
+}
+
+void SaleTab::openNewBillForm()
+{
+    TDbForm *dm = m_window.dm;
+    if (!dm)
+        return;
+    if (!m_newBillForm) {
+        m_newBillForm = new TNewBillForm(*dm, &m_window);
+        // The new bill is the one this tab shows.
+        connect(m_newBillForm, &TNewBillForm::billCreated, this, [this](int number) {
+            DocumentRules::of(*m_window.dm).selectSaleKind(DocKind::Bill);
+            m_window.GoTab(TabPage::Sale);
+            Table *bills = m_window.dm->SaleSTable;
+            if (bills->isActive() && bills->asInt(InvoiceNo) != number)
+                bills->locate(InvoiceNo, number);
+            m_window.ChangePrevDataClick();
+        });
+    }
+    m_newBillForm->NewBillEd->clear();
+    m_newBillForm->open();
 }
 
 void SaleTab::applyInputMode()
@@ -494,8 +522,8 @@ void SaleTab::BillPriceClick()
     // Cash or on account: not for price lists. Copy: bills and price lists.
     CashChk->setVisible(k != DocKind::PriceList);
     const bool copyable = k == DocKind::Bill || k == DocKind::PriceList;
-    m_window.CopyBtn->setVisible(copyable && m_window.state.CurrentTab == AppState::SaleTab);
-    m_window.showEditMenus(copyable && m_window.state.CurrentTab == AppState::SaleTab);
+    m_window.CopyBtn->setVisible(copyable && m_window.state.CurrentTab == TabPage::Sale);
+    m_window.showEditMenus(copyable && m_window.state.CurrentTab == TabPage::Sale);
     applyKindColours();
 
     if (!m_inEnter && h && h->isActive() && h->currentRow() < 0)
@@ -767,37 +795,12 @@ void SaleTab::gridEnter()
         return;
     }
     // Barcode input: the scanned line posts (its code is looked up in the
-    // catalogue), the totals run and the next line opens after it.
-    if (l->state() == Table::State::Insert && !l->isModified()) {
-        // The open line is still empty: it is the one to scan into.
-        selectLineColumn(ItemCode);
-        return;
-    }
+    // catalogue), the totals run and the next line opens after the last.
     SaleBillGRD->setUpdatesEnabled(false);
-    int current = 0;
-    bool ok = true;
-    if (l->isEditing() && l->isModified()) {
-        current = l->asInt(No);
-        ok = l->post();
-        if (!ok)
-            reportFailure(l->lastError());
-    } else if (l->isEditing()) {
-        current = l->asInt(No);
-        l->cancel();
-    } else if (l->currentRow() >= 0) {
-        current = l->asInt(No);
-    }
-    if (ok) {
-        if (!l->isEmpty() && !l->isEditing()) {
-            l->last();
-            current = std::max(current, l->asInt(No));
-        }
-        if (l->append())
-            l->setValue(No, current + 1);
-        else
-            reportFailure(l->lastError());
-    }
+    const Result r = DocumentOperations(*m_window.dm).postScannedLine(kind());
     SaleBillGRD->setUpdatesEnabled(true);
+    if (!r)
+        reportResult(r);
     showTotal();
     selectLineColumn(ItemCode);
 }
@@ -833,16 +836,13 @@ void SaleTab::SalExitChoseCode(bool add)
         return;
     }
     const QString code = m_lines->chosen(ItemCode).toString();
-    DocumentRules *r = rules();
-    Table *l = lines();
-    if (add && !code.isEmpty() && r && l) {
+    if (add && !code.isEmpty() && m_window.dm && lines()) {
         // One redraw for the new line and the totals it brings.
         SaleBillGRD->setUpdatesEnabled(false);
-        r->clearFailure();
-        const bool ok = r->addChosenSaleItem(code);
+        const Result r = DocumentOperations(*m_window.dm).appendItem(kind(), code);
         SaleBillGRD->setUpdatesEnabled(true);
-        if (!ok)
-            reportRulesFailure(l->lastError().english, l->lastError().arabic);
+        if (!r)
+            reportResult(r);
     }
     closeChooser();
     showTotal();
@@ -931,6 +931,11 @@ void SaleTab::reportFailure(const TableError &error)
     if (!error.isError())
         return;
     reportTableError(error);
+}
+
+void SaleTab::reportResult(const Result &result)
+{
+    m_lines->report(result.message().english, result.message().arabic);
 }
 
 void SaleTab::reportRulesFailure(const QString &fallbackEnglish, const QString &fallbackArabic)
@@ -1031,3 +1036,7 @@ bool SaleTab::eventFilter(QObject *watched, QEvent *event)
     }
     return TabScreen::eventFilter(watched, event);
 }
+
+namespace {
+const TabScreenRegistration page(TabPage::Sale, screen<SaleTab>());
+} // namespace

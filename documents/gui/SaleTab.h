@@ -30,6 +30,8 @@ class TableModel;
 // kind's header and line table objects of the data module; every rule
 // (numbering, line marks, totals, change marks) fires inside those objects,
 // so the screen only moves, edits, posts and shows.
+class Result;
+class TNewBillForm;
 class SaleTab : public TabScreen {
     Q_OBJECT
 public:
@@ -139,12 +141,16 @@ private:
     bool postPendingLine();
     void reportFailure(const TableError &error);
     void reportRulesFailure(const QString &fallbackEnglish, const QString &fallbackArabic);
+    void reportResult(const Result &result);
+    // The new-bill dialog (the Options tab's button in manager mode).
+    void openNewBillForm();
     bool arabic() const;
     DocumentRules *rules() const;
 
     TStoreForm &m_window;
     DocumentGrid *m_lines = nullptr;
     QPointer<Table> m_names;
+    QPointer<TNewBillForm> m_newBillForm;
     bool m_showing = false;
     bool m_locked = false;
     bool m_inEnter = false;

@@ -65,7 +65,7 @@ void TNewBillForm::FormShow()
 
 void TNewBillForm::BitBtn2Click()
 {
-    DocumentRules &rules = *m_dm.documents();
+    DocumentRules &rules = DocumentRules::of(m_dm);
     const bool arabic = m_dm.appState().MyArabic;
     const QString title = arabic ? QStringLiteral("رقم خاطئ") : QStringLiteral("Wrong No");
     rules.clearFailure();

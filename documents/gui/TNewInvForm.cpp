@@ -1,5 +1,7 @@
 #include "documents/gui/TNewInvForm.h"
 
+#include "documents/DocumentOperations.h"
+
 #include "data/AppState.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
@@ -120,12 +122,7 @@ void TNewInvForm::FormActivate()
     OkBtn->setDefault(false);
 }
 
-bool TNewInvForm::numberIsInteger() const
-{
-    bool ok = false;
-    InvEd->text().toLongLong(&ok);
-    return ok;
-}
+bool TNewInvForm::numberIsInteger() const { return DocumentOperations::isInvoiceNumber(InvEd->text()); }
 
 bool TNewInvForm::findDuplicates()
 {
@@ -134,30 +131,19 @@ bool TNewInvForm::findDuplicates()
     // most of what a keystroke would cost.
     if (DBGrid1->rowCount() > 0)
         DBGrid1->setRowCount(0);
-    Table *header = m_dm.InvoiceSTable;
-    if (!header || !header->isBound())
-        return false;
-    // The supplier and number are bound: a name such as O'NEIL is a name.
-    QSqlQuery q(m_dm.database().connection());
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT Company, Date1, InvoiceNo FROM %1 WHERE Company = ? AND InvoiceNo = ?")
-                       .arg(header->sqlName())))
-        return false;
-    q.addBindValue(ComEd->text());
-    q.addBindValue(InvEd->text());
-    if (!q.exec())
-        return false;
-    while (q.next()) {
+    bool ok = false;
+    const auto found = DocumentOperations(m_dm).storedInvoices(ComEd->text(), InvEd->text(), &ok);
+    for (const auto &invoice : found) {
         const int row = DBGrid1->rowCount();
         DBGrid1->insertRow(row);
-        DBGrid1->setItem(row, 0, new QTableWidgetItem(q.value(0).toString()));
-        DBGrid1->setItem(row, 1, new QTableWidgetItem(Dates::DateText(q.value(1).toDate())));
-        DBGrid1->setItem(row, 2, new QTableWidgetItem(q.value(2).toString()));
+        DBGrid1->setItem(row, 0, new QTableWidgetItem(invoice.company));
+        DBGrid1->setItem(row, 1, new QTableWidgetItem(Dates::DateText(invoice.date)));
+        DBGrid1->setItem(row, 2, new QTableWidgetItem(invoice.number));
         ++m_duplicates;
     }
     if (DBGrid1->columnWidth(0) != 170)
         DBGrid1->setColumnWidth(0, 170);
-    return true;
+    return ok;
 }
 
 void TNewInvForm::ComEdChange()
@@ -203,16 +189,11 @@ void TNewInvForm::DateEdToday() { DateEd->setText(Dates::DateText(m_state.clock.
 
 void TNewInvForm::OkBtnClick()
 {
+    // The checks are the operation's: the number, the date, an invoice of
+    // the supplier under the same number. The dialog stays open with what
+    // was typed when one refuses.
     const QDate date = Dates::ReadDateText(DateEd->text().trimmed());
-    if (!numberIsInteger() || !date.isValid()) {
-        Messages::warn(this, arabic(), QStringLiteral("خطأ في الرقم أو التاريخ"), QStringLiteral("Erro No  or date "));
-        return;
-    }
     findDuplicates();
-    if (m_duplicates > 0) {
-        Messages::warn(this, arabic(), QStringLiteral("هناك فاتورة مشابهة"), QStringLiteral("There is same Invoice "));
-        return;
-    }
     if (createInvoice && !createInvoice(ComEd->text(), date, InvEd->text()))
         return;
     accept();

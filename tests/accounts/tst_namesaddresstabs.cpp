@@ -1,4 +1,5 @@
 #include "TestEngine.h"
+#include "app/TabPages.h"
 #include "GridDriver.h"
 #include "ProgramFixture.h"
 #include "accounts/gui/AddressTab.h"
@@ -25,8 +26,8 @@ struct BookWindow : MainWindowFixture {
     {
         if (!start())
             return false;
-        names = qobject_cast<NamesTab *>(window->screen(TStoreForm::NamesTab));
-        address = qobject_cast<AddressTab *>(window->screen(TStoreForm::AddressTab));
+        names = qobject_cast<NamesTab *>(window->screen(TabPage::Names));
+        address = qobject_cast<AddressTab *>(window->screen(TabPage::Address));
         return names && address;
     }
     bool add(const QString &table, const QVariantMap &values) { return insertRow(*session, table, values); }
@@ -70,7 +71,7 @@ private slots:
         QVERIFY(f.open());
         const QString table = suppliers ? QStringLiteral("Names1") : QStringLiteral("Names");
         QVERIFY(f.add(table, {{QStringLiteral("Name"), QStringLiteral("ZAID")}}));
-        f.window->GoTab(TStoreForm::NamesTab);
+        f.window->GoTab(TabPage::Names);
         DbGrid *grid = suppliers ? f.names->NameGrd1 : f.names->NameGrd;
         DbNavigator *nav = suppliers ? f.names->NameNav1 : f.names->NameNav;
         QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(),
@@ -80,12 +81,12 @@ private slots:
         QTest::mouseClick(nav->button(DbNavigator::Insert), Qt::LeftButton);
         QVERIFY(GridDriver::typeIntoCell(grid, grid->table()->currentRow(), QStringLiteral("Name"),
                                          QStringLiteral("O'NEIL")));
-        f.window->GoTab(TStoreForm::AddressTab);   // leaving saves the typed name
+        f.window->GoTab(TabPage::Address);   // leaving saves the typed name
         QCOMPARE(storedCount(*f.session, table), 2);
         QVERIFY(storedValue(*f.session, table, QStringLiteral("Name"), QStringLiteral("Name"), QStringLiteral("O'NEIL"))
                     .isValid());
 
-        f.window->GoTab(TStoreForm::NamesTab);
+        f.window->GoTab(TabPage::Names);
         QCOMPARE(f.shownNames(grid), (QStringList{QStringLiteral("O'NEIL"), QStringLiteral("ZAID")}));
         QVERIFY(grid->table()->locate(QStringLiteral("Name"), QStringLiteral("ZAID")));
         f.answerYes = false;
@@ -114,7 +115,7 @@ private slots:
         QVERIFY(f.addEntry(QStringLiteral("ALI"), QStringLiteral("0501")));
         QVERIFY(f.addEntry(QStringLiteral("ACME"), QStringLiteral("0602")));
         QVERIFY(!f.window->PhoneED->isVisible());
-        f.window->GoTab(TStoreForm::NamesTab);
+        f.window->GoTab(TabPage::Names);
         QVERIFY(f.window->PhoneED->isVisible());
         QCOMPARE(f.window->PhoneED->text(), QStringLiteral("0501"));
         QTest::keyClick(f.names->NameGrd, Qt::Key_Down);
@@ -122,7 +123,7 @@ private slots:
         QVERIFY(f.window->PhoneED->text().isEmpty());
         f.names->NameGrd1->setFocus();
         QCOMPARE(f.window->PhoneED->text(), QStringLiteral("0602"));
-        f.window->GoTab(TStoreForm::AddressTab);
+        f.window->GoTab(TabPage::Address);
         QVERIFY(!f.window->PhoneED->isVisible());
     }
 
@@ -134,12 +135,12 @@ private slots:
         QVERIFY(f.open());
         QVERIFY(f.add(QStringLiteral("Names"), {{QStringLiteral("Name"), QStringLiteral("O'NEIL")}}));
         QVERIFY(f.addEntry(QStringLiteral("ALI"), QStringLiteral("0501")));
-        f.window->GoTab(TStoreForm::NamesTab);
+        f.window->GoTab(TabPage::Names);
         QVERIFY(f.window->PhoneED->text().isEmpty());
         f.window->PhoneED->setFocus();
         ProgramFixture::typeText(f.window->PhoneED, QStringLiteral("0559"));
         QCOMPARE(f.window->keyboard.lastRequested(), QStringLiteral("00000409"));
-        f.window->GoTab(TStoreForm::AddressTab);
+        f.window->GoTab(TabPage::Address);
         QCOMPARE(storedCount(*f.session, QStringLiteral("Address")), 2);
         QCOMPARE(storedValue(*f.session, QStringLiteral("Address"), QStringLiteral("Telno1"), QStringLiteral("Name"),
                              QStringLiteral("O'NEIL"))
@@ -173,7 +174,7 @@ private slots:
         QVERIFY(f.addEntry(QStringLiteral("O'NEIL"), QStringLiteral("0701")));
         QVERIFY(f.addEntry(QStringLiteral("SALEM"), QStringLiteral("1050")));
         f.action("AddressBook1")->trigger();
-        QCOMPARE(f.window->TNote->currentIndex(), int(TStoreForm::AddressTab));
+        QCOMPARE(f.window->TNote->currentIndex(), int(TabPage::Address));
         QVERIFY(f.address->AddressEd->hasFocus());
         ProgramFixture::typeText(f.address->AddressEd, search);
         QCOMPARE(f.shownNames(f.address->AddressGrd), names);
@@ -181,8 +182,8 @@ private slots:
             QCOMPARE(f.address->AddressTelED->text(), f.dm->AddressTable->asString(QStringLiteral("Telno1")));
 
         // Showing the tab again clears the search.
-        f.window->GoTab(TStoreForm::NamesTab);
-        f.window->GoTab(TStoreForm::AddressTab);
+        f.window->GoTab(TabPage::Names);
+        f.window->GoTab(TabPage::Address);
         QVERIFY(f.address->AddressEd->text().isEmpty());
         QCOMPARE(f.shownNames(f.address->AddressGrd).size(), 5);
     }
@@ -203,7 +204,7 @@ private slots:
         BookWindow f;
         QVERIFY(f.open());
         f.window->SetMyArabic(arabic);
-        f.window->GoTab(TStoreForm::AddressTab);
+        f.window->GoTab(TabPage::Address);
         QStringList titles;
         for (int i = 0; i < 5; ++i)
             titles << f.address->AddressGrd->model()->headerData(i, Qt::Horizontal).toString();

@@ -1,4 +1,5 @@
 #include "ProgramFixture.h"
+#include "app/TabPages.h"
 
 #include "data/YearStore.h"
 
@@ -24,10 +25,10 @@ class TestCopyBooksTab : public QObject {
 
     static void enterManagerMode(MainWindowFixture &f)
     {
-        f.window->GoTab(TStoreForm::OptionsTab);
+        f.window->GoTab(TabPage::Options);
         f.passEdit()->setText(QString());   // no password set: empty opens
         QVERIFY(f.tab->managerModeOn());
-        f.window->GoTab(TStoreForm::OptionsTab);
+        f.window->GoTab(TabPage::Options);
     }
 
     static bool addItem(MainWindowFixture &f, const QString &code, const QString &name, double rate)
@@ -74,7 +75,7 @@ private slots:
     {
         MainWindowFixture f;
         QVERIFY(f.start());
-        f.window->GoTab(TStoreForm::OptionsTab);
+        f.window->GoTab(TabPage::Options);
         auto *button = f.control<QPushButton>("CopyBooksBtn");
         QVERIFY(!button->isVisible());
         enterManagerMode(f);

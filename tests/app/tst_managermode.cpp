@@ -1,4 +1,5 @@
 #include "TestEngine.h"
+#include "app/TabPages.h"
 #include "ProgramFixture.h"
 #include "data/OptionsFile.h"
 
@@ -80,7 +81,7 @@ void TestManagerMode::onlyTheLastCharacterOpens()
     QFETCH(QString, password);
     MainWindowFixture f(withPassword(password));
     QVERIFY(f.start());
-    f.window->GoTab(TStoreForm::OptionsTab);
+    f.window->GoTab(TabPage::Options);
     QSignalSpy changes(f.tab, &OptionsTab::managerModeChanged);
 
     QCOMPARE(f.passEdit()->text(), PassEditDesignText);
@@ -110,7 +111,7 @@ void TestManagerMode::noPasswordClearingEnters()
 {
     MainWindowFixture f;
     QVERIFY(f.start());
-    f.window->GoTab(TStoreForm::OptionsTab);
+    f.window->GoTab(TabPage::Options);
     QVERIFY(!f.tab->managerModeOn());   // the designed text is not empty
     f.clearPassEdit();
     QVERIFY(f.tab->managerModeOn());
@@ -123,7 +124,7 @@ void TestManagerMode::noPasswordClearingEnters()
 void TestManagerMode::protectedTabsFollowTheMode_data()
 {
     QTest::addColumn<int>("tab");
-    for (int t = 0; t < TStoreForm::TabCount; ++t)
+    for (int t = 0; t < TabPage::Count; ++t)
         QTest::addRow("tab %d", t) << t;
 }
 
@@ -134,7 +135,7 @@ void TestManagerMode::protectedTabsFollowTheMode()
     QVERIFY(f.start());
     const bool isProtected = ProtectedTabs.contains(tab);
     QCOMPARE(f.window->TNote->isTabEnabled(tab), !isProtected);
-    f.window->GoTab(TStoreForm::OptionsTab);
+    f.window->GoTab(TabPage::Options);
     f.passEdit()->setText(QStringLiteral("abc"));
     QVERIFY(f.tab->managerModeOn());
     QVERIFY(f.window->TNote->isTabEnabled(tab));
@@ -146,7 +147,7 @@ void TestManagerMode::governedControls()
 {
     MainWindowFixture f(withPassword(QStringLiteral("abc")));
     QVERIFY(f.start());
-    QWidget *panel = f.window->panels[TStoreForm::OptionsTab];
+    QWidget *panel = f.window->panels[TabPage::Options];
     const char *const shown[] = {"MaintDataBtn", "DeptListChk", "NewYearPanel", "DesBtn", "MoneyBtn",
                                  "ChangePassWordBtn", "PassBtn"};
     auto check = [&](bool on) {
@@ -156,7 +157,7 @@ void TestManagerMode::governedControls()
         QVERIFY(!f.window->DataPathED->isEnabled());
     };
     check(false);
-    f.window->GoTab(TStoreForm::OptionsTab);
+    f.window->GoTab(TabPage::Options);
     f.passEdit()->setText(QStringLiteral("abc"));
     check(true);
     f.passEdit()->setText(QStringLiteral("ab"));
@@ -168,7 +169,7 @@ void TestManagerMode::registeredControls()
     MainWindowFixture f(withPassword(QStringLiteral("abc")));
     QVERIFY(f.start());
     // Controls another screen governs, each with its effect.
-    TabScreen *page = f.window->screen(TStoreForm::SaleTab);
+    TabScreen *page = f.window->screen(TabPage::Sale);
     auto *deleteAny = new QCheckBox(page);
     deleteAny->setObjectName(QStringLiteral("DeleteAny"));
     auto *taed = new QLineEdit(page);
@@ -212,11 +213,11 @@ void TestManagerMode::accessCodesRevealWithoutOpening()
     QFETCH(QStringList, stillHidden);
     MainWindowFixture f(withPassword(QStringLiteral("abc")));
     QVERIFY(f.start());
-    f.window->GoTab(TStoreForm::OptionsTab);
+    f.window->GoTab(TabPage::Options);
     f.clearPassEdit();
     MainWindowFixture::typeText(f.passEdit(), code);
     QVERIFY(!f.tab->managerModeOn());
-    QVERIFY(!f.window->TNote->isTabEnabled(TStoreForm::SumTab));
+    QVERIFY(!f.window->TNote->isTabEnabled(TabPage::Sum));
     // What a code reveals stays until the program ends.
     MainWindowFixture::typeText(f.passEdit(), QStringLiteral("zz"));
     for (const QString &name : revealed)
@@ -240,15 +241,15 @@ void TestManagerMode::passBtn()
     QFETCH(bool, staysOn);
     MainWindowFixture f(password.isEmpty() ? std::function<void(AppState &)>() : withPassword(password));
     QVERIFY(f.start());
-    f.window->GoTab(TStoreForm::OptionsTab);
+    f.window->GoTab(TabPage::Options);
     f.passEdit()->setText(password);
     QVERIFY(f.tab->managerModeOn());
-    f.window->GoTab(TStoreForm::OptionsTab);
+    f.window->GoTab(TabPage::Options);
     QVERIFY(f.tab->PassBtn->isVisibleTo(f.window.get()));
     QTest::mouseClick(f.tab->PassBtn, Qt::LeftButton);
     QCOMPARE(f.passEdit()->text(), PassBtnText);
     QCOMPARE(f.tab->managerModeOn(), staysOn);
-    QCOMPARE(f.window->TNote->isTabEnabled(TStoreForm::SumTab), staysOn);
+    QCOMPARE(f.window->TNote->isTabEnabled(TabPage::Sum), staysOn);
     QCOMPARE(f.tab->PassBtn->isVisibleTo(f.window.get()), staysOn);
 }
 
@@ -256,30 +257,30 @@ void TestManagerMode::pendingTabShownAtEachEntry()
 {
     MainWindowFixture f(withPassword(QStringLiteral("abc")));
     QVERIFY(f.start());
-    f.window->GoTab(TStoreForm::SumTab);
-    QCOMPARE(f.window->TNote->currentIndex(), int(TStoreForm::OptionsTab));
-    QCOMPARE(f.state.PendingTab, int(TStoreForm::SumTab));
+    f.window->GoTab(TabPage::Sum);
+    QCOMPARE(f.window->TNote->currentIndex(), int(TabPage::Options));
+    QCOMPARE(f.state.PendingTab, int(TabPage::Sum));
 
     f.clearPassEdit();
     MainWindowFixture::typeText(f.passEdit(), QStringLiteral("abc"));
     QVERIFY(f.tab->managerModeOn());
-    QCOMPARE(f.window->TNote->currentIndex(), int(TStoreForm::SumTab));
+    QCOMPARE(f.window->TNote->currentIndex(), int(TabPage::Sum));
 
     // Later, from the Options tab: out, and in again.
-    f.window->GoTab(TStoreForm::OptionsTab);
+    f.window->GoTab(TabPage::Options);
     QTest::mouseClick(f.tab->PassBtn, Qt::LeftButton);
     QVERIFY(!f.tab->managerModeOn());
-    QCOMPARE(f.window->TNote->currentIndex(), int(TStoreForm::OptionsTab));
+    QCOMPARE(f.window->TNote->currentIndex(), int(TabPage::Options));
     f.clearPassEdit();
     MainWindowFixture::typeText(f.passEdit(), QStringLiteral("abc"));
-    QCOMPARE(f.window->TNote->currentIndex(), int(TStoreForm::SumTab));
+    QCOMPARE(f.window->TNote->currentIndex(), int(TabPage::Sum));
 }
 
 void TestManagerMode::firstNumbersOnlyForEmptyTables()
 {
     MainWindowFixture f(withPassword(QStringLiteral("abc")));
     QVERIFY(f.start());
-    f.window->GoTab(TStoreForm::OptionsTab);
+    f.window->GoTab(TabPage::Options);
     QVERIFY(!f.tab->FirstBillNo->isEnabled());
     f.passEdit()->setText(QStringLiteral("abc"));
     QVERIFY(f.tab->FirstBillNo->isEnabled());
@@ -317,7 +318,7 @@ void TestManagerMode::dialogTexts()
     MainWindowFixture f;
     QVERIFY(f.start());
     f.window->SetMyArabic(arabic);
-    f.window->GoTab(TStoreForm::OptionsTab);
+    f.window->GoTab(TabPage::Options);
     f.clearPassEdit();
     QVERIFY(f.tab->managerModeOn());
     TChangePassForm *dialog = f.tab->changePassForm();
@@ -355,7 +356,7 @@ void TestManagerMode::dialogMismatchKeepsPassword()
     MainWindowFixture f(withPassword(QStringLiteral("abc")));
     QVERIFY(f.start());
     f.state.MyArabic = arabic;
-    f.window->GoTab(TStoreForm::OptionsTab);
+    f.window->GoTab(TabPage::Options);
     f.passEdit()->setText(QStringLiteral("abc"));
     const QByteArray before = f.optionsFileBytes();
     const QString storedBefore = f.state.Options.ManagerPassword;
@@ -384,7 +385,7 @@ void TestManagerMode::dialogChangeSavesHash()
 {
     MainWindowFixture f(withPassword(QStringLiteral("abc")));
     QVERIFY(f.start());
-    f.window->GoTab(TStoreForm::OptionsTab);
+    f.window->GoTab(TabPage::Options);
     f.passEdit()->setText(QStringLiteral("abc"));
     TChangePassForm *dialog = f.tab->changePassForm();
     dialog->showMessage = [](const QString &, const QString &) { QFAIL("no message expected"); };
@@ -422,7 +423,7 @@ void TestManagerMode::dialogClosesWhenModeEnds()
     // pressed "Exit as Admn." with the dialog still open.
     MainWindowFixture f(withPassword(QStringLiteral("abc")));
     QVERIFY(f.start());
-    f.window->GoTab(TStoreForm::OptionsTab);
+    f.window->GoTab(TabPage::Options);
     f.passEdit()->setText(QStringLiteral("abc"));
     TChangePassForm *dialog = f.tab->changePassForm();
     QTest::mouseClick(f.tab->ChangePassWordBtn, Qt::LeftButton);
@@ -450,7 +451,7 @@ void TestManagerMode::dialogFailedSaveKeepsOldPassword()
 {
     MainWindowFixture f(withPassword(QStringLiteral("abc")));
     QVERIFY(f.start());
-    f.window->GoTab(TStoreForm::OptionsTab);
+    f.window->GoTab(TabPage::Options);
     f.passEdit()->setText(QStringLiteral("abc"));
     TChangePassForm *dialog = f.tab->changePassForm();
     QStringList shown, shownArabic;

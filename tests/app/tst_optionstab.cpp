@@ -1,4 +1,5 @@
 #include "TestEngine.h"
+#include "app/TabPages.h"
 #include "ProgramFixture.h"
 
 #include <QDate>
@@ -73,10 +74,10 @@ void unusualOptions(AppState &s)
 
 void enterManagerMode(MainWindowFixture &f)
 {
-    f.window->GoTab(TStoreForm::OptionsTab);
+    f.window->GoTab(TabPage::Options);
     f.passEdit()->setText(QString());   // no password set: empty opens
     QVERIFY(f.tab->managerModeOn());
-    f.window->GoTab(TStoreForm::OptionsTab);
+    f.window->GoTab(TabPage::Options);
 }
 
 // Exits the way a user does, answering Yes: the options are saved.
@@ -235,7 +236,7 @@ void TestOptionsTab::firstIndNoRebindsTheYear()
     QCOMPARE(f.state.Options.FirstIndNo, QStringLiteral("350"));
     QCOMPARE(f.state.NextIndNo, 350);
     // Each keystroke rebinds; the user stays where the typing is.
-    QCOMPARE(f.window->TNote->currentIndex(), int(TStoreForm::OptionsTab));
+    QCOMPARE(f.window->TNote->currentIndex(), int(TabPage::Options));
     QCOMPARE(f.tab->FirstIndNo->text(), QStringLiteral("350"));
 
     // An emptied edit: numbering falls back to 0 (unknown) and "0" is stored.
@@ -343,10 +344,10 @@ void TestOptionsTab::captionsInBothLanguages()
                                      : QStringList{QStringLiteral("Keyboard"), QStringLiteral("Barcode")};
     QCOMPARE(f.tab->MainInputInvRG->items(), items);
     QCOMPARE(f.tab->ChangePassWordBtn->text(), arabic ? QStringLiteral("تغيير كلمة السر") : QStringLiteral("Change "));
-    QCOMPARE(f.window->panels[TStoreForm::OptionsTab]->layoutDirection(),
+    QCOMPARE(f.window->panels[TabPage::Options]->layoutDirection(),
              arabic ? Qt::RightToLeft : Qt::LeftToRight);
     // Every control of the tab has a caption in this language.
-    const QWidget *panel = f.window->panels[TStoreForm::OptionsTab];
+    const QWidget *panel = f.window->panels[TabPage::Options];
     for (auto *b : panel->findChildren<QAbstractButton *>())
         if (!qobject_cast<QToolButton *>(b))
             QVERIFY2(!b->text().trimmed().isEmpty(), qPrintable(b->objectName()));
@@ -361,7 +362,7 @@ void TestOptionsTab::captionsInBothLanguages()
     // For a person to look at.
     QCoreApplication::processEvents();
     f.window->findChild<QWidget *>(QStringLiteral("NoPanel"))->setVisible(true);
-    f.window->panels[TStoreForm::OptionsTab]->grab().save(
+    f.window->panels[TabPage::Options]->grab().save(
         testOutputDir() + QStringLiteral("/optionstab-%1.png").arg(arabic ? QStringLiteral("ar") : QStringLiteral("en")));
 }
 

@@ -1,8 +1,9 @@
 #include "TestEngine.h"
+#include "app/TabPages.h"
 #include "ProgramFixture.h"
 
 #include "data/ManagerMode.h"
-#include "documents/PrevDataLock.h"
+#include "app/PrevDataLock.h"
 #include "documents/gui/TNewBillForm.h"
 
 #include <QLabel>
@@ -32,34 +33,34 @@ private slots:
         QLabel *banner = f.window->NoModifyLb;
         // The open year is a past year once the calendar has moved on.
         f.state.clock.setToday(QDate(f.year + 1, 1, 2));
-        f.window->GoTab(TStoreForm::PayTab);
+        f.window->GoTab(TabPage::Pay);
         QVERIFY(banner->isVisible());
         QCOMPARE(banner->text(), f.state.MyArabic ? QStringLiteral("لا  يمكنك تعديل البيانات السابقة(الخيارات)ـ")
                                                   : QStringLiteral("You can not Modify Old Data (Options)"));
         QCOMPARE(f.window->statusPanels[1]->text(), banner->text());
 
         f.window->SetMyArabic(false);
-        f.window->GoTab(TStoreForm::PayTab);
+        f.window->GoTab(TabPage::Pay);
         QCOMPARE(banner->text(), QStringLiteral("You can not Modify Old Data (Options)"));
         shot(f.window.get(), "h16-locked-en.png");
         f.window->SetMyArabic(true);
-        f.window->GoTab(TStoreForm::PayTab);
+        f.window->GoTab(TabPage::Pay);
         QCOMPARE(banner->text(), QStringLiteral("لا  يمكنك تعديل البيانات السابقة(الخيارات)ـ"));
         QCOMPARE(f.window->statusPanels[1]->text(), banner->text());
         shot(f.window.get(), "h16-locked-ar.png");
 
         // The Sale tab shows the same banner, the only label of that name.
-        f.window->GoTab(TStoreForm::SaleTab);
+        f.window->GoTab(TabPage::Sale);
         QVERIFY(banner->isVisible());
         QCOMPARE(f.window->findChildren<QLabel *>(QStringLiteral("NoModifyLb")), QList<QLabel *>{banner});
         // A tab the lock does not govern shows neither.
-        f.window->GoTab(TStoreForm::AboutTab);
+        f.window->GoTab(TabPage::About);
         QVERIFY(!banner->isVisible());
         QCOMPARE(f.window->statusPanels[1]->text(), QString());
 
         // Back in the current year: today's record is open.
         f.state.clock.setToday(QDate(f.year, 6, 1));
-        f.window->GoTab(TStoreForm::PayTab);
+        f.window->GoTab(TabPage::Pay);
         QVERIFY(!banner->isVisible());
     }
 
@@ -70,22 +71,23 @@ private slots:
                 qFatal("cannot set the password");
         });
         QVERIFY(f.start());
-        QWidget *panel = f.window->panels[TStoreForm::OptionsTab];
+        QWidget *panel = f.window->panels[TabPage::Options];
         QPushButton *button = f.tab->NewBillBtn;
         QCOMPARE(button->text().remove(QLatin1Char('&')).contains(QStringLiteral("New Bill")), true);
         QVERIFY(!button->isVisibleTo(panel));
-        f.window->GoTab(TStoreForm::OptionsTab);
+        f.window->GoTab(TabPage::Options);
         f.passEdit()->setText(QStringLiteral("abc"));
         QVERIFY(button->isVisibleTo(panel));
         button->click();
-        TNewBillForm *form = f.tab->newBillForm();
+        // The Sale tab answers the button with its new-bill dialog.
+        auto *form = f.window->findChild<TNewBillForm *>();
         QVERIFY(form);
         QVERIFY(form->isVisible());
         QCOMPARE(form->windowTitle(), QStringLiteral("New Bill فاتورة جديدة"));
         form->NewBillEd->setText(QStringLiteral("4321"));
         form->BitBtn2->click();
         QVERIFY(!form->isVisible());
-        QCOMPARE(f.window->TNote->currentIndex(), int(TStoreForm::SaleTab));
+        QCOMPARE(f.window->TNote->currentIndex(), int(TabPage::Sale));
         QCOMPARE(f.session->sql
                      .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE InvoiceNo = 4321 AND Date1 = ?")
                                  .arg(f.dm->SaleSTable->sqlName()),

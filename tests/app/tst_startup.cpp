@@ -1,4 +1,5 @@
 #include "TestEngine.h"
+#include "app/TabPages.h"
 #include "DataDirFixture.h"
 #include "ProgramFixture.h"
 #include "TestSupport.h"
@@ -112,7 +113,7 @@ private slots:
         QCOMPARE(p.restarts, 0);
         QCOMPARE(p.state.OpenYear, thisYear());
         QCOMPARE(listedYears(*p.window), QStringList{QString::number(thisYear())});
-        QCOMPARE(p.window->TNote->currentIndex(), int(TStoreForm::AboutTab));
+        QCOMPARE(p.window->TNote->currentIndex(), int(TabPage::About));
         QCOMPARE(p.window->YearED->text(), QString::number(thisYear()));
     }
 
@@ -226,7 +227,7 @@ private slots:
         QVERIFY(p.questions.first().contains("does not exist"));
         QVERIFY(!QFileInfo::exists(gone));
         QCOMPARE(p.restarts, 0);
-        QCOMPARE(p.window->TNote->currentIndex(), int(TStoreForm::AboutTab));
+        QCOMPARE(p.window->TNote->currentIndex(), int(TabPage::About));
         QCOMPARE(p.session->db.boundYear(), 0);
         checkBoundIsShown(p);
     }
@@ -343,12 +344,12 @@ private slots:
         QTemporaryDir tmp;
         ProgramFixture p(tmp.path() + QStringLiteral("/exe"), tmp.path() + QStringLiteral("/cfg"), data.dataPath());
         QVERIFY(p.start());
-        p.window->GoTab(TStoreForm::SumTab);
-        QCOMPARE(p.window->TNote->currentIndex(), int(TStoreForm::OptionsTab));
-        QCOMPARE(p.state.PendingTab, int(TStoreForm::SumTab));
+        p.window->GoTab(TabPage::Sum);
+        QCOMPARE(p.window->TNote->currentIndex(), int(TabPage::Options));
+        QCOMPARE(p.state.PendingTab, int(TabPage::Sum));
         // A tab that needs no password opens with its tables.
-        p.window->GoTab(TStoreForm::NamesTab);
-        QCOMPARE(p.window->TNote->currentIndex(), int(TStoreForm::NamesTab));
+        p.window->GoTab(TabPage::Names);
+        QCOMPARE(p.window->TNote->currentIndex(), int(TabPage::Names));
         QVERIFY(p.dm->NameSTable->isActive());
         QVERIFY(!p.dm->SaleSTable->isActive());
     }
@@ -361,7 +362,7 @@ private slots:
             QVERIFY2(m.action(name) && !m.action(name)->isEnabled(), name);
         QVERIFY(m.action("Exit2")->isEnabled());
         m.action("AddressBook1")->trigger();
-        QCOMPARE(m.window->TNote->currentIndex(), int(TStoreForm::AddressTab));
+        QCOMPARE(m.window->TNote->currentIndex(), int(TabPage::Address));
     }
 
     void answeringNoKeepsTheProgramOnTheStartPage()
@@ -370,13 +371,13 @@ private slots:
         QTemporaryDir tmp;
         ProgramFixture p(tmp.path() + QStringLiteral("/exe"), tmp.path() + QStringLiteral("/cfg"), data.dataPath());
         QVERIFY(p.start());
-        p.window->GoTab(TStoreForm::AddressTab);
+        p.window->GoTab(TabPage::Address);
         QVERIFY(p.dm->AddressTable->isActive());
         p.answerYes = false;
         QVERIFY(!p.window->close());
         QCOMPARE(p.questions, QStringList{QStringLiteral("Are You Sure To EXIT program?")});
         QVERIFY(p.window->isVisible());
-        QCOMPARE(p.window->TNote->currentIndex(), int(TStoreForm::AboutTab));
+        QCOMPARE(p.window->TNote->currentIndex(), int(TabPage::About));
         for (Table *t : p.dm->tables())
             QVERIFY2(!t->isActive(), qPrintable(t->objectName()));
 
@@ -405,11 +406,11 @@ private slots:
         QVERIFY(p.warnings.first().contains("manager mode stays closed"));
         QVERIFY(p.arabicWarnings.first().contains(QStringLiteral("ملف الخيارات")));
         QCOMPARE(QDir(data.dataPath()).entryList({"Options.txt.damaged-*"}, QDir::Files).size(), 1);
-        p.window->GoTab(TStoreForm::OptionsTab);
+        p.window->GoTab(TabPage::Options);
         p.clearPassEdit();
         QVERIFY(!p.window->managerMode());
-        p.window->GoTab(TStoreForm::SumTab);
-        QCOMPARE(p.window->TNote->currentIndex(), int(TStoreForm::OptionsTab));
+        p.window->GoTab(TabPage::Sum);
+        QCOMPARE(p.window->TNote->currentIndex(), int(TabPage::Options));
     }
 
     // Options that cannot be saved at exit are said, and the user chooses.
@@ -451,8 +452,8 @@ private slots:
         ProgramFixture b(tmp.path() + QStringLiteral("/b"), tmp.path() + QStringLiteral("/cfgb"), data.dataPath());
         QVERIFY(a.start());
         QVERIFY(b.start());
-        a.window->GoTab(TStoreForm::NamesTab);
-        b.window->GoTab(TStoreForm::NamesTab);
+        a.window->GoTab(TabPage::Names);
+        b.window->GoTab(TabPage::Names);
         QVERIFY(a.dm->NameSTable->append());
         QVERIFY(a.dm->NameSTable->setValue(QStringLiteral("Name"), QStringLiteral("زبون")));
         QVERIFY(a.dm->NameSTable->post());

@@ -1,6 +1,8 @@
 #include "TestEngine.h"
+#include "app/TabPages.h"
 #include "ProgramFixture.h"
 #include "app/gui/TabScreen.h"
+#include "app/gui/TabScreens.h"
 #include "data/Table.h"
 #include "ui/gui/Messages.h"
 #include "ui/gui/UiDump.h"
@@ -46,7 +48,7 @@ private slots:
                                     "OptPanel", "PayPanel", "CreditPanel", "IndustryPanel", "OldPanel", "EmpPanel",
                                     "NamesPanel", "AddPanel", "ThNewPanel"};
         const QList<int> locked = {1, 2, 3, 4, 9, 10, 11, 14};
-        for (int i = 0; i < TStoreForm::TabCount; ++i) {
+        for (int i = 0; i < TabPage::Count; ++i) {
             TabScreen *s = f.window->screen(i);
             QVERIFY(s);
             QCOMPARE(s->objectName(), panels.at(i));
@@ -54,6 +56,25 @@ private slots:
             QCOMPARE(f.window->isProtectedTab(i), locked.contains(i));
             QVERIFY(f.window->TNote->widget(i)->isAncestorOf(s));
         }
+    }
+
+    // Every table a screen opens on entering or posts on leaving is one the
+    // data module knows; a name it does not know is told at start-up.
+    void tableNamesResolve()
+    {
+        MainWindowFixture f;
+        QList<const TabScreen *> screens;
+        for (int i = 0; i < TabPage::Count; ++i)
+            screens << f.window->screen(i);
+        QCOMPARE(unresolvedTableNames(*f.dm, screens), QStringList());
+        for (const Diagnostic &d : f.session->diagnostics.entries())
+            QVERIFY2(!d.english.contains(QStringLiteral("unknown table")), qPrintable(d.english));
+
+        TabScreen misnamed(*f.window, {TabPage::Store, QStringLiteral("StorePanel"), QString(), true,
+                                       {QStringLiteral("CodeTable"), QStringLiteral("Code3Table")},
+                                       {QStringLiteral("NoSuchTB")}});
+        QCOMPARE(unresolvedTableNames(*f.dm, {&misnamed}),
+                 (QStringList{QStringLiteral("StorePanel: Code3Table"), QStringLiteral("StorePanel: NoSuchTB")}));
     }
 
     void refusedPostKeepsTheTabAndTheRow_data()
@@ -73,19 +94,19 @@ private slots:
         MainWindowFixture f([](AppState &s) { s.Options.ManagerPassword = QStringLiteral("abc"); });
         QVERIFY(f.start());
         f.window->SetMyArabic(arabic);
-        f.window->GoTab(TStoreForm::OptionsTab);
+        f.window->GoTab(TabPage::Options);
         f.passEdit()->setText(QStringLiteral("abc"));
-        f.window->GoTab(TStoreForm::CodesTab);
-        QCOMPARE(f.window->TNote->currentIndex(), int(TStoreForm::CodesTab));
+        f.window->GoTab(TabPage::Codes);
+        QCOMPARE(f.window->TNote->currentIndex(), int(TabPage::Codes));
         Table *codes = f.dm->CodeTable;
         QVERIFY(codes->isActive());
         QVERIFY(codes->append());
         QVERIFY(codes->setValue(QStringLiteral("ItemCode"), QStringLiteral("A1")));
 
         Messages::AutoAnswer answers;
-        f.window->TNote->setCurrentIndex(TStoreForm::NamesTab);   // the user clicks another tab
-        QCOMPARE(f.window->TNote->currentIndex(), int(TStoreForm::CodesTab));
-        QCOMPARE(f.state.CurrentTab, int(TStoreForm::CodesTab));
+        f.window->TNote->setCurrentIndex(TabPage::Names);   // the user clicks another tab
+        QCOMPARE(f.window->TNote->currentIndex(), int(TabPage::Codes));
+        QCOMPARE(f.state.CurrentTab, int(TabPage::Codes));
         QVERIFY(codes->isActive());
         QVERIFY(codes->isEditing());
         QCOMPARE(codes->asString(QStringLiteral("ItemCode")), QStringLiteral("A1"));
@@ -98,8 +119,8 @@ private slots:
         QCOMPARE(storedCodes(f, QStringLiteral("A1")), 0);
 
         QVERIFY(codes->setValue(QStringLiteral("Discription"), QStringLiteral("Pen")));
-        f.window->TNote->setCurrentIndex(TStoreForm::NamesTab);
-        QCOMPARE(f.window->TNote->currentIndex(), int(TStoreForm::NamesTab));
+        f.window->TNote->setCurrentIndex(TabPage::Names);
+        QCOMPARE(f.window->TNote->currentIndex(), int(TabPage::Names));
         QCOMPARE(answers.count(), 1);
         QCOMPARE(storedCodes(f, QStringLiteral("A1")), 1);
     }
@@ -121,7 +142,7 @@ private slots:
         f.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
         QTabWidget *tabs = f.window->TNote;
-        for (const int tab : {int(TStoreForm::NamesTab), int(TStoreForm::AddressTab), int(TStoreForm::NamesTab)}) {
+        for (const int tab : {int(TabPage::Names), int(TabPage::Address), int(TabPage::Names)}) {
             QWidget *before = QApplication::focusWidget();
             if (click)
                 QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
@@ -157,7 +178,7 @@ private slots:
         QFETCH(bool, removed);
         MainWindowFixture f;
         QVERIFY(f.start());
-        f.window->GoTab(TStoreForm::NamesTab);
+        f.window->GoTab(TabPage::Names);
         Database &db = f.session->db;
         const QString blank = QStringLiteral("    ");
         struct Seed {
@@ -188,17 +209,17 @@ private slots:
         const QStringList sales = names("Sales", "Company"), pays = names("Pay", "Name"),
                           oldDebts = names("Olddept", "Name");
         if (before == QLatin1String("accounts tab")) {
-            f.window->GoTab(TStoreForm::OptionsTab);
+            f.window->GoTab(TabPage::Options);
             f.passEdit()->setText(QString());   // no password set: empty opens
-            f.window->GoTab(TStoreForm::AccountsTab);
-            QCOMPARE(f.window->TNote->currentIndex(), int(TStoreForm::AccountsTab));
+            f.window->GoTab(TabPage::Accounts);
+            QCOMPARE(f.window->TNote->currentIndex(), int(TabPage::Accounts));
             // The accounts screen is not built yet: its working tables are
             // missing, and say so. What counts here is the switch after it.
             f.window->SqlErrorMemo->clear();
         } else if (before == QLatin1String("year bound")) {
             f.window->ChangeDataDir();
         }
-        f.window->GoTab(TStoreForm::AddressTab);
+        f.window->GoTab(TabPage::Address);
         auto without = [&](QStringList list) {
             if (removed)
                 list.removeAll(blank);
@@ -219,7 +240,7 @@ private slots:
         MainWindowFixture f;
         QVERIFY(f.start());
         f.window->SetMyArabic(false);
-        QCOMPARE(f.window->TNote->currentIndex(), int(TStoreForm::AboutTab));
+        QCOMPARE(f.window->TNote->currentIndex(), int(TabPage::About));
         QHash<QString, QJsonObject> byName;
         for (const QString &line : uiDumpLines({f.window.get()})) {
             const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();

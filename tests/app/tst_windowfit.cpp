@@ -1,4 +1,5 @@
 #include "ProgramFixture.h"
+#include "app/TabPages.h"
 #include "TestSupport.h"
 #include "app/gui/TNewYearForm.h"
 #include "ui/gui/Mnemonics.h"
@@ -164,9 +165,9 @@ private slots:
         QVERIFY(m.window->minimumSizeHint().width() <= size.width());
         m.window->DataPathLB->setText(path);
 
-        m.window->GoTab(TStoreForm::OptionsTab);
+        m.window->GoTab(TabPage::Options);
         QApplication::processEvents();
-        QCOMPARE(m.window->TNote->currentIndex(), int(TStoreForm::OptionsTab));
+        QCOMPARE(m.window->TNote->currentIndex(), int(TabPage::Options));
         QVERIFY(m.window->grab().save(shot(QStringLiteral("options-%1-%2").arg(lang, sizeName))));
         QVERIFY2(fitProblems(*m.window).isEmpty(), qPrintable(fitProblems(*m.window).join(QLatin1String("; "))));
     }

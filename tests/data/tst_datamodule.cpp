@@ -320,9 +320,9 @@ private slots:
             if (b.f.db.tableExists(ref))
                 QCOMPARE(b.f.count(ref), 0);
         }
-        QCOMPARE(b.f.sql.log().size(), 2);
-        QVERIFY(b.f.sql.log().at(0).contains(QLatin1String("PaySum"), Qt::CaseInsensitive));
-        QVERIFY(b.f.sql.log().at(1).contains(QLatin1String("slsmnth"), Qt::CaseInsensitive));
+        // A table never built has nothing to empty: that is no failure, and
+        // the log stays free for what really went wrong.
+        QCOMPARE(b.f.sql.log(), QStringList());
         QVERIFY(dm.BarTable->isEmpty());
         // The shared payment headings are not working tables.
         QCOMPARE(b.f.count(b.f.shared("PayOpt")), 1);

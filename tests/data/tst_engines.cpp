@@ -156,7 +156,7 @@ private slots:
             order << t.value(QStringLiteral("ItemCode")).toString();
         QCOMPARE(order, (QStringList{"A1", "a3", "b2"}));
         // Amounts come back as the doubles stored, summed alike.
-        const double sum = b->sql.sum(QStringLiteral("SELECT SUM(Rate) FROM %1").arg(t.sqlName()));
+        const double sum = *b->sql.sum(QStringLiteral("SELECT SUM(Rate) FROM %1").arg(t.sqlName()));
         QVERIFY2(b->diagnostics.size() == 0, qPrintable(b->diagnostics.logLines().join('\n')));
         QCOMPARE(sum, 0.1 + 0.2 + 1234.567);
         QVERIFY(t.locate(QStringLiteral("ItemCode"), QStringLiteral("b2")));
@@ -187,7 +187,7 @@ private slots:
         QVERIFY(t.post());
         QVERIFY(t.locate(QStringLiteral("ItemCode"), QStringLiteral("b2")));
         QVERIFY(t.deleteRecord());
-        QCOMPARE(b->sql.sum(QStringLiteral("SELECT SUM(Rate) FROM %1").arg(t.sqlName())), 0.2 + 5.25);
+        QCOMPARE(*b->sql.sum(QStringLiteral("SELECT SUM(Rate) FROM %1").arg(t.sqlName())), 0.2 + 5.25);
     }
 
     // The code search passes the same codes on both engines, in code order,

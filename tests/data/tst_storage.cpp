@@ -41,7 +41,9 @@ private slots:
         Session &s = *fx.session;
         QSignalSpy spy(&s.sql, &SqlRunner::statementFailed);
         QVERIFY(!s.sql.DoSql(QStringLiteral("SELECT * FROM\n NoSuchTable")));
-        QCOMPARE(s.sql.sum(QStringLiteral("SELECT SUM(x) FROM NoSuchTable")), 0.0);
+        // A failed sum has no value: a figure is never computed from 0.
+        QVERIFY(!s.sql.sum(QStringLiteral("SELECT SUM(x) FROM NoSuchTable")).has_value());
+        QCOMPARE(s.sql.sum(QStringLiteral("SELECT SUM(x) FROM (SELECT 1 AS x) AS t WHERE x > 1")), 0.0);
         QVERIFY(s.sql.DoSql(QStringLiteral("SELECT 1")));
         QCOMPARE(s.sql.log(), (QStringList{QStringLiteral("SELECT * FROM NoSuchTable"),
                                            QStringLiteral("SELECT SUM(x) FROM NoSuchTable")}));

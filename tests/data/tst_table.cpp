@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <stdexcept>
+
 Q_DECLARE_METATYPE(TableFilter)
 
 using Event = Table::Event;
@@ -466,6 +468,41 @@ private slots:
         QCOMPARE(t.lastError().english, QStringLiteral("Not now"));
         QCOMPARE(t.lastError().arabic, QStringLiteral("ليس الآن"));
         QCOMPARE(f.column(f.shared("Names"), QStringLiteral("Name")), QVariantList{"Kept"});
+    }
+
+    // A rule that throws is a failure of the operation that ran it: the
+    // caller is told, and nothing of a refused post is stored.
+    void throwingHooksFailTheOperation_data()
+    {
+        QTest::addColumn<bool>("onChange");
+        QTest::newRow("field change") << true;
+        QTest::newRow("before post") << false;
+    }
+
+    void throwingHooksFailTheOperation()
+    {
+        QFETCH(bool, onChange);
+        TableFixture f;
+        Table t(f.db, QStringLiteral("NameSTable"));
+        QVERIFY(t.bind(f.shared("Names")));
+        auto thrower = [](Table &) { throw std::runtime_error("the rule broke"); };
+        if (onChange)
+            t.onFieldChange(QStringLiteral("Name"), [thrower](Table &tb, const QString &) { thrower(tb); });
+        else
+            t.addHook(Event::BeforePost, thrower);
+        QVERIFY(t.open());
+        QVERIFY(t.append());
+        const bool set = t.setValue(QStringLiteral("Name"), QStringLiteral("New"));
+        QCOMPARE(set, !onChange);
+        // The value typed stays in the row being edited.
+        QCOMPARE(t.asString(QStringLiteral("Name")), QStringLiteral("New"));
+        if (!onChange)
+            QVERIFY(!t.post());
+        QCOMPARE(t.lastError().code, TableError::Aborted);
+        QVERIFY2(t.lastError().detail.contains(QStringLiteral("the rule broke"))
+                     || t.lastError().english.contains(QStringLiteral("the rule broke")),
+                 qPrintable(t.lastError().english + QLatin1Char('|') + t.lastError().detail));
+        QCOMPARE(f.column(f.shared("Names"), QStringLiteral("Name")), QVariantList{});
     }
 
     void changeHookMayRewriteItsField()

@@ -1,10 +1,11 @@
 #include "TestEngine.h"
+#include "app/TabPages.h"
 #include "../data/TableFixture.h"
 
 #include "data/DataModule.h"
 #include "documents/BillUtilities.h"
 #include "documents/DocumentRules.h"
-#include "documents/PrevDataLock.h"
+#include "app/PrevDataLock.h"
 
 #include <QtTest>
 
@@ -18,7 +19,7 @@ class TestBillUtilities : public QObject {
     struct Books {
         TableFixture f;
         TDbForm dm{f.db, f.sql, f.state};
-        DocumentRules &rules = *dm.documents();
+        DocumentRules &rules = DocumentRules::of(dm);
         BillUtilities &bills = BillUtilities::of(dm);
         Books()
         {
@@ -45,7 +46,7 @@ class TestBillUtilities : public QObject {
             Table *h = rules.headerTable(kind);
             Table *l = rules.lineTable(kind);
             if (kind == DocKind::Purchase) {
-                f.state.CurrentTab = AppState::PurchasesTab;
+                f.state.CurrentTab = TabPage::Purchases;
                 if (!h->open() || !l->open() || !h->append() || !h->setValue(QStringLiteral("Company"), QStringLiteral("ACME"))
                     || !h->setValue(QStringLiteral("Date1"), f.state.clock.today())
                     || !h->setValue(QStringLiteral("InvoiceNo"), QStringLiteral("77")) || !h->post())
@@ -54,7 +55,7 @@ class TestBillUtilities : public QObject {
                     l->cancel();
                 return 77;
             }
-            f.state.CurrentTab = AppState::SaleTab;
+            f.state.CurrentTab = TabPage::Sale;
             rules.selectSaleKind(kind);
             if (!h->open() || !l->open() || !h->append())
                 return -1;

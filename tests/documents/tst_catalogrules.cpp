@@ -80,7 +80,7 @@ private slots:
     {
         Books b;
         Table *t = b.dm.CodeTable;
-        QSignalSpy counts(b.dm.documents(), &DocumentRules::CodesCountChanged);
+        QSignalSpy counts(&DocumentRules::of(b.dm), &DocumentRules::CodesCountChanged);
         QVERIFY(t->open());
         for (const char *code : {"A1", "A2", "A3"}) {
             b.f.state.StockDirty = false;
@@ -90,7 +90,7 @@ private slots:
             QVERIFY(t->post());
             QVERIFY(b.f.state.StockDirty);
         }
-        QCOMPARE(b.dm.documents()->CodesCount(), 3);
+        QCOMPARE(DocumentRules::of(b.dm).CodesCount(), 3);
         QCOMPARE(counts.size(), 3);
         QCOMPARE(counts.last().at(0).toInt(), 3);
     }

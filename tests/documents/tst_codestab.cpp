@@ -1,4 +1,5 @@
 #include "TestEngine.h"
+#include "app/TabPages.h"
 #include "GridDriver.h"
 #include "ProgramFixture.h"
 #include "data/OptionsValues.h"
@@ -43,11 +44,11 @@ struct CodesWindow : MainWindowFixture {
             if (!insertRow(*session, QStringLiteral("CodeTb"),
                            {{QStringLiteral("ItemCode"), i.at(0)}, {QStringLiteral("Discription"), i.at(1)}}))
                 return false;
-        window->GoTab(TStoreForm::OptionsTab);
+        window->GoTab(TabPage::Options);
         passEdit()->setText(QStringLiteral("abc"));
-        window->GoTab(TStoreForm::CodesTab);
-        tab = qobject_cast<CodesTab *>(window->screen(TStoreForm::CodesTab));
-        return tab && window->TNote->currentIndex() == TStoreForm::CodesTab;
+        window->GoTab(TabPage::Codes);
+        tab = qobject_cast<CodesTab *>(window->screen(TabPage::Codes));
+        return tab && window->TNote->currentIndex() == TabPage::Codes;
     }
     Table *codes() const { return dm->CodeTable; }
     QToolButton *nav(DbNavigator::Button b) const { return tab->CodeNav1->button(b); }
@@ -191,8 +192,8 @@ private slots:
         t->CodeFind0->clear();
         ProgramFixture::typeText(t->CodeFind0, QStringLiteral("b"));
         QCOMPARE(t->CodesCount->text(), QStringLiteral("1"));
-        f.window->GoTab(TStoreForm::NamesTab);
-        f.window->GoTab(TStoreForm::CodesTab);
+        f.window->GoTab(TabPage::Names);
+        f.window->GoTab(TabPage::Codes);
         QVERIFY(!t->FindCCB0->isChecked());
         QVERIFY(t->CodeFind0->text().isEmpty());
         QCOMPARE(t->CodesCount->text(), QStringLiteral("8"));
@@ -206,14 +207,14 @@ private slots:
         CodesWindow f;
         QVERIFY(f.open({{QStringLiteral("A1"), QStringLiteral("a")}, {QStringLiteral("B2"), QStringLiteral("b")}}));
         QCOMPARE(f.tab->CodesCount->text(), QStringLiteral("2"));
-        f.window->GoTab(TStoreForm::SaleTab);
+        f.window->GoTab(TabPage::Sale);
         QVERIFY(insertRow(*f.session, QStringLiteral("CodeTb"),
                           {{QStringLiteral("ItemCode"), QStringLiteral("C3")}, {QStringLiteral("Discription"), QStringLiteral("c")}}));
-        f.window->GoTab(TStoreForm::AboutTab);
-        f.window->GoTab(TStoreForm::SaleTab);
+        f.window->GoTab(TabPage::About);
+        f.window->GoTab(TabPage::Sale);
         QVERIFY(f.codes()->isActive());
-        f.window->GoTab(TStoreForm::CodesTab);
-        QCOMPARE(f.window->TNote->currentIndex(), int(TStoreForm::CodesTab));
+        f.window->GoTab(TabPage::Codes);
+        QCOMPARE(f.window->TNote->currentIndex(), int(TabPage::Codes));
         QCOMPARE(f.tab->CodesCount->text(), QStringLiteral("3"));
     }
 
@@ -242,8 +243,8 @@ private slots:
         const int rowHeight = grid->verticalHeader()->defaultSectionSize();
         const int fit = (grid->viewport()->height() + rowHeight - 1) / rowHeight;
         // Reopened on entering again: a fresh read, sized by the grid.
-        f.window->GoTab(TStoreForm::NamesTab);
-        f.window->GoTab(TStoreForm::CodesTab);
+        f.window->GoTab(TabPage::Names);
+        f.window->GoTab(TabPage::Codes);
         QVERIFY2(codes->loadedRowCount() > fit, qPrintable(QStringLiteral("%1 rows read, %2 fit").arg(codes->loadedRowCount()).arg(fit)));
         QVERIFY(codes->loadedRowCount() <= fit + 2);
         QVERIFY(grid->model()->rowCount() * rowHeight >= grid->viewport()->height());
@@ -375,10 +376,10 @@ private slots:
         // The next start.
         ProgramFixture again(f->dir.path() + QStringLiteral("/exe"), f->configDir, f->dataPath);
         QVERIFY(again.start());
-        again.window->GoTab(TStoreForm::OptionsTab);
+        again.window->GoTab(TabPage::Options);
         again.passEdit()->setText(QStringLiteral("abc"));
-        again.window->GoTab(TStoreForm::CodesTab);
-        auto *tab = qobject_cast<CodesTab *>(again.window->screen(TStoreForm::CodesTab));
+        again.window->GoTab(TabPage::Codes);
+        auto *tab = qobject_cast<CodesTab *>(again.window->screen(TabPage::Codes));
         QVERIFY(tab);
         DbGrid *g = tab->CodeGRD1;
         QCOMPARE(tab->R1Chk->isChecked(), price);
@@ -408,7 +409,7 @@ private slots:
         CodesWindow f;
         QVERIFY(f.open({{"A1", "Pen"}}));
         f.window->SetMyArabic(arabic);
-        f.window->GoTab(TStoreForm::CodesTab);
+        f.window->GoTab(TabPage::Codes);
         DbGrid *grid = f.tab->CodeGRD1;
         grid->setFocus();
         grid->setCurrentIndex(grid->model()->index(0, grid->columnOf(QStringLiteral("Kind"))));
@@ -504,9 +505,9 @@ private slots:
     {
         CodesWindow f;
         QVERIFY(f.open());
-        f.window->GoTab(TStoreForm::AboutTab);
+        f.window->GoTab(TabPage::About);
         f.action("codes1")->trigger();
-        QCOMPARE(f.window->TNote->currentIndex(), int(TStoreForm::CodesTab));
+        QCOMPARE(f.window->TNote->currentIndex(), int(TabPage::Codes));
         QCOMPARE(f.action("codes1")->shortcut(), QKeySequence(Qt::Key_F4));
         QCOMPARE(f.action("N41")->shortcut(), QKeySequence(Qt::Key_F4));
     }

@@ -1,10 +1,13 @@
 #include "TestEngine.h"
+#include "app/TabPages.h"
 #include "../data/TableFixture.h"
 
 #include "data/DataModule.h"
 #include "data/YearStore.h"
 #include "documents/DocumentRules.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -18,12 +21,12 @@ class TestDocumentRules : public QObject {
     struct Books {
         TableFixture f;
         TDbForm dm{f.db, f.sql, f.state};
-        DocumentRules &rules = *dm.documents();
+        DocumentRules &rules = DocumentRules::of(dm);
         explicit Books(DocKind kind = DocKind::Bill)
         {
             f.state.OpenYear = TableFixture::Year;
             f.state.clock.setToday(QDate(TableFixture::Year, 3, 15));
-            f.state.CurrentTab = kind == DocKind::Purchase ? AppState::PurchasesTab : AppState::SaleTab;
+            f.state.CurrentTab = kind == DocKind::Purchase ? TabPage::Purchases : TabPage::Sale;
             dm.bindShared();
             dm.bindYear(TableFixture::Year);
             item("A1", "CABLE", "SHELF 1", "ELEC", "2M", 100);
@@ -382,6 +385,27 @@ private slots:
         QCOMPARE(onDisk.yearChanged, marked);
         QCOMPARE(onDisk.monthChanged[2], marked);
         QVERIFY(!onDisk.monthChanged[3]);
+    }
+
+    // A change whose marks cannot be written is not kept: the stock and the
+    // monthly figures would never learn of it.
+    void changeMarksThatCannotBeWrittenStoreNothing()
+    {
+        Books b;
+        QVERIFY(b.header()->insert());
+        QVERIFY(b.header()->post());
+        const QString yearDir = b.f.state.DataPath + QString::number(TableFixture::Year);
+        // A folder where the file should be: no file can replace it.
+        QFile::remove(yearDir + QStringLiteral("/Ychanged.txt"));
+        QVERIFY(QDir(yearDir).mkpath(QStringLiteral("Ychanged.txt")));
+        const int before = b.f.count(b.f.year("SaleOne"));
+        QVERIFY(!b.line(QStringLiteral("A1"), 1, 100));
+        QCOMPARE(b.f.count(b.f.year("SaleOne")), before);
+        QVERIFY2(b.rules.lastFailure(false).contains(QStringLiteral("change marks")), qPrintable(b.rules.lastFailure(false)));
+        QVERIFY(b.rules.lastFailure(true).contains(QStringLiteral("علامات التغيير")));
+        // The line stays as typed, for the user to try again.
+        QVERIFY(b.lines()->isEditing());
+        QCOMPARE(b.lines()->asString(QStringLiteral("ItemCode")), QStringLiteral("A1"));
     }
 
     void printedBackToF()

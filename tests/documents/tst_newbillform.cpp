@@ -1,4 +1,5 @@
 #include "../data/TableFixture.h"
+#include "app/TabPages.h"
 
 #include "data/DataModule.h"
 #include "documents/DocumentRules.h"
@@ -24,11 +25,11 @@ class TestNewBillForm : public QObject {
             f.state.MyArabic = arabic;
             f.state.OpenYear = TableFixture::Year;
             f.state.clock.setToday(QDate(TableFixture::Year, 3, 15));
-            f.state.CurrentTab = AppState::SaleTab;
+            f.state.CurrentTab = TabPage::Sale;
             dm.bindShared();
             dm.bindYear(TableFixture::Year);
             f.exec(f.year("Sales"), QStringLiteral("INSERT INTO %1 (InvoiceNo, Date1, TotalAmount) VALUES (500, '2024-01-02', 0)"));
-            dm.documents()->selectSaleKind(DocKind::Bill);
+            DocumentRules::of(dm).selectSaleKind(DocKind::Bill);
             dm.SaleSTable->open();
             dm.SaleOneTable->open();
             form.showMessage = [this](const QString &text, const QString &title) { messages << title + '|' + text; };

@@ -3,7 +3,7 @@
 
 #include "data/DataModule.h"
 #include "documents/DocumentRules.h"
-#include "documents/PrevDataLock.h"
+#include "app/PrevDataLock.h"
 
 #include <QtTest>
 
@@ -29,17 +29,17 @@ private slots:
         const struct {
             int tab;
             const char *name;
-        } tabs[] = {{Sale, "sale"},          {Purchases, "purchases"}, {PayVoucher, "pay voucher"},
-                    {CreditVoucher, "credit voucher"}, {Industry, "manufacturing"}, {OldDebts, "old debts"},
-                    {Employees, "employees"}};
+        } tabs[] = {{TabPage::Sale, "sale"},          {TabPage::Purchases, "purchases"}, {TabPage::Pay, "pay voucher"},
+                    {TabPage::Credit, "credit voucher"}, {TabPage::Industry, "manufacturing"}, {TabPage::OldDebts, "old debts"},
+                    {TabPage::Employees, "employees"}};
         for (const auto &t : tabs)
             for (bool option : {true, false})
                 for (bool yesterday : {false, true})
                     for (bool past : {false, true}) {
                         bool locked = false;
-                        if (t.tab == OldDebts)
+                        if (t.tab == TabPage::OldDebts)
                             locked = !option;
-                        else if (t.tab == Employees)
+                        else if (t.tab == TabPage::Employees)
                             locked = true;
                         else
                             locked = (!option && yesterday) || past;
@@ -70,7 +70,7 @@ private slots:
     // does not govern is never locked and shows no banner.
     void unreadableDateAndOtherTabs()
     {
-        QVERIFY(!decide(Sale, false, 2024, today(), QDate()).locked);
+        QVERIFY(!decide(TabPage::Sale, false, 2024, today(), QDate()).locked);
         for (int tab : {2, 3, 4, 5, 6, 12, 13, 14}) {
             const Decision d = decide(tab, false, 2023, today(), today().addDays(-1));
             QVERIFY(!d.governed);
@@ -101,7 +101,7 @@ private slots:
         QFETCH(bool, atEnd);
         QFETCH(bool, insert);
         QFETCH(bool, del);
-        for (int tab : {int(Sale), int(Purchases), int(PayVoucher), int(CreditVoucher), int(Industry)}) {
+        for (int tab : {int(TabPage::Sale), int(TabPage::Purchases), int(TabPage::Pay), int(TabPage::Credit), int(TabPage::Industry)}) {
             const Decision d = decide(tab, option, pastYear ? 2023 : 2024, today(),
                                       yesterday ? today().addDays(-1) : today(), atEnd);
             const int always = NbFirst | NbPrior | NbNext | NbLast | NbEdit | NbPost | NbCancel | NbRefresh;
@@ -109,7 +109,7 @@ private slots:
             QCOMPARE(bool(d.navigatorButtons & NbInsert), insert);
             QCOMPARE(bool(d.navigatorButtons & NbDelete), del);
         }
-        QCOMPARE(decide(OldDebts, true, 2024, today(), today(), true).navigatorButtons, 0);
+        QCOMPARE(decide(TabPage::OldDebts, true, 2024, today(), today(), true).navigatorButtons, 0);
     }
 
     // The decision for the current tab reads the current record of that
@@ -129,16 +129,16 @@ private slots:
                {today()});
         f.exec(f.year("IndTb"), QStringLiteral("INSERT INTO %1 (ID, IDate, Cost) VALUES (1, ?, 0)"),
                {today().addDays(-3)});
-        dm.documents()->selectSaleKind(DocKind::Bill);
+        DocumentRules::of(dm).selectSaleKind(DocKind::Bill);
         QVERIFY(dm.SaleSTable->open());
         QVERIFY(dm.PriceSTable->open());
         QVERIFY(dm.IndTb->open());
 
-        f.state.CurrentTab = Sale;
+        f.state.CurrentTab = TabPage::Sale;
         QVERIFY(ChangePrevDataClick(dm).locked);
-        dm.documents()->selectSaleKind(DocKind::PriceList);
+        DocumentRules::of(dm).selectSaleKind(DocKind::PriceList);
         QVERIFY(!ChangePrevDataClick(dm).locked);
-        f.state.CurrentTab = Industry;
+        f.state.CurrentTab = TabPage::Industry;
         QVERIFY(ChangePrevDataClick(dm).locked);
         f.state.Options.ChangePrevData = true;
         QVERIFY(!ChangePrevDataClick(dm).locked);

@@ -1,4 +1,5 @@
 #include "TestEngine.h"
+#include "app/TabPages.h"
 #include "CliRunner.h"
 #include "GridDriver.h"
 #include "ProgramFixture.h"
@@ -62,11 +63,11 @@ struct PurchaseWindow : MainWindowFixture {
                 return false;
         if (before && !before())
             return false;
-        window->GoTab(TStoreForm::OptionsTab);
+        window->GoTab(TabPage::Options);
         passEdit()->setText(QStringLiteral("abc"));
-        window->GoTab(TStoreForm::PurchaseTab);
-        tab = qobject_cast<PurchasesTab *>(window->screen(TStoreForm::PurchaseTab));
-        return tab && window->TNote->currentIndex() == TStoreForm::PurchaseTab;
+        window->GoTab(TabPage::Purchases);
+        tab = qobject_cast<PurchasesTab *>(window->screen(TabPage::Purchases));
+        return tab && window->TNote->currentIndex() == TabPage::Purchases;
     }
 
     // An invoice stored before the program shows it, with its lines
@@ -719,7 +720,7 @@ void TestPurchasesTab::copyPasteAndRenumber()
     QCOMPARE(f.tab->TAED->text(), f.header()->displayText(QStringLiteral("TotalAmount")));
 
     // The same buffer goes into a sale bill through the Edit menu there.
-    f.window->GoTab(TStoreForm::SaleTab);
+    f.window->GoTab(TabPage::Sale);
     QVERIFY(copy->isVisible());
     f.answerYes = true;
     QTest::mouseClick(f.control<DbNavigator>("SaleSNav")->button(DbNavigator::Insert), Qt::LeftButton);
@@ -728,7 +729,7 @@ void TestPurchasesTab::copyPasteAndRenumber()
     QCOMPARE(f.stored(QStringLiteral("Sales"), QStringLiteral("TotalAmount"), QStringLiteral("1=1")).toDouble(), 6.0);
 
     // Other tabs have no copy button.
-    f.window->GoTab(TStoreForm::CodesTab);
+    f.window->GoTab(TabPage::Codes);
     QVERIFY(!copy->isVisible());
 }
 
@@ -753,7 +754,7 @@ void TestPurchasesTab::pasteRefusedOnALockedInvoice()
                && f.storeInvoice(QStringLiteral("BETA"), QStringLiteral("6"), today, {{"B2", 1, 7}});
     }));
     f.window->SetMyArabic(arabic);
-    f.window->GoTab(TStoreForm::PurchaseTab);
+    f.window->GoTab(TabPage::Purchases);
     QVERIFY(!f.window->NoModifyLb->isVisible());
     QTest::mouseClick(f.window->CopyBtn, Qt::LeftButton);
     QTest::mouseClick(f.tab->PurNav->button(DbNavigator::Prior), Qt::LeftButton);

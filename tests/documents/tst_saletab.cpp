@@ -1,4 +1,5 @@
 #include "TestEngine.h"
+#include "app/TabPages.h"
 #include "CliRunner.h"
 #include "GridDriver.h"
 #include "ProgramFixture.h"
@@ -67,9 +68,9 @@ struct SaleWindow : MainWindowFixture {
                             {QStringLiteral("Location"), QString::fromLatin1(i.location)},
                             {QStringLiteral("Size"), QString::fromLatin1(i.size)}}))
                 return false;
-        window->GoTab(TStoreForm::SaleTab);
-        sale = qobject_cast<SaleTab *>(window->screen(TStoreForm::SaleTab));
-        return sale && window->TNote->currentIndex() == TStoreForm::SaleTab;
+        window->GoTab(TabPage::Sale);
+        sale = qobject_cast<SaleTab *>(window->screen(TabPage::Sale));
+        return sale && window->TNote->currentIndex() == TabPage::Sale;
     }
 
     QToolButton *nav(DbNavigator::Button b) const { return sale->SaleSNav->button(b); }
@@ -196,7 +197,7 @@ void TestSaleTab::cashBillThroughTheChooser()
     QVERIFY(!f.sale->CrSaleBtn->isVisible());
 
     // Leaving the tab keeps the bill as it is.
-    f.window->GoTab(TStoreForm::AboutTab);
+    f.window->GoTab(TabPage::About);
     QCOMPARE(f.stored("Sales", "TotalAmount", "InvoiceNo = ?", key).toDouble(), 475.0);
     QCOMPARE(storedValue(*f.session, QStringLiteral("Names"), QStringLiteral("Name"), QStringLiteral("Name"),
                          QStringLiteral("ALI BABA"))
@@ -249,7 +250,7 @@ void TestSaleTab::priceListAndReturns()
     QTEST(f.sale->CashChk->isVisible(), "cashShown");
     QCOMPARE(f.window->CopyBtn->isVisible(), kind == 1);
     f.newDocument();
-    QCOMPARE(f.header(), f.session ? f.dm->documents()->headerTable(DocKind(kind)) : nullptr);
+    QCOMPARE(f.header(), f.session ? DocumentRules::of(*f.dm).headerTable(DocKind(kind)) : nullptr);
     const int number = f.header()->asInt(QStringLiteral("InvoiceNo"));
     QVERIFY(number >= 1);
     f.choose(QStringLiteral("C3"));
@@ -293,9 +294,9 @@ void TestSaleTab::otherKindsOpenWhenChosen()
                        {QStringLiteral("Discription"), QStringLiteral("PEN")}, {QStringLiteral("Quantity"), 1.0},
                        {QStringLiteral("Rate1"), 200.0}, {QStringLiteral("Amount1"), 200.0}},
                       f.year));
-    f.window->GoTab(TStoreForm::AboutTab);
-    f.window->GoTab(TStoreForm::SaleTab);
-    DocumentRules *rules = f.dm->documents();
+    f.window->GoTab(TabPage::About);
+    f.window->GoTab(TabPage::Sale);
+    DocumentRules *rules = &DocumentRules::of(*f.dm);
     Table *h = rules->headerTable(DocKind(kind));
     Table *l = rules->lineTable(DocKind(kind));
     QVERIFY(rules->headerTable(DocKind::Bill)->isActive());
@@ -329,8 +330,8 @@ void TestSaleTab::otherKindsOpenWhenChosen()
     QTest::mouseClick(f.sale->BillPrice->button(kind), Qt::LeftButton, {}, QPoint(4, 4));
     QCOMPARE(h->asInt(QStringLiteral("InvoiceNo")), number);
 
-    f.window->GoTab(TStoreForm::AboutTab);
-    f.window->GoTab(TStoreForm::SaleTab);
+    f.window->GoTab(TabPage::About);
+    f.window->GoTab(TabPage::Sale);
     QCOMPARE(int(f.sale->kind()), 0);
     QVERIFY(!h->isActive());
     QVERIFY(!l->isActive());
@@ -484,13 +485,13 @@ void TestSaleTab::billFromTheCommandLine()
         QSKIP("MORVANE_CLI not set");
     SaleWindow f;
     QVERIFY(f.open());
-    f.window->GoTab(TStoreForm::AboutTab);
+    f.window->GoTab(TabPage::About);
     const QDate today = f.state.clock.today();
     const CliRun run = runCli({"--data", f.dataPath, "--config", f.configDir, "--year", QString::number(f.year), "sale",
                                "--company", "omar", "--credit", "--date", Dates::DateText(today), "A1:2", "C3:1:150",
                                "D-%%:1:10"});
     QVERIFY2(run.code == 0, qPrintable(run.err));
-    f.window->GoTab(TStoreForm::SaleTab);
+    f.window->GoTab(TabPage::Sale);
     QCOMPARE(f.sale->CompED->text(), QStringLiteral("OMAR"));
     QVERIFY(!f.sale->CashChk->isChecked());
     QCOMPARE(f.sale->DatED->text(), Dates::DateText(today));
@@ -539,7 +540,7 @@ void TestSaleTab::keyboardLayoutsAndStatusTexts()
     SaleWindow f([](AppState &s) { s.Options.EngSaleChk = true; });
     QVERIFY(f.open());
     f.window->SetMyArabic(false);
-    f.window->GoTab(TStoreForm::SaleTab);
+    f.window->GoTab(TabPage::Sale);
     f.newDocument();
     KeyboardLayout &keys = f.window->keyboard;
     QLabel *status = f.window->statusPanels[0];
@@ -629,8 +630,8 @@ void TestSaleTab::filledBillPicture()
                            {QStringLiteral("Rate"), i.rate},
                            {QStringLiteral("Location"), i.location}}));
     f.window->SetMyArabic(arabic);
-    f.window->GoTab(TStoreForm::SaleTab);
-    f.sale = qobject_cast<SaleTab *>(f.window->screen(TStoreForm::SaleTab));
+    f.window->GoTab(TabPage::Sale);
+    f.sale = qobject_cast<SaleTab *>(f.window->screen(TabPage::Sale));
     QTEST(f.sale->Label1->text(), "title");
     QStringList titles;
     for (int c = 0; c < f.sale->SaleBillGRD->model()->columnCount(); ++c)

@@ -1,4 +1,5 @@
 #include "ProgramFixture.h"
+#include "app/TabPages.h"
 #include "app/gui/TabScreen.h"
 #include "printing/gui/TMoneyForm.h"
 #include "ui/gui/InterfaceLanguage.h"
@@ -31,7 +32,7 @@ namespace {
 class LanguageScreen : public TabScreen {
 public:
     explicit LanguageScreen(TStoreForm &frame)
-        : TabScreen(frame, {TStoreForm::PayTab, QStringLiteral("PayPanel"), QStringLiteral("سندات ال&صرف"), false,
+        : TabScreen(frame, {TabPage::Pay, QStringLiteral("PayPanel"), QStringLiteral("سندات ال&صرف"), false,
                             {}, {}, {}, {}})
     {
         arabicLabel = new QLabel(QStringLiteral("بحث"), this);
@@ -145,18 +146,18 @@ private slots:
         MainWindowFixture w([](AppState &s) { s.Options.ManagerPassword = QStringLiteral("abc"); });
         QVERIFY(w.start());
         TStoreForm &f = *w.window;
-        f.GoTab(TStoreForm::OptionsTab);
+        f.GoTab(TabPage::Options);
         if (manager)
             w.passEdit()->setText(QStringLiteral("abc"));
         QCOMPARE(f.managerMode(), manager);
-        for (int i = 0; i < TStoreForm::TabCount; ++i)
+        for (int i = 0; i < TabPage::Count; ++i)
             f.TNote->setTabEnabled(i, i % 2 == 0);   // any earlier state
         QSignalSpy changed(f.TNote, &QTabWidget::currentChanged);
         f.SetMyArabic(true);
         const QList<int> locked = {1, 2, 3, 4, 9, 10, 11, 14};
-        for (int i = 0; i < TStoreForm::TabCount; ++i)
+        for (int i = 0; i < TabPage::Count; ++i)
             QVERIFY2(f.TNote->isTabEnabled(i) == (manager || !locked.contains(i)), qPrintable(QString::number(i)));
-        QCOMPARE(f.TNote->currentIndex(), int(TStoreForm::OptionsTab));
+        QCOMPARE(f.TNote->currentIndex(), int(TabPage::Options));
         QCOMPARE(changed.count(), 0);
     }
 
@@ -205,7 +206,7 @@ private slots:
         QCOMPARE(w.state.MyArabic, endArabic);
         QCOMPARE(f.ArEn->text(), endArabic ? QStringLiteral("Ar") : QStringLiteral("En"));
         QCOMPARE(f.layoutDirection(), endArabic ? Qt::RightToLeft : Qt::LeftToRight);
-        QCOMPARE(entered, QList<int>{TStoreForm::AboutTab});
+        QCOMPARE(entered, QList<int>{TabPage::About});
     }
 
     // The all-vouchers panel is closed before switching.

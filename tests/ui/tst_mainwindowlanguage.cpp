@@ -107,7 +107,7 @@ private slots:
         MainWindowFixture m;
         QVERIFY(m.start());
         m.window->SetMyArabic(false);
-        m.window->GoTab(TStoreForm::OptionsTab);
+        m.window->GoTab(TabPage::Options);
         m.window->PassEdit->setFocus();
         QVERIFY(QTest::qWaitFor([&] { return m.window->PassEdit->hasFocus(); }, 2000));
         QTest::keySequence(m.window->PassEdit, QKeySequence(QStringLiteral("Ctrl+A")));
@@ -157,7 +157,7 @@ private slots:
         QVERIFY(m.start());
         for (bool arabic : {true, false}) {
             m.window->SetMyArabic(arabic);
-            m.window->GoTab(TStoreForm::OptionsTab);
+            m.window->GoTab(TabPage::Options);
             QApplication::processEvents();
             const QString file = testOutputDir() + (arabic ? QStringLiteral("/main-window-ar.png")
                                                            : QStringLiteral("/main-window-en.png"));

@@ -1,4 +1,5 @@
 #include "ProgramFixture.h"
+#include "app/TabPages.h"
 #include "TestSupport.h"
 #include "ui/gui/LanguageApplier.h"
 #include "ui/gui/Mnemonics.h"
@@ -99,7 +100,7 @@ private slots:
         QVERIFY(bar->tabToolTip(0).isEmpty());
         QTest::keyClick(m.window.get(), Qt::Key_P, Qt::AltModifier);   // "&Purchases" is protected
         QTest::keyClick(m.window.get(), Qt::Key_N, Qt::AltModifier);   // "&Names"
-        QTRY_COMPARE(m.window->TNote->currentIndex(), int(TStoreForm::NamesTab));
+        QTRY_COMPARE(m.window->TNote->currentIndex(), int(TabPage::Names));
     }
 
     // The Arabic main menu: "&عرض" drawn without the mark, Alt+ع opens it,
@@ -108,7 +109,7 @@ private slots:
     {
         MainWindowFixture m;
         QVERIFY(m.start());
-        m.window->GoTab(TStoreForm::OptionsTab);
+        m.window->GoTab(TabPage::Options);
         auto *view = m.window->findChild<QMenu *>(QStringLiteral("AView"));
         QCOMPARE(view->title(), QStringLiteral("عرض"));
         QCOMPARE(markedCaption(view), QStringLiteral("&عرض"));
@@ -120,7 +121,7 @@ private slots:
         QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(view));
         QVERIFY(view->grab().save(testOutputDir() + QStringLiteral("/mnemonics-menu-ar.png")));
         pressLetter(view, QChar(0x0628), Qt::NoModifier);              // ب
-        QTRY_COMPARE(m.window->TNote->currentIndex(), int(TStoreForm::SaleTab));
+        QTRY_COMPARE(m.window->TNote->currentIndex(), int(TabPage::Sale));
         QTRY_VERIFY(!view->isVisible());
     }
 

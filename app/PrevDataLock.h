@@ -1,4 +1,6 @@
 #pragma once
+#include "app/TabPages.h"
+
 #include <QDate>
 #include <QString>
 
@@ -11,8 +13,6 @@ class Table;
 // time a screen asks (option clicked, header moved, tab changed ...).
 namespace PrevDataLock {
 
-// Page indexes of the main window's page control the lock governs.
-enum Tab { Sale = 0, Purchases = 1, PayVoucher = 7, CreditVoucher = 8, Industry = 9, OldDebts = 10, Employees = 11 };
 
 // The buttons a document navigator shows.
 enum NavButton {
@@ -21,7 +21,7 @@ enum NavButton {
 };
 
 struct Decision {
-    bool governed = false;   // the tab is one of those above
+    bool governed = false;   // the lock applies to the tab's records
     bool locked = false;
     int navigatorButtons = 0;   // NavButton flags, for the tabs with a navigator
     QString english;         // status text (empty when not locked)

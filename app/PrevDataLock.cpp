@@ -1,4 +1,4 @@
-#include "documents/PrevDataLock.h"
+#include "app/PrevDataLock.h"
 
 #include "data/AppState.h"
 #include "data/DataModule.h"
@@ -12,7 +12,7 @@ constexpr int baseButtons = NbFirst | NbPrior | NbNext | NbLast | NbInsert | NbE
 
 bool hasNavigator(int tab)
 {
-    return tab == Sale || tab == Purchases || tab == PayVoucher || tab == CreditVoucher || tab == Industry;
+    return tab == TabPage::Sale || tab == TabPage::Purchases || tab == TabPage::Pay || tab == TabPage::Credit || tab == TabPage::Industry;
 }
 
 } // namespace
@@ -33,17 +33,17 @@ Decision decide(int tab, bool changePrevData, int openYear, const QDate &today, 
     Decision d;
     const bool pastYear = openYear != today.year();
     switch (tab) {
-    case Sale:
-    case Purchases:
-    case PayVoucher:
-    case CreditVoucher:
-    case Industry: {
+    case TabPage::Sale:
+    case TabPage::Purchases:
+    case TabPage::Pay:
+    case TabPage::Credit:
+    case TabPage::Industry: {
         const QDate date = recordDate.isValid() ? recordDate : today;
         d.locked = (!changePrevData && date != today) || pastYear;
         break;
     }
-    case OldDebts: d.locked = !changePrevData; break;
-    case Employees: d.locked = true; break;
+    case TabPage::OldDebts: d.locked = !changePrevData; break;
+    case TabPage::Employees: d.locked = true; break;
     default: return d;
     }
     d.governed = true;
@@ -66,18 +66,18 @@ Decision decide(int tab, bool changePrevData, int openYear, const QDate &today, 
 Table *recordTable(TDbForm &dm, int tab)
 {
     switch (tab) {
-    case Sale: return dm.SaleSDS();
-    case Purchases: return dm.InvoiceSTable;
-    case PayVoucher: return dm.PayTable;
-    case CreditVoucher: return dm.CreditTable;
-    case Industry: return dm.IndTb;
+    case TabPage::Sale: return dm.SaleSDS();
+    case TabPage::Purchases: return dm.InvoiceSTable;
+    case TabPage::Pay: return dm.PayTable;
+    case TabPage::Credit: return dm.CreditTable;
+    case TabPage::Industry: return dm.IndTb;
     default: return nullptr;
     }
 }
 
 QString dateField(int tab)
 {
-    return tab == Industry ? QStringLiteral("IDate") : QStringLiteral("Date1");
+    return tab == TabPage::Industry ? QStringLiteral("IDate") : QStringLiteral("Date1");
 }
 
 Decision forTab(TDbForm &dm, int tab)
