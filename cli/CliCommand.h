@@ -40,13 +40,13 @@ struct CliContext {
     Clock clock = {};     // today, for the default years
     // Set before the handler runs:
     const CliCommandInfo *command = nullptr;
-    QString dataPath;     // absolute, ending with "/"; empty when --data was not given
+    QString dataPath = {}; // absolute, ending with "/"; empty when --data was not given
     int year = 0;         // the checked year of commands that take --year, else 0
     bool yearGiven = false;
     // What the books' diagnostics channel reported while the command ran,
     // and the failure messages the command printed itself.
-    QList<Diagnostic> reports;
-    QStringList said;
+    QList<Diagnostic> reports = {};
+    QStringList said = {};
 };
 
 // A command returns the process exit status: 0 success, 1 the operation
@@ -56,7 +56,7 @@ using CliHandler = std::function<int(CliContext &ctx)>;
 
 struct CliCommandInfo {
     QString name;
-    QString arguments;            // after the name and [--year YYYY], e.g. "[--currency UAE|SYR] AMOUNT..."
+    QString arguments = {};       // after the name and [--year YYYY], e.g. "[--currency UAE|SYR] AMOUNT..."
     QString summary;              // one line for --help
     CliData data = CliData::Books;
     CliYear year = CliYear::None;

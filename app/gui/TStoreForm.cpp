@@ -236,7 +236,8 @@ void TStoreForm::buildPages()
         auto *pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(0, 0, 0, 0);
         if (!panels[i])   // a registration missing: an empty page keeps the indexes
-            panels[i] = new TabScreen(*this, {i, QStringLiteral("Panel%1").arg(i), QString::number(i)});
+            panels[i] = new TabScreen(*this, {i, QStringLiteral("Panel%1").arg(i), QString::number(i), false,
+                                              {}, {}, {}, {}});
         panels[i]->setParent(page);
         pageLayout->addWidget(panels[i]);
         TNote->addTab(page, QString());
