@@ -1,5 +1,6 @@
 #include "TestEngine.h"
 #include "DataDirFixture.h"
+#include "InterruptedWrite.h"
 #include "ProgramFixture.h"
 #include "TestSupport.h"
 #include "app/gui/TNewYearForm.h"
@@ -262,6 +263,48 @@ private slots:
         QSqlDatabase::removeDatabase(name);
         Database::setBusyTimeoutSeconds(Database::BusyTimeoutSeconds);
         QVERIFY(YearStore::yearExists(data.dataPath(), y));
+        QCOMPARE(QDir(data.dataPath() + QString::number(y)).entryList(QDir::Files), QStringList{"Year.db"});
+    }
+
+    // A till killed in the middle of a write (a power cut) leaves the
+    // write's journal beside the file. The next start opens the books as
+    // they were before that write, says nothing about it and builds nothing.
+    void startsAfterAnInterruptedWrite_data()
+    {
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("year file") << false;
+        QTest::newRow("shared file") << true;
+    }
+
+    void startsAfterAnInterruptedWrite()
+    {
+        SKIP_ON_SERVER("a server undoes a cut-off write itself; there is no file to look into");
+        if (const QString why = interruptedWriterUnavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        QFETCH(bool, shared);
+        const int y = thisYear();
+        DataDirFixture data({y});
+        QVERIFY(data.exec(y, "Sales", "INSERT INTO %1 (InvoiceNo, Company) VALUES (12, 'A')"));
+        const QString codes = data.session->db.sqlName(data.session->db.shared(QStringLiteral("CodeTb")));
+        QVERIFY(data.session->sql.DoSql(QStringLiteral("INSERT INTO %1 (ItemCode) VALUES ('A1')").arg(codes)));
+        const QString file = shared ? data.session->db.sharedFile() : data.session->db.yearFile(y);
+        data.session.reset();   // the fixture's connection lets go of the files
+        const QString cut = shared ? interruptSharedWrite(file) : interruptYearWrite(file);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+
+        QTemporaryDir tmp;
+        ProgramFixture p(tmp.path() + QStringLiteral("/exe"), tmp.path() + QStringLiteral("/cfg"), data.dataPath());
+        QVERIFY(p.start());
+        QVERIFY2(p.warnings.isEmpty(), qPrintable(p.warnings.join('\n')));
+        QCOMPARE(p.restarts, 0);
+        QCOMPARE(p.session->db.boundYear(), y);
+        checkBoundIsShown(p);
+        QCOMPARE(p.state.NextBillNo, 13);
+        QVERIFY(p.dm->SaleSTable->open());
+        QCOMPARE(p.dm->SaleSTable->recordCount(), 1);
+        QVERIFY(p.dm->CodeTable->open());
+        QCOMPARE(p.dm->CodeTable->recordCount(), 1);
+        QVERIFY(!QFileInfo::exists(journalOf(file)));
         QCOMPARE(QDir(data.dataPath() + QString::number(y)).entryList(QDir::Files), QStringList{"Year.db"});
     }
 

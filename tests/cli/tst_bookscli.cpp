@@ -1,4 +1,6 @@
 #include "CliRunner.h"
+#include "InterruptedWrite.h"
+#include "ScratchMount.h"
 #include "data/Catalogue.h"
 
 #include <QDate>
@@ -195,6 +197,92 @@ private slots:
             QVERIFY(db.open(QIODevice::ReadOnly));
             QCOMPARE(db.readAll(), before);
         }
+    }
+
+    // A till killed in the middle of a write (a power cut) leaves the
+    // write's journal beside the file. Every command then works on the books
+    // as they were before that write, whether it was cut off in the year's
+    // file or in the shared file.
+    void commandsAfterAnInterruptedWrite_data()
+    {
+        QTest::addColumn<bool>("shared");
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("says");   // a line the command prints
+        const QString y = QString::number(QDate::currentDate().year());
+        for (const bool shared : {false, true}) {
+            const char *file = shared ? "shared file: " : "year file: ";
+            QTest::addRow("%snumbers", file) << shared << QStringList{"numbers"} << "NextBillNo=13";
+            QTest::addRow("%syears", file) << shared << QStringList{"years"} << "open: " + y;
+            QTest::addRow("%sshow", file) << shared << QStringList{"show", "--kind", "bill", "12"} << "InvoiceNo=12";
+            QTest::addRow("%ssale", file) << shared << QStringList{"sale", "A1:2"} << "InvoiceNo=13";
+            QTest::addRow("%sinit", file) << shared << QStringList{"init", "--year", y} << "year " + y + ": already there";
+        }
+    }
+
+    void commandsAfterAnInterruptedWrite()
+    {
+        if (!cliAvailable())
+            QSKIP("MORVANE_CLI not set");
+        if (const QString why = interruptedWriterUnavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        QFETCH(bool, shared);
+        QFETCH(QStringList, command);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        const QStringList data{"--config", dir.path() + "/cfg", "--data", dir.path() + "/shop"};
+        const QString y = QString::number(QDate::currentDate().year());
+        QCOMPARE(runCli(data + QStringList{"init", "--year", y}).code, 0);
+        QCOMPARE(runCli(data + QStringList{"item", "add", "A1", "CABLE", "--rate", "5"}).code, 0);
+        QCOMPARE(runCli(data + QStringList{"sale", "--number", "12", "A1"}).code, 0);
+        const QString file = dir.path() + (shared ? "/shop/Morvane.db" : "/shop/" + y + "/Year.db");
+        const QString cut = shared ? interruptSharedWrite(file) : interruptYearWrite(file);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+
+        const CliRun r = runCli(data + command);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains(says), qPrintable(r.out.join('\n')));
+        QVERIFY(!QFileInfo::exists(journalOf(file)));
+        // Nothing of the cut-off write is left: not its bill, not its items.
+        QCOMPARE(runCli(data + QStringList{"show", "--kind", "bill", "7000"}).code, 1);
+        const CliRun items = runCli(data + QStringList{"items"});
+        QCOMPARE(items.code, 0);
+        QCOMPARE(items.out.filter("KILLED"), QStringList());
+        QCOMPARE(items.out.size(), 2);   // the title row and A1
+    }
+
+    // A cut-off write on a disk that cannot be written any more cannot be
+    // undone: the command says the file cannot be opened, and the file and
+    // its journal stay as they are for the day the disk can be written.
+    void anInterruptedWriteOnAReadOnlyDiskIsNotPermitted()
+    {
+        if (!cliAvailable())
+            QSKIP("MORVANE_CLI not set");
+        if (const QString why = interruptedWriterUnavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        QTemporaryDir dir;
+        ScratchMount disk(dir.path() + "/disk", 4096);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.why()));
+        const QStringList data{"--config", dir.path() + "/cfg", "--data", disk.path() + "/shop"};
+        QCOMPARE(runCli(data + QStringList{"init", "--year", "2024"}).code, 0);
+        const QString file = disk.path() + "/shop/2024/Year.db";
+        const QString cut = interruptYearWrite(file);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        auto bytes = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray fileBefore = bytes(file);
+        const QByteArray journalBefore = bytes(journalOf(file));
+        QVERIFY(disk.makeReadOnly());
+
+        const CliRun r = runCli(data + QStringList{"numbers", "--year", "2024"});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(file + " cannot be opened: access is denied"), qPrintable(r.err));
+        QVERIFY2(r.err.contains("an interrupted write cannot be undone"), qPrintable(r.err));
+        QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+        QCOMPARE(bytes(file), fileBefore);
+        QCOMPARE(bytes(journalOf(file)), journalBefore);
     }
 
     void yearsAndNumbers()
