@@ -20,7 +20,9 @@ Session::Session(AppState &s) : state(s), sql(db), creator(db, sql, s)
         for (const QString &name : db.workingTablesInUse())
             creator.createWorkingIfMissing(name);
     };
-    creator.writeMissingOptionsFiles = [this] { writeMissingOptionsFiles(state, db.dataPath()); };
+    creator.writeMissingOptionsFiles = [this](QString *error) {
+        return writeMissingOptionsFiles(state, db.dataPath(), error);
+    };
 }
 
 QString Session::dpathFile() const
@@ -163,16 +165,18 @@ QStringList Session::ChangePickList()
     if (!table.isEmpty())
         for (const QVariant &code : sql.column(QStringLiteral("SELECT ItemCode FROM %1 ORDER BY ItemCode").arg(table)))
             codes << code.toString();
+    const QString file = state.DataPath + QStringLiteral("temp/codes.txt");
     QDir().mkpath(state.DataPath + QStringLiteral("temp"));
-    TextFile::writeLines(state.DataPath + QStringLiteral("temp/codes.txt"), codes);
+    QString reason;
+    pickListNotice = TextFile::writeLines(file, codes, &reason) ? Notice{} : TextFile::notWritten(file, reason);
     itemCodes = codes;
     return codes;
 }
 
-void Session::CreateData()
+bool Session::CreateData(QString *error)
 {
     db.setDataPath(state.DataPath);
-    creator.CreateData();
+    return creator.CreateData(error);
 }
 
 void Session::loadOptions(const QString &dataPath)

@@ -1,6 +1,7 @@
 #include "app/Session.h"
 #include "cli/CliSupport.h"
 #include "data/NewYear.h"
+#include "data/OptionsFile.h"
 #include "data/YearStore.h"
 
 #include <QDir>
@@ -26,9 +27,12 @@ static int runInit(CliContext &ctx)
     const DbFileCheck shared = YearStore::checkShared(dataPath);
     if (shared.unusable())
         return CliSupport::failure(ctx, YearStore::fileProblem(shared).english);
-    session.CreateData();
+    QString notWritten;
+    const bool optionsWritten = session.CreateData(&notWritten);
     if (!Session::holdsSharedTables(dataPath))
         return CliSupport::failure(ctx, YearStore::sharedTablesNotCreated(dataPath, session.sql.lastError()).english);
+    if (!optionsWritten)
+        return CliSupport::failure(ctx, optionsNotSaved(dataPath, notWritten).english);
     ctx.out << "data directory: " << shown << "\n";
 
     const DbFileCheck year = YearStore::checkYear(dataPath, ctx.year);

@@ -54,7 +54,7 @@ void TableCreator::recreateWorking(const QString &name)
     createWithLayout(Database::working(name), name, TableScope::Work);
 }
 
-void TableCreator::CreateData()
+bool TableCreator::CreateData(QString *error)
 {
     QDir().mkpath(m_db.dataPath());
     CreateAddress();
@@ -62,8 +62,7 @@ void TableCreator::CreateData()
     CreateNames();
     CreateNames1();
     CreatePayOpt();
-    if (writeMissingOptionsFiles)
-        writeMissingOptionsFiles();
+    return !writeMissingOptionsFiles || writeMissingOptionsFiles(error);
 }
 
 void TableCreator::CreateTemp()

@@ -19,11 +19,14 @@ public:
     TableCreator(Database &db, SqlRunner &sql, AppState &state);
 
     // Called by CreateData after the shared tables, to write the options
-    // files that are missing.
-    std::function<void()> writeMissingOptionsFiles;
+    // files that are missing; false, with the reason in `error`, when one
+    // could not be written.
+    std::function<bool(QString *error)> writeMissingOptionsFiles;
 
-    // Data directory with its shared tables, each only when missing.
-    void CreateData();
+    // Data directory with its shared tables, each only when missing. False,
+    // with the reason in `error`, when a missing options file could not be
+    // written; the tables are looked at by the caller.
+    bool CreateData(QString *error = nullptr);
     // The working-table pass run at every binding.
     void CreateTemp();
     // The eighteen year tables in a year folder (a trailing separator is

@@ -4,6 +4,7 @@
 #include "data/DataModule.h"
 #include "data/Database.h"
 #include "data/SqlRunner.h"
+#include "data/TextFile.h"
 #include "data/YearStore.h"
 #include "documents/CorrInch.h"
 #include "documents/DocumentFields.h"
@@ -112,12 +113,18 @@ void DocumentRules::clearFailure()
 // ---------------------------------------------------------------------------
 // change marks
 
-DocumentRules::RuleScope::RuleScope(DocumentRules &rules) : m_rules(rules) { ++m_rules.m_ruleDepth; }
+DocumentRules::RuleScope::RuleScope(DocumentRules &rules, Table &table) : m_rules(rules), m_table(table)
+{
+    ++m_rules.m_ruleDepth;
+}
 
 DocumentRules::RuleScope::~RuleScope()
 {
-    if (--m_rules.m_ruleDepth == 0 && m_rules.m_marksPending)
-        m_rules.SaveYearChanged();
+    // The marks tell which figures must be worked out again: a change they
+    // could not record is not made, or the stock and the monthly figures
+    // would go on showing what was before it.
+    if (--m_rules.m_ruleDepth == 0 && m_rules.m_marksPending && !m_rules.SaveYearChanged())
+        m_rules.refuse(m_table, m_rules.m_failureEnglish, m_rules.m_failureArabic);
 }
 
 void DocumentRules::markMonth(const QDate &date)
@@ -128,22 +135,29 @@ void DocumentRules::markMonth(const QDate &date)
     SaveYearChanged();
 }
 
-void DocumentRules::SaveYearChanged()
+bool DocumentRules::SaveYearChanged()
 {
     // Rules that post further rows (a header's lines) write the marks once,
     // when the outermost rule is done.
     if (m_ruleDepth > 0) {
         m_marksPending = true;
-        return;
+        return true;
     }
     m_marksPending = false;
     const int year = m_state.OpenYear > 0 ? m_state.OpenYear : m_db.boundYear();
     if (year <= 0 || m_state.DataPath.isEmpty())
-        return;
+        return true;
     YearStore::ChangeMarks marks;
     marks.yearChanged = m_state.YearChanged;
     marks.monthChanged = m_state.MonthChanged;
-    YearStore::saveChangeMarks(m_state.DataPath + QString::number(year), marks);
+    const QString yearDir = m_state.DataPath + QString::number(year);
+    QString reason;
+    if (YearStore::saveChangeMarks(yearDir, marks, &reason))
+        return true;
+    const Notice n = TextFile::notWritten(YearStore::changeMarksFile(yearDir), reason);
+    m_failureEnglish = n.english + QStringLiteral(" The change was not stored.");
+    m_failureArabic = n.arabic + QStringLiteral(" لم يُحفظ التغيير.");
+    return false;
 }
 
 // ---------------------------------------------------------------------------

@@ -133,8 +133,9 @@ public:
     // ---- change marks ------------------------------------------------------
     // Writes YearChanged and the month marks of the open year to its
     // "Ychanged.txt". Inside a unit the write happens once, when the unit
-    // ends.
-    void SaveYearChanged();
+    // ends. False when the file could not be written (lastFailure() says
+    // why, naming it; the old marks stay).
+    bool SaveYearChanged();
 
     // ---- failures ----------------------------------------------------------
     // The last unit that failed, in both languages; empty when none since
@@ -170,13 +171,15 @@ private:
     // unit of work rolls back, lastFailure() says why.
     void refuse(Table &t, const QString &english, const QString &arabic);
     // Counts the rules running, one inside another: the change marks are
-    // written once, when the outermost rule is done.
+    // written once, when the outermost rule is done. Marks that cannot be
+    // written refuse the operation of `table` that raised the rule.
     class RuleScope {
     public:
-        explicit RuleScope(DocumentRules &rules);
+        RuleScope(DocumentRules &rules, Table &table);
         ~RuleScope();
     private:
         DocumentRules &m_rules;
+        Table &m_table;
     };
     // Shows again what is stored after a roll-back.
     void reread(Table *t);

@@ -25,21 +25,21 @@ void DocumentRules::attachPurchases()
 {
     using E = Table::Event;
     Table *h = m_dm.InvoiceSTable;
-    h->addHook(E::BeforeInsert, [this](Table &t) { RuleScope scope(*this); InvoiceSTableBeforeInsert(t); });
-    h->addHook(E::AfterInsert, [this](Table &t) { RuleScope scope(*this); InvoiceSTableAfterInsert(t); });
-    h->addHook(E::BeforePost, [this](Table &t) { RuleScope scope(*this); InvoiceSTableBeforePost(t); });
-    h->addHook(E::AfterPost, [this](Table &t) { RuleScope scope(*this); InvoiceSTableAfterPost(t); });
-    h->addHook(E::BeforeDelete, [this](Table &t) { RuleScope scope(*this); InvoiceSTableBeforeDelete(t); });
-    h->addHook(E::AfterDelete, [this](Table &t) { RuleScope scope(*this); InvoiceSTableAfterDelete(t); });
-    h->addHook(E::BeforeClose, [this](Table &t) { RuleScope scope(*this); InvoiceSTableBeforeClose(t); });
+    h->addHook(E::BeforeInsert, [this](Table &t) { RuleScope scope(*this, t); InvoiceSTableBeforeInsert(t); });
+    h->addHook(E::AfterInsert, [this](Table &t) { RuleScope scope(*this, t); InvoiceSTableAfterInsert(t); });
+    h->addHook(E::BeforePost, [this](Table &t) { RuleScope scope(*this, t); InvoiceSTableBeforePost(t); });
+    h->addHook(E::AfterPost, [this](Table &t) { RuleScope scope(*this, t); InvoiceSTableAfterPost(t); });
+    h->addHook(E::BeforeDelete, [this](Table &t) { RuleScope scope(*this, t); InvoiceSTableBeforeDelete(t); });
+    h->addHook(E::AfterDelete, [this](Table &t) { RuleScope scope(*this, t); InvoiceSTableAfterDelete(t); });
+    h->addHook(E::BeforeClose, [this](Table &t) { RuleScope scope(*this, t); InvoiceSTableBeforeClose(t); });
 
     Table *l = m_dm.InvoiceOneTable;
-    l->addHook(E::BeforePost, [this](Table &t) { RuleScope scope(*this); InvoiceOneTableBeforePost(t); });
-    l->addHook(E::AfterPost, [this](Table &t) { RuleScope scope(*this); InvoiceOneTableAfterPost(t); });
-    l->addHook(E::BeforeDelete, [this](Table &t) { RuleScope scope(*this); InvoiceOneTableBeforeDelete(t); });
-    l->addHook(E::AfterDelete, [this](Table &t) { RuleScope scope(*this); InvoiceOneTableAfterDelete(t); });
-    l->addHook(E::BeforeClose, [this](Table &t) { RuleScope scope(*this); InvoiceOneTableBeforeClose(t); });
-    l->onFieldChange(ItemCode, [this](Table &t, const QString &) { RuleScope scope(*this); InvoiceOneTableItemCodeChange(t); });
+    l->addHook(E::BeforePost, [this](Table &t) { RuleScope scope(*this, t); InvoiceOneTableBeforePost(t); });
+    l->addHook(E::AfterPost, [this](Table &t) { RuleScope scope(*this, t); InvoiceOneTableAfterPost(t); });
+    l->addHook(E::BeforeDelete, [this](Table &t) { RuleScope scope(*this, t); InvoiceOneTableBeforeDelete(t); });
+    l->addHook(E::AfterDelete, [this](Table &t) { RuleScope scope(*this, t); InvoiceOneTableAfterDelete(t); });
+    l->addHook(E::BeforeClose, [this](Table &t) { RuleScope scope(*this, t); InvoiceOneTableBeforeClose(t); });
+    l->onFieldChange(ItemCode, [this](Table &t, const QString &) { RuleScope scope(*this, t); InvoiceOneTableItemCodeChange(t); });
 }
 
 // ---------------------------------------------------------------------------

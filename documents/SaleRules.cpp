@@ -32,21 +32,21 @@ void DocumentRules::attachSales()
     using E = Table::Event;
     for (int k = 0; k <= int(DocKind::FromUs); ++k) {
         Table *h = headerTable(DocKind(k));
-        h->addHook(E::BeforeInsert, [this](Table &t) { RuleScope scope(*this); SaleSTableBeforeInsert(t); });
-        h->addHook(E::AfterInsert, [this](Table &t) { RuleScope scope(*this); SaleSTableAfterInsert(t); });
-        h->addHook(E::BeforePost, [this](Table &t) { RuleScope scope(*this); SaleSTableBeforePost(t); });
-        h->addHook(E::AfterPost, [this](Table &t) { RuleScope scope(*this); SaleSTableAfterPost(t); });
-        h->addHook(E::BeforeDelete, [this](Table &t) { RuleScope scope(*this); SaleSTableBeforeDelete(t); });
-        h->addHook(E::AfterDelete, [this](Table &t) { RuleScope scope(*this); SaleSTableAfterDelete(t); });
-        h->addHook(E::BeforeClose, [this](Table &t) { RuleScope scope(*this); SaleSTableBeforeClose(t); });
+        h->addHook(E::BeforeInsert, [this](Table &t) { RuleScope scope(*this, t); SaleSTableBeforeInsert(t); });
+        h->addHook(E::AfterInsert, [this](Table &t) { RuleScope scope(*this, t); SaleSTableAfterInsert(t); });
+        h->addHook(E::BeforePost, [this](Table &t) { RuleScope scope(*this, t); SaleSTableBeforePost(t); });
+        h->addHook(E::AfterPost, [this](Table &t) { RuleScope scope(*this, t); SaleSTableAfterPost(t); });
+        h->addHook(E::BeforeDelete, [this](Table &t) { RuleScope scope(*this, t); SaleSTableBeforeDelete(t); });
+        h->addHook(E::AfterDelete, [this](Table &t) { RuleScope scope(*this, t); SaleSTableAfterDelete(t); });
+        h->addHook(E::BeforeClose, [this](Table &t) { RuleScope scope(*this, t); SaleSTableBeforeClose(t); });
 
         Table *l = lineTable(DocKind(k));
-        l->addHook(E::BeforePost, [this](Table &t) { RuleScope scope(*this); SaleOneBPOST(t); });
-        l->addHook(E::AfterPost, [this](Table &t) { RuleScope scope(*this); SaleOneTableAfterPost(t); });
-        l->addHook(E::BeforeDelete, [this](Table &t) { RuleScope scope(*this); SaleOneTableBeforeDelete(t); });
-        l->addHook(E::AfterDelete, [this](Table &t) { RuleScope scope(*this); SaleOneTableAfterDelete(t); });
-        l->addHook(E::BeforeClose, [this](Table &t) { RuleScope scope(*this); SaleOneTableBeforeClose(t); });
-        l->onFieldChange(ItemCode, [this](Table &t, const QString &) { RuleScope scope(*this); SaleOneTableItemCodeChange(t); });
+        l->addHook(E::BeforePost, [this](Table &t) { RuleScope scope(*this, t); SaleOneBPOST(t); });
+        l->addHook(E::AfterPost, [this](Table &t) { RuleScope scope(*this, t); SaleOneTableAfterPost(t); });
+        l->addHook(E::BeforeDelete, [this](Table &t) { RuleScope scope(*this, t); SaleOneTableBeforeDelete(t); });
+        l->addHook(E::AfterDelete, [this](Table &t) { RuleScope scope(*this, t); SaleOneTableAfterDelete(t); });
+        l->addHook(E::BeforeClose, [this](Table &t) { RuleScope scope(*this, t); SaleOneTableBeforeClose(t); });
+        l->onFieldChange(ItemCode, [this](Table &t, const QString &) { RuleScope scope(*this, t); SaleOneTableItemCodeChange(t); });
         l->onFieldText(ItemCode, [this](const Table &t, int row, const QString &text) {
             return SaleOneTableItemCodeGetText(t, row, text);
         });

@@ -147,9 +147,11 @@ public:
     void YearSpChange();
     void YearEdChange();
     void LoadYearChanged();
-    void SaveYearChanged();
+    // False when "Ychanged.txt" could not be written (the old marks stay).
+    bool SaveYearChanged();
     void ChangePickList();
-    void CreateData();
+    // False, said to the user, when an options file could not be written.
+    bool CreateData();
     // Builds the year start-up needs, without questions (the Options tab's
     // new-year button asks its questions before it builds).
     bool MkNewYearPrc();
@@ -233,6 +235,9 @@ private:
     void emptyWorkingTablesAtExit();
     void setStatusText(const QString &arabic, const QString &english);
     void warn(const YearStore::Notice &notice);
+    // Remembers the data directory in "DPath.yyy"; a file that could not be
+    // written is said.
+    void saveDPathOrSay();
     // Binds `year` unless it is the year bound already.
     void bindYearShown(int year);
 

@@ -124,11 +124,13 @@ void TStoreForm::openStartupYear(bool dpathExisted)
         return;
     }
     if (!Session::holdsSharedTables(state.DataPath)) {
-        CreateData();
+        const bool optionsWritten = CreateData();
         if (!Session::holdsSharedTables(state.DataPath)) {
             warn(YearStore::sharedTablesNotCreated(state.DataPath, session.sql.lastError()));
             return;
         }
+        if (!optionsWritten)
+            return;
     }
     if (session.db.dataPath() != state.DataPath || DataPathED->text() != state.DataPath) {
         if (DataPathED->text() == state.DataPath)
@@ -177,7 +179,7 @@ void TStoreForm::LoadOptions()
         state.DataPath = stored;
     } else {
         state.DataPath = AppPaths::defaultDataPath(state.ExeDir);
-        session.SaveDPath();
+        saveDPathOrSay();
     }
     DataPathLB->setText(state.DataPath);
     // The options are read before the binding, so that the continuation
@@ -247,6 +249,8 @@ void TStoreForm::ChangeDataDir()
         ChkDb(-1);   // every table closed before the files change
     session.ChangeDataDir();
     m_pickList = session.itemCodes;   // rebuilt by the binding
+    if (!session.pickListNotice.isEmpty())
+        warn(session.pickListNotice);
     showYears();   // the binding has just found them
 }
 
@@ -281,7 +285,8 @@ void TStoreForm::YearSpChange()
         if (askYesNo(QStringLiteral("لا توجد لديك قاعدة بيانات في") + state.ExeDir + QStringLiteral("يجب بناءها"),
                      QStringLiteral("You do not have Database in ") + state.ExeDir + QStringLiteral("You must create it"))) {
             state.DataPath = state.ExeDir + QStringLiteral("Data/");
-            CreateData();
+            if (!CreateData())
+                return;
             DataPathED->setText(state.DataPath);
         }
         return;
@@ -318,19 +323,38 @@ void TStoreForm::LoadYearChanged()
     state.MonthChanged = marks.monthChanged;
 }
 
-void TStoreForm::SaveYearChanged()
+bool TStoreForm::SaveYearChanged()
 {
     if (YearED->text().isEmpty())
-        return;
+        return true;
     YearStore::ChangeMarks marks;
     marks.yearChanged = state.YearChanged;
     marks.monthChanged = state.MonthChanged;
-    YearStore::saveChangeMarks(state.DataPath + YearSp->currentText(), marks);
+    return YearStore::saveChangeMarks(state.DataPath + YearSp->currentText(), marks);
 }
 
-void TStoreForm::ChangePickList() { m_pickList = session.ChangePickList(); }
+void TStoreForm::ChangePickList()
+{
+    m_pickList = session.ChangePickList();
+    if (!session.pickListNotice.isEmpty())
+        warn(session.pickListNotice);
+}
 
-void TStoreForm::CreateData() { session.CreateData(); }
+bool TStoreForm::CreateData()
+{
+    QString reason;
+    if (session.CreateData(&reason))
+        return true;
+    warn(optionsNotSaved(state.DataPath, reason));
+    return false;
+}
+
+void TStoreForm::saveDPathOrSay()
+{
+    QString reason;
+    if (!session.SaveDPath(&reason))
+        warn(TextFile::notWritten(session.dpathFile(), reason));
+}
 
 bool TStoreForm::MkNewYearPrc()
 {
@@ -346,9 +370,10 @@ bool TStoreForm::MkNewYearPrc()
             warn(YearStore::fileProblem(shared));
             return false;
         }
-        CreateData();
+        if (!CreateData())
+            return false;
         DataPathED->setText(state.DataPath);
-        session.SaveDPath();
+        saveDPathOrSay();
     }
     session.db.setDataPath(state.DataPath);
     const int year = NewYear::yearToBuild(state.DataPath, state.OpenYear, state.clock.currentYear());
@@ -374,9 +399,10 @@ bool TStoreForm::MkNewYearPrc()
 
 void TStoreForm::Button3Click()
 {
-    QFile f(QDir(state.ConfigDir).filePath(QStringLiteral("ee.txt")));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(SqlErrorMemo->toPlainText().toUtf8());
+    const QString file = QDir(state.ConfigDir).filePath(QStringLiteral("ee.txt"));
+    QString reason;
+    if (!TextFile::writeBytes(file, SqlErrorMemo->toPlainText().toUtf8(), &reason))
+        warn(TextFile::notWritten(file, reason));
 }
 
 void TStoreForm::closeEvent(QCloseEvent *event)

@@ -285,6 +285,39 @@ private slots:
         QCOMPARE(bytes(journalOf(file)), journalBefore);
     }
 
+    // The binding rewrites "temp/codes.txt" for the pick lists; when it
+    // cannot (the disk full), the command fails naming the file, and the
+    // file keeps its bytes.
+    void aPickListThatCannotBeWrittenFails()
+    {
+        if (!cliAvailable())
+            QSKIP("MORVANE_CLI not set");
+        QTemporaryDir dir;
+        const QStringList data{"--config", dir.path() + "/cfg", "--data", dir.path() + "/shop", "--year", "2024"};
+        QCOMPARE(runCli(data + QStringList{"init"}).code, 0);
+        QCOMPARE(runCli(data + QStringList{"item", "add", "A1", "CABLE"}).code, 0);
+        QCOMPARE(runCli(data + QStringList{"numbers"}).code, 0);
+        const QString codes = dir.path() + "/shop/temp/codes.txt";
+        QFile f(codes);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        QVERIFY(QDir().rename(dir.path() + "/shop/temp", dir.path() + "/kept"));
+        ScratchMount disk(dir.path() + "/shop/temp", 64);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.why()));
+        QVERIFY(QFile::copy(dir.path() + "/kept/codes.txt", codes));
+        QVERIFY(disk.fill());
+
+        const CliRun r = runCli(data + QStringList{"numbers"});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.startsWith("morvane-cli numbers: "), qPrintable(r.err));
+        QVERIFY2(r.err.contains(codes + " could not be written"), qPrintable(r.err));
+        QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+
     void yearsAndNumbers()
     {
         if (!cliAvailable())
