@@ -119,6 +119,9 @@ void Session::ChangeDataDir()
     if (YearStore::yearExists(state.DataPath, state.OpenYear)) {
         db.bindYear(state.OpenYear);
         repairMissingYearTables();
+        // A write of the change marks killed before it was done leaves its
+        // temporary file beside them where temporaries have names.
+        TextFile::removeLeftTemporaries(YearStore::changeMarksFile(yearDir()));
     } else {
         db.bindYear(0);
     }
@@ -167,6 +170,7 @@ QStringList Session::ChangePickList()
             codes << code.toString();
     const QString file = state.DataPath + QStringLiteral("temp/codes.txt");
     QDir().mkpath(state.DataPath + QStringLiteral("temp"));
+    TextFile::removeLeftTemporaries(file);
     QString reason;
     pickListNotice = TextFile::writeLines(file, codes, &reason) ? Notice{} : TextFile::notWritten(file, reason);
     itemCodes = codes;

@@ -1,5 +1,8 @@
 #include "data/TextFile.h"
 
+#include <algorithm>
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -146,6 +149,31 @@ Notice notWritten(const QString &path, const QString &reason)
     const QString file = QDir::toNativeSeparators(path);
     return {QStringLiteral("تعذر كتابة الملف %1 (%2)، وبقي كما كان.").arg(file, reason),
             QStringLiteral("The file %1 could not be written (%2); it was left as it was.").arg(file, reason)};
+}
+
+int removeLeftTemporaries(const QString &path)
+{
+    const QFileInfo target(path);
+    const QDir dir = target.dir();
+    const QString prefix = target.fileName() + QLatin1Char('.');
+    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-60);
+    int removed = 0;
+    // Compared by hand rather than through a name filter: the file's own
+    // name is taken literally, whatever characters it holds.
+    for (const QFileInfo &f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        const QString name = f.fileName();
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+            continue;
+        const QStringView tail = QStringView(name).mid(prefix.size());
+        const bool letters = std::all_of(tail.begin(), tail.end(), [](QChar c) {
+            return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+        });
+        if (!letters || f.lastModified().toUTC() > settled)
+            continue;
+        if (QFile::remove(f.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 QString findCaseInsensitive(const QString &folder, const QString &preferredName)

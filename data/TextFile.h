@@ -26,6 +26,13 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = n
 // What the user reads when a file could not be written, naming it.
 Notice notWritten(const QString &path, const QString &reason);
 
+// A whole-file write killed before it was done leaves its temporary file
+// beside the file, named "<name>." and six letters, where temporaries must
+// have a name (network folders). Removes those of `path`, and nothing else;
+// one younger than a minute may be another workstation's write in progress
+// and stays. Returns how many were removed.
+int removeLeftTemporaries(const QString &path);
+
 // Tests: every write whose path the function answers with a reason fails
 // with that reason, as on a full disk (an empty function: none).
 void setWriteFailureForTests(std::function<QString(const QString &path)> failure);

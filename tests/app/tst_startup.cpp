@@ -308,6 +308,30 @@ private slots:
         QCOMPARE(QDir(data.dataPath() + QString::number(y)).entryList(QDir::Files), QStringList{"Year.db"});
     }
 
+    // A write of the change marks killed before it was done leaves its
+    // temporary file beside them where temporaries have names; the next
+    // start removes it, and nothing that only looks like one.
+    void startRemovesLeftTemporaries()
+    {
+        const int y = thisYear();
+        DataDirFixture data({y});
+        const QString folder = data.dataPath() + QString::number(y) + QStringLiteral("/");
+        const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+        QVERIFY(QDir().mkpath(folder));   // on a server the year is a schema, its marks still a file here
+        for (const char *name : {"Ychanged.txt.XyZabc", "Ychanged.txt.XyZab"}) {
+            QFile f(folder + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+        }
+        QTemporaryDir tmp;
+        ProgramFixture p(tmp.path() + QStringLiteral("/exe"), tmp.path() + QStringLiteral("/cfg"), data.dataPath());
+        QVERIFY(p.start());
+        QVERIFY2(p.warnings.isEmpty(), qPrintable(p.warnings.join('\n')));
+        QCOMPARE(p.session->db.boundYear(), y);
+        QVERIFY(!QFileInfo::exists(folder + "Ychanged.txt.XyZabc"));
+        QVERIFY(QFileInfo::exists(folder + "Ychanged.txt.XyZab"));
+    }
+
     // A damaged shared file is reported; no year is built beside it.
     void damagedSharedFileIsReported()
     {

@@ -4,6 +4,7 @@
 #include "data/Catalogue.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -316,6 +317,52 @@ private slots:
         QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
+    }
+
+    // A write killed before it was done leaves its temporary file beside
+    // the file it was to replace, where temporaries have names (network
+    // folders): "<name>." and six letters. The next command that binds the
+    // year removes those, and only those; one younger than a minute may be
+    // another workstation's write still going on and stays.
+    void leftTemporariesAreRemoved_data()
+    {
+        QTest::addColumn<QString>("name");   // relative to the data directory
+        QTest::addColumn<bool>("old");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("change marks' temporary") << "2024/Ychanged.txt.AbCdEf" << true << true;
+        QTest::newRow("pick list's temporary") << "temp/codes.txt.QwErTy" << true << true;
+        QTest::newRow("a write still going on") << "2024/Ychanged.txt.AbCdEf" << false << false;
+        QTest::newRow("five letters") << "2024/Ychanged.txt.AbCdE" << true << false;
+        QTest::newRow("seven letters") << "2024/Ychanged.txt.AbCdEfG" << true << false;
+        QTest::newRow("a digit") << "2024/Ychanged.txt.AbC4Ef" << true << false;
+        QTest::newRow("another spelling") << "2024/ychanged.txt.AbCdEf" << true << false;
+        QTest::newRow("another file's") << "2024/Year.db.AbCdEf" << true << false;
+        QTest::newRow("in another folder") << "Ychanged.txt.AbCdEf" << true << false;
+    }
+
+    void leftTemporariesAreRemoved()
+    {
+        if (!cliAvailable())
+            QSKIP("MORVANE_CLI not set");
+        QFETCH(QString, name);
+        QFETCH(bool, old);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        const QStringList data{"--config", dir.path() + "/cfg", "--data", dir.path() + "/shop", "--year", "2024"};
+        QCOMPARE(runCli(data + QStringList{"init"}).code, 0);
+        const QString path = dir.path() + "/shop/" + name;
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("-1\r\n");
+        QVERIFY(f.flush());
+        if (old)
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        f.close();
+
+        const CliRun r = runCli(data + QStringList{"numbers"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(QFileInfo::exists(path), !removed);
     }
 
     void yearsAndNumbers()
