@@ -20,7 +20,9 @@ Session::Session(AppState &s) : state(s), sql(db), creator(db, sql, s)
         for (const QString &name : db.workingTablesInUse())
             creator.createWorkingIfMissing(name);
     };
-    creator.writeMissingOptionsFiles = [this] { return writeMissingOptionsFiles(state, db.dataPath()); };
+    creator.writeMissingOptionsFiles = [this](QString *error) {
+        return writeMissingOptionsFiles(state, db.dataPath(), error);
+    };
 }
 
 QString Session::dpathFile() const
@@ -117,6 +119,9 @@ void Session::ChangeDataDir()
     if (YearStore::yearExists(state.DataPath, state.OpenYear)) {
         db.bindYear(state.OpenYear);
         repairMissingYearTables();
+        // A write of the change marks killed before it was done leaves its
+        // temporary file beside them where temporaries have names.
+        TextFile::removeLeftTemporaries(YearStore::changeMarksFile(yearDir()));
     } else {
         db.bindYear(0);
     }
@@ -163,23 +168,19 @@ QStringList Session::ChangePickList()
     if (!table.isEmpty())
         for (const QVariant &code : sql.column(QStringLiteral("SELECT ItemCode FROM %1 ORDER BY ItemCode").arg(table)))
             codes << code.toString();
-    QDir().mkpath(state.DataPath + QStringLiteral("temp"));
     const QString file = state.DataPath + QStringLiteral("temp/codes.txt");
-    if (!TextFile::writeLines(file, codes)) {
-        // The codes are kept in memory all the same; the file is for others.
-        const QString shown = QDir::toNativeSeparators(file);
-        diagnostics.report({Diagnostic::Kind::File, QStringLiteral("codes.txt"),
-                            QStringLiteral("The list of item codes could not be written to %1.").arg(shown),
-                            QStringLiteral("تعذرت كتابة قائمة رموز المواد في %1.").arg(shown), shown});
-    }
+    QDir().mkpath(state.DataPath + QStringLiteral("temp"));
+    TextFile::removeLeftTemporaries(file);
+    QString reason;
+    pickListNotice = TextFile::writeLines(file, codes, &reason) ? Notice{} : TextFile::notWritten(file, reason);
     itemCodes = codes;
     return codes;
 }
 
-bool Session::CreateData()
+bool Session::CreateData(QString *error)
 {
     db.setDataPath(state.DataPath);
-    return creator.CreateData();
+    return creator.CreateData(error);
 }
 
 void Session::loadOptions(const QString &dataPath)

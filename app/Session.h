@@ -58,9 +58,13 @@ public:
     // The binding of the data directory and the year in state.OpenYear.
     void ChangeDataDir();
     // Rewrites "temp/codes.txt" with every item code in catalogue order and
-    // returns them for the pick lists (also kept in itemCodes).
+    // returns them for the pick lists (also kept in itemCodes). A file that
+    // could not be written is said in pickListNotice.
     QStringList ChangePickList();
     QStringList itemCodes;   // as the last binding or ChangePickList found them
+    // Why the last ChangePickList (and so the last binding) could not write
+    // "temp/codes.txt", naming it; empty when it was written.
+    YearStore::Notice pickListNotice;
 
     QString yearDir() const { return db.yearDir(state.OpenYear); }
 
@@ -72,7 +76,9 @@ public:
     void loadOptions(const QString &dataPath);
 
     // The shared data: the folder, its tables and the missing options files.
-    bool CreateData();
+    // False, with the file and the reason in `error`, when an options file
+    // could not be written.
+    bool CreateData(QString *error = nullptr);
 
 private:
     void repairMissingYearTables();

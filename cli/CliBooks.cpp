@@ -27,6 +27,10 @@ bool CliBooks::open(CliContext &ctx)
         CliSupport::failure(ctx, QStringLiteral("year %1 is not in %2").arg(ctx.year).arg(CliSupport::shownPath(ctx.dataPath)));
         return false;
     }
+    if (!session.pickListNotice.isEmpty()) {
+        CliSupport::failure(ctx, text(session.pickListNotice.english, session.pickListNotice.arabic));
+        return false;
+    }
     const auto marks = YearStore::loadChangeMarks(session.yearDir());
     state.YearChanged = marks.yearChanged;
     state.MonthChanged = marks.monthChanged;

@@ -1,6 +1,7 @@
 #include "app/Session.h"
 #include "cli/CliSupport.h"
 #include "data/NewYear.h"
+#include "data/OptionsFile.h"
 #include "data/YearStore.h"
 
 #include <QDir>
@@ -26,12 +27,15 @@ static int runInit(CliContext &ctx)
     const DbFileCheck shared = YearStore::checkShared(dataPath);
     if (shared.unusable())
         return CliSupport::failure(ctx, YearStore::fileProblem(shared).english);
-    const bool created = session.CreateData();
+    QString notWritten;
+    const bool optionsWritten = session.CreateData(&notWritten);
     if (!Session::holdsSharedTables(dataPath))
         return CliSupport::failure(ctx, YearStore::sharedTablesNotCreated(dataPath, session.sql.lastError()).english);
-    if (!created)
-        return CliSupport::failure(ctx, QStringLiteral("the data directory %1 could not be completed: %2")
-                                            .arg(shown, session.sql.lastError()));
+    if (!optionsWritten)
+        return CliSupport::failure(ctx, notWritten.isEmpty()
+                                            ? QStringLiteral("the data directory %1 could not be completed: %2")
+                                                  .arg(shown, session.sql.lastError())
+                                            : optionsNotSaved(dataPath, notWritten).english);
     ctx.out << "data directory: " << shown << "\n";
 
     const DbFileCheck year = YearStore::checkYear(dataPath, ctx.year);

@@ -33,6 +33,10 @@ bool bindLikeStartup(CliContext &ctx, Session &session, int year)
     }
     if (!session.bindingNotice.isEmpty())
         ctx.err << "morvane-cli " << ctx.command->name << ": " << session.bindingNotice.english << "\n";
+    if (!session.pickListNotice.isEmpty()) {
+        CliSupport::failure(ctx, session.pickListNotice.english);
+        return false;
+    }
     if (session.db.boundYear() > 0)
         return true;
     CliSupport::failure(ctx, QStringLiteral("no usable year in %1").arg(CliSupport::shownPath(ctx.dataPath)));

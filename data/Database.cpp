@@ -1,5 +1,6 @@
 #include "data/Database.h"
 #include "data/Paths.h"
+#include "data/SqliteFileProbe.h"
 
 #include "data/Table.h"
 
@@ -553,38 +554,8 @@ bool Database::fileHoldsTable(const QString &file, const QString &table)
         return probeServer(dataPath, file, table).ok();
     if (!QFileInfo(file).isFile())
         return false;
-    bool found = false;
-    const QString name = uniqueConnectionName("morvane-probe-");
-    {
-        const SqliteDialect sqlite;
-        QSqlDatabase probe = QSqlDatabase::addDatabase(sqlite.driverName(), name);
-        probe.setDatabaseName(file);
-        probe.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
-                                    .arg(g_busyTimeoutSeconds * 1000));
-        if (probe.open()) {
-            QSqlQuery q(probe);
-            q.prepare(sqlite.tableExistsQuery(QStringLiteral("main")));
-            q.addBindValue(table);
-            found = q.exec() && q.next();
-        }
-        probe.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return found;
+    return SqliteFileProbe::look(file, table).ok();
 }
-
-namespace {
-
-DbFileState stateOfError(const SqlDialect &dialect, const QSqlError &error)
-{
-    switch (dialect.classify(error)) {
-    case SqlErrorClass::Busy: return DbFileState::Locked;
-    case SqlErrorClass::NotPermitted: return DbFileState::NotPermitted;
-    default: return DbFileState::Damaged;
-    }
-}
-
-} // namespace
 
 DbFileCheck Database::checkFile(const QString &file, const QString &table)
 {
@@ -616,37 +587,7 @@ DbFileCheck Database::checkFile(const QString &file, const QString &table)
         check.detail = QStringLiteral("permission denied");
         return check;
     }
-    const QString name = uniqueConnectionName("morvane-check-");
-    {
-        const SqliteDialect sqlite;
-        QSqlDatabase probe = QSqlDatabase::addDatabase(sqlite.driverName(), name);
-        probe.setDatabaseName(file);
-        probe.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
-                                    .arg(g_busyTimeoutSeconds * 1000));
-        if (!probe.open()) {
-            check.state = stateOfError(sqlite, probe.lastError());
-            check.detail = probe.lastError().databaseText();
-        } else {
-            QSqlQuery q(probe);
-            // Reading the schema reads the file's header and first pages:
-            // a locked, foreign or corrupt file fails here.
-            if (!q.exec(sqlite.listTablesQuery(QStringLiteral("main")))) {
-                check.state = stateOfError(sqlite, q.lastError());
-                check.detail = q.lastError().databaseText();
-            } else {
-                bool found = table.isEmpty();
-                while (q.next())
-                    if (!found && q.value(0).toString().compare(table, Qt::CaseInsensitive) == 0)
-                        found = true;
-                check.state = found ? DbFileState::Ok : DbFileState::Damaged;
-                if (!found)
-                    check.detail = QStringLiteral("no table %1").arg(table);
-            }
-        }
-        probe.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return check;
+    return SqliteFileProbe::look(file, table);
 }
 
 QStringList Database::catalogueColumn(const QString &sql, const QString &name, int column)

@@ -164,11 +164,15 @@ public:
     // failed, with the engine's error in *error. A kept statement that fails
     // is prepared afresh once (the schema may have changed under it).
     QSqlQuery *runKept(const QString &sql, const QVariantList &values, QSqlError *error);
-    // Whether a database file holds a table, without attaching it.
+    // Whether a database file holds a table, without attaching it (a write
+    // cut off in the middle is rolled back first, as for checkFile).
     static bool fileHoldsTable(const QString &file, const QString &table);
     // Opens `file` on its own, read-only, and tells whether it is missing,
     // usable, locked, not permitted or damaged. With `table` given, a file
-    // that opens but lacks that table is Damaged.
+    // that opens but lacks that table is Damaged. A write cut off in the
+    // middle (a journal left beside the file) is rolled back first, as the
+    // engine does on any connection that may write: it is no reason to
+    // call the file unusable.
     static DbFileCheck checkFile(const QString &file, const QString &table = QString());
     // The declared type of every column of a stored table, in order.
     QList<QPair<QString, QString>> storedColumns(const TableRef &ref);

@@ -587,18 +587,18 @@ bool saveOptionsFile(const AppState &state, const QString &dataPath, const QStri
     return writeWholeFile(dataPath, spelling, encodeOptionLines(optionsLines(state, *line7)), error);
 }
 
-bool writeMissingOptionsFiles(const AppState &state, const QString &dataPath)
+bool writeMissingOptionsFiles(const AppState &state, const QString &dataPath, QString *error)
 {
     // The spelling a new data directory has always had.
     bool ok = true;
     if (!fileExists(dataPath, QStringLiteral("Colors.yyy")))
-        ok &= saveColorsFile(state.Options, dataPath, QStringLiteral("Colors.yyy"));
+        ok &= saveColorsFile(state.Options, dataPath, QStringLiteral("Colors.yyy"), error);
     if (!fileExists(dataPath, QStringLiteral("Fonts.yyy")))
-        ok &= saveFontsFile(state.Options, dataPath, QStringLiteral("Fonts.yyy"));
+        ok &= saveFontsFile(state.Options, dataPath, QStringLiteral("Fonts.yyy"), error);
     if (!fileExists(dataPath, OptionsFileName::Options))
-        ok &= saveOptionsFile(state, dataPath);
+        ok &= saveOptionsFile(state, dataPath, OptionsFileName::Options, error);
     if (!fileExists(dataPath, OptionsFileName::Sum))
-        ok &= saveSumFile(state.Options, dataPath);
+        ok &= saveSumFile(state.Options, dataPath, OptionsFileName::Sum, error);
     return ok;
 }
 

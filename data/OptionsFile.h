@@ -50,8 +50,8 @@ QString optionsFilePath(const QString &dataPath, const QString &name);
 // A new data directory: writes each of "Colors.yyy", "Fonts.yyy",
 // "Options.txt", "Sum.yyy" that is missing, in that order, from `state` (the
 // design defaults in a fresh state, so line 49 is 0). False when a write
-// failed.
-bool writeMissingOptionsFiles(const AppState &state, const QString &dataPath);
+// failed, with the file and the reason in `error`.
+bool writeMissingOptionsFiles(const AppState &state, const QString &dataPath, QString *error = nullptr);
 
 // Start-up reading: "Sum.yyy", "fonts.yyy", "colors.yyy", "Options.txt", in
 // that order, each value applied over `state` as it is read. Values a file

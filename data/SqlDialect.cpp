@@ -182,6 +182,10 @@ enum : int { SqlitePerm = 3, SqliteBusy = 5, SqliteLocked = 6, SqliteReadOnly = 
              SqliteCantOpen = 14, SqliteConstraint = 19, SqliteAuth = 23, SqliteNotADb = 26 };
 // Extended codes of a constraint failure that are key clashes.
 enum : int { SqliteConstraintPrimaryKey = 1555, SqliteConstraintUnique = 2067 };
+// Extended codes of a read-only connection that met a write cut off in the
+// middle (a journal to roll back, a log to recover): nothing denies access,
+// the file only waits for a connection that may write to undo it.
+enum : int { SqliteReadOnlyRecovery = 264, SqliteReadOnlyRollback = 776 };
 
 } // namespace
 
@@ -193,6 +197,8 @@ SqlErrorClass SqliteDialect::classify(const QSqlError &error) const
         return SqlErrorClass::Other;
     if (code == SqliteConstraintPrimaryKey || code == SqliteConstraintUnique)
         return SqlErrorClass::KeyClash;
+    if (code == SqliteReadOnlyRollback || code == SqliteReadOnlyRecovery)
+        return SqlErrorClass::Interrupted;
     switch (code & 0xFF) {
     case SqliteConstraint:
         // Without the extended code a constraint failure is a key clash: the

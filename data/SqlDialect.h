@@ -14,7 +14,8 @@ enum class SqlErrorClass {
     Other,
     KeyClash,       // a row with the same primary or unique key is stored
     Busy,           // another workstation holds the books longer than the wait
-    NotPermitted,   // the storage may not be opened or written
+    NotPermitted,   // the system denies opening or writing the storage
+    Interrupted,    // a write was cut off and must be undone by a connection that may write
     Damaged,        // the storage is not a database of ours or is corrupt
     ConnectionLost, // the server went away (restarted, network cut)
 };

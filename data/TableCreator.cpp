@@ -56,7 +56,7 @@ bool TableCreator::recreateWorking(const QString &name)
     return createWithLayout(Database::working(name), name, TableScope::Work) && dropped;
 }
 
-bool TableCreator::CreateData()
+bool TableCreator::CreateData(QString *error)
 {
     bool ok = QDir().mkpath(m_db.dataPath());
     if (!ok)
@@ -68,7 +68,7 @@ bool TableCreator::CreateData()
     ok = CreateNames1() && ok;
     ok = CreatePayOpt() && ok;
     if (writeMissingOptionsFiles)
-        ok = writeMissingOptionsFiles() && ok;
+        ok = writeMissingOptionsFiles(error) && ok;
     return ok;
 }
 

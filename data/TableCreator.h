@@ -21,11 +21,14 @@ public:
     TableCreator(Database &db, SqlRunner &sql, AppState &state);
 
     // Called by CreateData after the shared tables, to write the options
-    // files that are missing.
-    std::function<bool()> writeMissingOptionsFiles;
+    // files that are missing; false, with the reason in `error`, when one
+    // could not be written.
+    std::function<bool(QString *error)> writeMissingOptionsFiles;
 
-    // Data directory with its shared tables, each only when missing.
-    bool CreateData();
+    // Data directory with its shared tables, each only when missing. False
+    // when a table could not be made (the log says why) or a missing
+    // options file could not be written (the reason in `error`).
+    bool CreateData(QString *error = nullptr);
     // The working-table pass run at every binding.
     bool CreateTemp();
     // The eighteen year tables in a year folder (a trailing separator is

@@ -1,11 +1,20 @@
 #include "data/TextFile.h"
 
+#include <algorithm>
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+#endif
 
 namespace TextFile {
 
@@ -76,7 +85,10 @@ bool readLines(const QString &path, QStringList &lines)
     return true;
 }
 
-bool writeLines(const QString &path, const QStringList &lines) { return writeBytes(path, encode(lines)); }
+bool writeLines(const QString &path, const QStringList &lines, QString *error)
+{
+    return writeBytes(path, encode(lines), error);
+}
 
 namespace {
 std::function<QString(const QString &)> g_writeFailure;
@@ -98,26 +110,70 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
         }
     }
     QSaveFile f(path);
-    // A folder the user may write files in but not create files in (some
-    // shared folders) still gets its file written, if less safely.
-    f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly)) {
+    // Never written in place: where no temporary file can be made beside it,
+    // the old file stays and the write fails, rather than being emptied
+    // first and then left half written on a full disk.
+    f.setDirectWriteFallback(false);
+    // Unbuffered, so that a full disk fails the write here: bytes kept in a
+    // buffer are flushed when the file is committed, and a failure there is
+    // not reported by the commit, which would put an empty file in place.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = f.errorString();
         return false;
     }
-    if (f.write(bytes) != bytes.size()) {
+    auto fail = [&](const QString &reason) {
         if (error)
-            *error = f.errorString();
-        f.cancelWriting();
+            *error = reason;
+        f.cancelWriting();   // the temporary file goes, the old file stays
         return false;
-    }
+    };
+    if (f.write(bytes) != bytes.size())
+        return fail(f.errorString());
+#ifdef Q_OS_UNIX
+    // A network folder may only find the disk full when the bytes reach
+    // it; the commit's own flush to disk does not say so.
+    if (::fsync(f.handle()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+#endif
     if (!f.commit()) {
         if (error)
             *error = f.errorString();
         return false;
     }
     return true;
+}
+
+Notice notWritten(const QString &path, const QString &reason)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    return {QStringLiteral("تعذر كتابة الملف %1 (%2)، وبقي كما كان.").arg(file, reason),
+            QStringLiteral("The file %1 could not be written (%2); it was left as it was.").arg(file, reason)};
+}
+
+int removeLeftTemporaries(const QString &path)
+{
+    const QFileInfo target(path);
+    const QDir dir = target.dir();
+    const QString prefix = target.fileName() + QLatin1Char('.');
+    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-60);
+    int removed = 0;
+    // Compared by hand rather than through a name filter: the file's own
+    // name is taken literally, whatever characters it holds.
+    for (const QFileInfo &f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        const QString name = f.fileName();
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+            continue;
+        const QStringView tail = QStringView(name).mid(prefix.size());
+        const bool letters = std::all_of(tail.begin(), tail.end(), [](QChar c) {
+            return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+        });
+        if (!letters || f.lastModified().toUTC() > settled)
+            continue;
+        if (QFile::remove(f.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 QString findCaseInsensitive(const QString &folder, const QString &preferredName)

@@ -1,4 +1,6 @@
 #pragma once
+#include "data/Notice.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,12 +15,23 @@ namespace TextFile {
 bool readLines(const QString &path, QStringList &lines);
 // Writes every line ended by CR LF. A line break inside a line becomes a
 // blank and a character the code page lacks becomes "?", so one odd value
-// never moves the lines after it.
-bool writeLines(const QString &path, const QStringList &lines);
+// never moves the lines after it. As writeBytes.
+bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
 
-// Replaces the file whole; the old content stays if writing fails, and
-// `error` gets the system's reason.
+// Replaces the file whole, or not at all: the old content stays if writing
+// fails (a full disk, a folder that takes no new file), and `error` gets
+// the system's reason.
 bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// What the user reads when a file could not be written, naming it.
+Notice notWritten(const QString &path, const QString &reason);
+
+// A whole-file write killed before it was done leaves its temporary file
+// beside the file, named "<name>." and six letters, where temporaries must
+// have a name (network folders). Removes those of `path`, and nothing else;
+// one younger than a minute may be another workstation's write in progress
+// and stays. Returns how many were removed.
+int removeLeftTemporaries(const QString &path);
 
 // Tests: every write whose path the function answers with a reason fails
 // with that reason, as on a full disk (an empty function: none).

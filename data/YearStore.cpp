@@ -248,18 +248,18 @@ bool readMark(const QString &line)
     return ok ? v != 0 : true;   // unreadable marks count as changed
 }
 
-QString marksFile(const QString &yearDir)
+} // namespace
+
+QString changeMarksFile(const QString &yearDir)
 {
     return Paths::withSeparator(yearDir) + QStringLiteral("Ychanged.txt");
 }
-
-} // namespace
 
 ChangeMarks loadChangeMarks(const QString &yearDir)
 {
     ChangeMarks marks;
     QStringList lines;
-    if (!TextFile::readLines(marksFile(yearDir), lines))
+    if (!TextFile::readLines(changeMarksFile(yearDir), lines))
         return marks;   // a missing file: everything changed
     marks.yearChanged = readMark(lines.value(0));
     for (int m = 0; m < 12; ++m)
@@ -267,14 +267,14 @@ ChangeMarks loadChangeMarks(const QString &yearDir)
     return marks;
 }
 
-bool saveChangeMarks(const QString &yearDir, const ChangeMarks &marks)
+bool saveChangeMarks(const QString &yearDir, const ChangeMarks &marks, QString *error)
 {
     QStringList lines;
     auto text = [](bool b) { return b ? QStringLiteral("-1") : QStringLiteral("0"); };
     lines << text(marks.yearChanged);
     for (bool m : marks.monthChanged)
         lines << text(m);
-    return TextFile::writeLines(marksFile(yearDir), lines);
+    return TextFile::writeLines(changeMarksFile(yearDir), lines, error);
 }
 
 } // namespace YearStore

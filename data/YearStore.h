@@ -81,7 +81,10 @@ struct ChangeMarks {
     bool yearChanged = true;
     std::array<bool, 12> monthChanged{true, true, true, true, true, true, true, true, true, true, true, true};
 };
+QString changeMarksFile(const QString &yearDir);
 ChangeMarks loadChangeMarks(const QString &yearDir);
-bool saveChangeMarks(const QString &yearDir, const ChangeMarks &marks);
+// Replaces the file whole; false, with the system's reason in `error`, when
+// it could not (the old marks then stay).
+bool saveChangeMarks(const QString &yearDir, const ChangeMarks &marks, QString *error = nullptr);
 
 } // namespace YearStore

@@ -5,6 +5,7 @@
 #include "data/RuleRegistry.h"
 #include "data/Database.h"
 #include "data/SqlRunner.h"
+#include "data/TextFile.h"
 #include "data/YearStore.h"
 #include "documents/CorrInch.h"
 #include "documents/DocumentFields.h"
@@ -134,11 +135,10 @@ DocumentRules::RuleScope::RuleScope(DocumentRules &rules, Table &table) : m_rule
 
 DocumentRules::RuleScope::~RuleScope()
 {
-    if (--m_rules.m_ruleDepth != 0 || !m_rules.m_marksPending)
-        return;
-    // A change the marks do not record would leave the stock and the
-    // monthly figures believing nothing changed: the operation fails whole.
-    if (!m_rules.SaveYearChanged())
+    // The marks tell which figures must be worked out again: a change they
+    // could not record is not made, or the stock and the monthly figures
+    // would go on showing what was before it.
+    if (--m_rules.m_ruleDepth == 0 && m_rules.m_marksPending && !m_rules.SaveYearChanged())
         m_rules.refuse(m_table, m_rules.m_failureEnglish, m_rules.m_failureArabic);
 }
 
@@ -166,12 +166,12 @@ bool DocumentRules::SaveYearChanged()
     marks.yearChanged = m_state.YearChanged;
     marks.monthChanged = m_state.MonthChanged;
     const QString yearDir = m_state.DataPath + QString::number(year);
-    if (YearStore::saveChangeMarks(yearDir, marks))
+    QString reason;
+    if (YearStore::saveChangeMarks(yearDir, marks, &reason))
         return true;
-    const QString file = QDir::toNativeSeparators(yearDir + QStringLiteral("/Ychanged.txt"));
-    m_failureEnglish = QStringLiteral("The change marks could not be written to %1; nothing of the change was kept.")
-                           .arg(file);
-    m_failureArabic = QStringLiteral("تعذرت كتابة علامات التغيير في %1؛ لم يُحفظ شيء من التعديل.").arg(file);
+    const Notice n = TextFile::notWritten(YearStore::changeMarksFile(yearDir), reason);
+    m_failureEnglish = n.english + QStringLiteral(" The change was not stored.");
+    m_failureArabic = n.arabic + QStringLiteral(" لم يُحفظ التغيير.");
     return false;
 }
 

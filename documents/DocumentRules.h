@@ -136,8 +136,8 @@ public:
     // ---- change marks ------------------------------------------------------
     // Writes YearChanged and the month marks of the open year to its
     // "Ychanged.txt". Inside a unit the write happens once, when the unit
-    // ends.
-    // false (with lastFailure()) when the file could not be written.
+    // ends. False when the file could not be written (lastFailure() says
+    // why, naming it; the old marks stay).
     bool SaveYearChanged();
 
     // ---- failures ----------------------------------------------------------
@@ -174,7 +174,8 @@ private:
     // unit of work rolls back, lastFailure() says why.
     void refuse(Table &t, const QString &english, const QString &arabic);
     // Counts the rules running, one inside another: the change marks are
-    // written once, when the outermost rule is done.
+    // written once, when the outermost rule is done. Marks that cannot be
+    // written refuse the operation of `table` that raised the rule.
     class RuleScope {
     public:
         RuleScope(DocumentRules &rules, Table &table);

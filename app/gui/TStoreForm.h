@@ -144,9 +144,8 @@ public:
     void YearEdChange();
     void LoadYearChanged();
     void ChangePickList();
+    // False, said to the user, when an options file could not be written.
     bool CreateData();
-    // Writes DPath.yyy; a failure is shown, and said by the result.
-    bool rememberDataPath();
     // Builds the year start-up needs, without questions (the Options tab's
     // new-year button asks its questions before it builds).
     bool MkNewYearPrc();
@@ -234,6 +233,9 @@ private:
     void emptyWorkingTablesAtExit();
     void setStatusText(const QString &arabic, const QString &english);
     void warn(const YearStore::Notice &notice);
+    // Remembers the data directory in "DPath.yyy"; a file that could not be
+    // written is said.
+    void saveDPathOrSay();
     // Binds `year` unless it is the year bound already.
     void bindYearShown(int year);
 

@@ -124,11 +124,13 @@ void TStoreForm::openStartupYear(bool dpathExisted)
         return;
     }
     if (!Session::holdsSharedTables(state.DataPath)) {
-        CreateData();
+        const bool optionsWritten = CreateData();
         if (!Session::holdsSharedTables(state.DataPath)) {
             warn(YearStore::sharedTablesNotCreated(state.DataPath, session.sql.lastError()));
             return;
         }
+        if (!optionsWritten)
+            return;
     }
     if (session.db.dataPath() != state.DataPath || DataPathED->text() != state.DataPath) {
         if (DataPathED->text() == state.DataPath)
@@ -177,7 +179,7 @@ void TStoreForm::LoadOptions()
         state.DataPath = stored;
     } else {
         state.DataPath = AppPaths::defaultDataPath(state.ExeDir);
-        rememberDataPath();
+        saveDPathOrSay();
     }
     DataPathLB->setText(state.DataPath);
     // The options are read before the binding, so that the continuation
@@ -262,6 +264,8 @@ void TStoreForm::ChangeDataDir()
         ChkDb(-1);   // every table closed before the files change
     session.ChangeDataDir();
     m_pickList = session.itemCodes;   // rebuilt by the binding
+    if (!session.pickListNotice.isEmpty())
+        warn(session.pickListNotice);
     showYears();   // the binding has just found them
 }
 
@@ -296,7 +300,8 @@ void TStoreForm::YearSpChange()
         if (askYesNo(QStringLiteral("لا توجد لديك قاعدة بيانات في") + state.ExeDir + QStringLiteral("يجب بناءها"),
                      QStringLiteral("You do not have Database in ") + state.ExeDir + QStringLiteral("You must create it"))) {
             state.DataPath = state.ExeDir + QStringLiteral("Data/");
-            CreateData();
+            if (!CreateData())
+                return;
             DataPathED->setText(state.DataPath);
         }
         return;
@@ -333,18 +338,35 @@ void TStoreForm::LoadYearChanged()
     state.MonthChanged = marks.monthChanged;
 }
 
-void TStoreForm::ChangePickList() { m_pickList = session.ChangePickList(); }
+void TStoreForm::ChangePickList()
+{
+    m_pickList = session.ChangePickList();
+    if (!session.pickListNotice.isEmpty())
+        warn(session.pickListNotice);
+}
 
 bool TStoreForm::CreateData()
 {
-    if (session.CreateData())
+    QString reason;
+    if (session.CreateData(&reason))
         return true;
-    // What exists is kept; what could not be made is named in the log.
+    if (!reason.isEmpty()) {
+        warn(optionsNotSaved(state.DataPath, reason));
+        return false;
+    }
+    // A table that could not be made: what exists is kept, the log says why.
     const QString shown = QDir::toNativeSeparators(state.DataPath);
     warn({QStringLiteral("تعذر إكمال مجلد البيانات %1. لم يُستبدل شيء؛ السبب في سجل الأخطاء.").arg(shown),
           QStringLiteral("The data directory %1 could not be completed. Nothing was replaced; the diagnostic log says "
                          "why.").arg(shown)});
     return false;
+}
+
+void TStoreForm::saveDPathOrSay()
+{
+    QString reason;
+    if (!session.SaveDPath(&reason))
+        warn(TextFile::notWritten(session.dpathFile(), reason));
 }
 
 bool TStoreForm::MkNewYearPrc()
@@ -364,7 +386,7 @@ bool TStoreForm::MkNewYearPrc()
         if (!CreateData())
             return false;
         DataPathED->setText(state.DataPath);
-        rememberDataPath();
+        saveDPathOrSay();
     }
     session.db.setDataPath(state.DataPath);
     const int year = NewYear::yearToBuild(state.DataPath, state.OpenYear, state.clock.currentYear());
@@ -391,12 +413,9 @@ bool TStoreForm::MkNewYearPrc()
 void TStoreForm::Button3Click()
 {
     const QString file = QDir(state.ConfigDir).filePath(QStringLiteral("ee.txt"));
-    const QString shown = QDir::toNativeSeparators(file);
     QString reason;
-    if (TextFile::writeBytes(file, SqlErrorMemo->toPlainText().toUtf8(), &reason))
-        return;
-    warn({QStringLiteral("تعذر حفظ سجل الأخطاء في %1: %2").arg(shown, reason),
-          QStringLiteral("The diagnostic log could not be saved to %1: %2").arg(shown, reason)});
+    if (!TextFile::writeBytes(file, SqlErrorMemo->toPlainText().toUtf8(), &reason))
+        warn(TextFile::notWritten(file, reason));
 }
 
 void TStoreForm::closeEvent(QCloseEvent *event)

@@ -1,6 +1,7 @@
 #include "TestEngine.h"
 #include "app/TabPages.h"
 #include "DataDirFixture.h"
+#include "InterruptedWrite.h"
 #include "ProgramFixture.h"
 #include "TestSupport.h"
 #include "app/gui/TNewYearForm.h"
@@ -264,6 +265,72 @@ private slots:
         Database::setBusyTimeoutSeconds(Database::BusyTimeoutSeconds);
         QVERIFY(YearStore::yearExists(data.dataPath(), y));
         QCOMPARE(QDir(data.dataPath() + QString::number(y)).entryList(QDir::Files), QStringList{"Year.db"});
+    }
+
+    // A till killed in the middle of a write (a power cut) leaves the
+    // write's journal beside the file. The next start opens the books as
+    // they were before that write, says nothing about it and builds nothing.
+    void startsAfterAnInterruptedWrite_data()
+    {
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("year file") << false;
+        QTest::newRow("shared file") << true;
+    }
+
+    void startsAfterAnInterruptedWrite()
+    {
+        SKIP_ON_SERVER("a server undoes a cut-off write itself; there is no file to look into");
+        if (const QString why = interruptedWriterUnavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        QFETCH(bool, shared);
+        const int y = thisYear();
+        DataDirFixture data({y});
+        QVERIFY(data.exec(y, "Sales", "INSERT INTO %1 (InvoiceNo, Company) VALUES (12, 'A')"));
+        const QString codes = data.session->db.sqlName(data.session->db.shared(QStringLiteral("CodeTb")));
+        QVERIFY(data.session->sql.DoSql(QStringLiteral("INSERT INTO %1 (ItemCode) VALUES ('A1')").arg(codes)));
+        const QString file = shared ? data.session->db.sharedFile() : data.session->db.yearFile(y);
+        data.session.reset();   // the fixture's connection lets go of the files
+        const QString cut = shared ? interruptSharedWrite(file) : interruptYearWrite(file);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+
+        QTemporaryDir tmp;
+        ProgramFixture p(tmp.path() + QStringLiteral("/exe"), tmp.path() + QStringLiteral("/cfg"), data.dataPath());
+        QVERIFY(p.start());
+        QVERIFY2(p.warnings.isEmpty(), qPrintable(p.warnings.join('\n')));
+        QCOMPARE(p.restarts, 0);
+        QCOMPARE(p.session->db.boundYear(), y);
+        checkBoundIsShown(p);
+        QCOMPARE(p.state.NextBillNo, 13);
+        QVERIFY(p.dm->SaleSTable->open());
+        QCOMPARE(p.dm->SaleSTable->recordCount(), 1);
+        QVERIFY(p.dm->CodeTable->open());
+        QCOMPARE(p.dm->CodeTable->recordCount(), 1);
+        QVERIFY(!QFileInfo::exists(journalOf(file)));
+        QCOMPARE(QDir(data.dataPath() + QString::number(y)).entryList(QDir::Files), QStringList{"Year.db"});
+    }
+
+    // A write of the change marks killed before it was done leaves its
+    // temporary file beside them where temporaries have names; the next
+    // start removes it, and nothing that only looks like one.
+    void startRemovesLeftTemporaries()
+    {
+        const int y = thisYear();
+        DataDirFixture data({y});
+        const QString folder = data.dataPath() + QString::number(y) + QStringLiteral("/");
+        const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+        QVERIFY(QDir().mkpath(folder));   // on a server the year is a schema, its marks still a file here
+        for (const char *name : {"Ychanged.txt.XyZabc", "Ychanged.txt.XyZab"}) {
+            QFile f(folder + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+        }
+        QTemporaryDir tmp;
+        ProgramFixture p(tmp.path() + QStringLiteral("/exe"), tmp.path() + QStringLiteral("/cfg"), data.dataPath());
+        QVERIFY(p.start());
+        QVERIFY2(p.warnings.isEmpty(), qPrintable(p.warnings.join('\n')));
+        QCOMPARE(p.session->db.boundYear(), y);
+        QVERIFY(!QFileInfo::exists(folder + "Ychanged.txt.XyZabc"));
+        QVERIFY(QFileInfo::exists(folder + "Ychanged.txt.XyZab"));
     }
 
     // A damaged shared file is reported; no year is built beside it.

@@ -1,7 +1,10 @@
 #include "CliRunner.h"
+#include "InterruptedWrite.h"
+#include "ScratchMount.h"
 #include "data/Catalogue.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -195,6 +198,171 @@ private slots:
             QVERIFY(db.open(QIODevice::ReadOnly));
             QCOMPARE(db.readAll(), before);
         }
+    }
+
+    // A till killed in the middle of a write (a power cut) leaves the
+    // write's journal beside the file. Every command then works on the books
+    // as they were before that write, whether it was cut off in the year's
+    // file or in the shared file.
+    void commandsAfterAnInterruptedWrite_data()
+    {
+        QTest::addColumn<bool>("shared");
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("says");   // a line the command prints
+        const QString y = QString::number(QDate::currentDate().year());
+        for (const bool shared : {false, true}) {
+            const char *file = shared ? "shared file: " : "year file: ";
+            QTest::addRow("%snumbers", file) << shared << QStringList{"numbers"} << "NextBillNo=13";
+            QTest::addRow("%syears", file) << shared << QStringList{"years"} << "open: " + y;
+            QTest::addRow("%sshow", file) << shared << QStringList{"show", "--kind", "bill", "12"} << "InvoiceNo=12";
+            QTest::addRow("%ssale", file) << shared << QStringList{"sale", "A1:2"} << "InvoiceNo=13";
+            QTest::addRow("%sinit", file) << shared << QStringList{"init", "--year", y} << "year " + y + ": already there";
+        }
+    }
+
+    void commandsAfterAnInterruptedWrite()
+    {
+        if (!cliAvailable())
+            QSKIP("MORVANE_CLI not set");
+        if (const QString why = interruptedWriterUnavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        QFETCH(bool, shared);
+        QFETCH(QStringList, command);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        const QStringList data{"--config", dir.path() + "/cfg", "--data", dir.path() + "/shop"};
+        const QString y = QString::number(QDate::currentDate().year());
+        QCOMPARE(runCli(data + QStringList{"init", "--year", y}).code, 0);
+        QCOMPARE(runCli(data + QStringList{"item", "add", "A1", "CABLE", "--rate", "5"}).code, 0);
+        QCOMPARE(runCli(data + QStringList{"sale", "--number", "12", "A1"}).code, 0);
+        const QString file = dir.path() + (shared ? "/shop/Morvane.db" : "/shop/" + y + "/Year.db");
+        const QString cut = shared ? interruptSharedWrite(file) : interruptYearWrite(file);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+
+        const CliRun r = runCli(data + command);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains(says), qPrintable(r.out.join('\n')));
+        QVERIFY(!QFileInfo::exists(journalOf(file)));
+        // Nothing of the cut-off write is left: not its bill, not its items.
+        QCOMPARE(runCli(data + QStringList{"show", "--kind", "bill", "7000"}).code, 1);
+        const CliRun items = runCli(data + QStringList{"items"});
+        QCOMPARE(items.code, 0);
+        QCOMPARE(items.out.filter("KILLED"), QStringList());
+        QCOMPARE(items.out.size(), 2);   // the title row and A1
+    }
+
+    // A cut-off write on a disk that cannot be written any more cannot be
+    // undone: the command says the file cannot be opened, and the file and
+    // its journal stay as they are for the day the disk can be written.
+    void anInterruptedWriteOnAReadOnlyDiskIsNotPermitted()
+    {
+        if (!cliAvailable())
+            QSKIP("MORVANE_CLI not set");
+        if (const QString why = interruptedWriterUnavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        QTemporaryDir dir;
+        ScratchMount disk(dir.path() + "/disk", 4096);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.why()));
+        const QStringList data{"--config", dir.path() + "/cfg", "--data", disk.path() + "/shop"};
+        QCOMPARE(runCli(data + QStringList{"init", "--year", "2024"}).code, 0);
+        const QString file = disk.path() + "/shop/2024/Year.db";
+        const QString cut = interruptYearWrite(file);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        auto bytes = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray fileBefore = bytes(file);
+        const QByteArray journalBefore = bytes(journalOf(file));
+        QVERIFY(disk.makeReadOnly());
+
+        const CliRun r = runCli(data + QStringList{"numbers", "--year", "2024"});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(file + " cannot be opened: access is denied"), qPrintable(r.err));
+        QVERIFY2(r.err.contains("an interrupted write cannot be undone"), qPrintable(r.err));
+        QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+        QCOMPARE(bytes(file), fileBefore);
+        QCOMPARE(bytes(journalOf(file)), journalBefore);
+    }
+
+    // The binding rewrites "temp/codes.txt" for the pick lists; when it
+    // cannot (the disk full), the command fails naming the file, and the
+    // file keeps its bytes.
+    void aPickListThatCannotBeWrittenFails()
+    {
+        if (!cliAvailable())
+            QSKIP("MORVANE_CLI not set");
+        QTemporaryDir dir;
+        const QStringList data{"--config", dir.path() + "/cfg", "--data", dir.path() + "/shop", "--year", "2024"};
+        QCOMPARE(runCli(data + QStringList{"init"}).code, 0);
+        QCOMPARE(runCli(data + QStringList{"item", "add", "A1", "CABLE"}).code, 0);
+        QCOMPARE(runCli(data + QStringList{"numbers"}).code, 0);
+        const QString codes = dir.path() + "/shop/temp/codes.txt";
+        QFile f(codes);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        QVERIFY(QDir().rename(dir.path() + "/shop/temp", dir.path() + "/kept"));
+        ScratchMount disk(dir.path() + "/shop/temp", 64);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.why()));
+        QVERIFY(QFile::copy(dir.path() + "/kept/codes.txt", codes));
+        QVERIFY(disk.fill());
+
+        const CliRun r = runCli(data + QStringList{"numbers"});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.startsWith("morvane-cli numbers: "), qPrintable(r.err));
+        QVERIFY2(r.err.contains(codes + " could not be written"), qPrintable(r.err));
+        QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+
+    // A write killed before it was done leaves its temporary file beside
+    // the file it was to replace, where temporaries have names (network
+    // folders): "<name>." and six letters. The next command that binds the
+    // year removes those, and only those; one younger than a minute may be
+    // another workstation's write still going on and stays.
+    void leftTemporariesAreRemoved_data()
+    {
+        QTest::addColumn<QString>("name");   // relative to the data directory
+        QTest::addColumn<bool>("old");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("change marks' temporary") << "2024/Ychanged.txt.AbCdEf" << true << true;
+        QTest::newRow("pick list's temporary") << "temp/codes.txt.QwErTy" << true << true;
+        QTest::newRow("a write still going on") << "2024/Ychanged.txt.AbCdEf" << false << false;
+        QTest::newRow("five letters") << "2024/Ychanged.txt.AbCdE" << true << false;
+        QTest::newRow("seven letters") << "2024/Ychanged.txt.AbCdEfG" << true << false;
+        QTest::newRow("a digit") << "2024/Ychanged.txt.AbC4Ef" << true << false;
+        QTest::newRow("another spelling") << "2024/ychanged.txt.AbCdEf" << true << false;
+        QTest::newRow("another file's") << "2024/Year.db.AbCdEf" << true << false;
+        QTest::newRow("in another folder") << "Ychanged.txt.AbCdEf" << true << false;
+    }
+
+    void leftTemporariesAreRemoved()
+    {
+        if (!cliAvailable())
+            QSKIP("MORVANE_CLI not set");
+        QFETCH(QString, name);
+        QFETCH(bool, old);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        const QStringList data{"--config", dir.path() + "/cfg", "--data", dir.path() + "/shop", "--year", "2024"};
+        QCOMPARE(runCli(data + QStringList{"init"}).code, 0);
+        const QString path = dir.path() + "/shop/" + name;
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("-1\r\n");
+        QVERIFY(f.flush());
+        if (old)
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        f.close();
+
+        const CliRun r = runCli(data + QStringList{"numbers"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(QFileInfo::exists(path), !removed);
     }
 
     void yearsAndNumbers()

@@ -1,4 +1,5 @@
 #include "CliRunner.h"
+#include "ScratchMount.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -143,6 +144,43 @@ private slots:
             delete p;
         }
         QCOMPARE(numbers.size(), 4);
+    }
+
+    // On a full disk the change marks of a sale cannot be written: the sale
+    // is refused, the command names "Ychanged.txt", the marks keep their
+    // bytes and nothing of the bill is stored.
+    void fullDiskRefusesTheSale()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("shop"));
+        const QStringList at{"--config", dir.filePath("config"), "--data", data, "--year", "2024"};
+        QCOMPARE(runCli(at + QStringList{"init"}).code, 0);
+        QCOMPARE(runCli(at + QStringList{"item", "add", "A1", "CABLE", "--rate", "100"}).code, 0);
+        const CliRun first = runCli(at + QStringList{"sale", "A1"});
+        QCOMPARE(first.code, 0);
+        // The year's folder moves onto a small disk of its own, then filled.
+        const QString year = data + QStringLiteral("/2024");
+        QVERIFY(QDir().rename(year, data + QStringLiteral("/kept")));
+        ScratchMount disk(year, 1024);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.why()));
+        for (const char *name : {"Year.db", "Ychanged.txt"})
+            QVERIFY(QFile::copy(data + "/kept/" + name, year + "/" + name));
+        QFile marksFile(year + QStringLiteral("/Ychanged.txt"));
+        QVERIFY(marksFile.open(QIODevice::ReadOnly));
+        const QByteArray marks = marksFile.readAll();
+        marksFile.close();
+        QVERIFY(!marks.isEmpty());
+        QVERIFY(disk.fill());
+
+        const CliRun r = runCli(at + QStringList{"sale", "A1:3"});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(year + QStringLiteral("/Ychanged.txt")), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(marksFile.open(QIODevice::ReadOnly));
+        QCOMPARE(marksFile.readAll(), marks);
+        const QString next = QString::number(value(first, QStringLiteral("InvoiceNo")).toInt() + 1);
+        QCOMPARE(runCli(at + QStringList{"show", "--kind", "bill", next}).code, 1);
     }
 
     void showAndDelete()

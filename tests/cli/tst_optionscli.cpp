@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "CliRunner.h"
+#include "ScratchMount.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ private slots:
     void badDataDirectory();
     void damagedOptionsAreSaid();
     void nulPasswordRefused();
+    void fullDiskKeepsTheOptionsFiles();
 };
 
 void TestOptionsCli::initTestCase()
@@ -284,6 +286,32 @@ void TestOptionsCli::nulPasswordRefused()
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains("NUL"), qPrintable(r.err));
     QCOMPARE(snapshot(dir.path()), before);
+}
+
+// On a full disk a new password cannot be saved: the command fails, says
+// which file could not be written, and every options file keeps its bytes
+// (the old password still opens manager mode).
+void TestOptionsCli::fullDiskKeepsTheOptionsFiles()
+{
+    if (!cliAvailable())
+        QSKIP("MORVANE_CLI not set");
+    QTemporaryDir dir;
+    ScratchMount disk(dir.filePath("disk"), 64);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.why()));
+    makeDataDir(disk.path());
+    QCOMPARE(runCli({"--data", disk.path(), "set-password"}, QByteArray("old1\n")).code, 0);
+    QVERIFY(disk.fill());
+    const auto before = snapshot(disk.path());
+
+    const CliRun r = runCli({"--data", disk.path(), "set-password"}, QByteArray("new1\n"));
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.startsWith("morvane-cli set-password: "), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QDir(disk.path()).filePath("Sum.yyy")), qPrintable(r.err));
+    QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+    QCOMPARE(snapshot(disk.path()), before);
+    QVERIFY(!readBytes(QDir(disk.path()).filePath("Sum.yyy")).isEmpty());
+    QCOMPARE(check(disk.path(), "old1\n"), 0);
 }
 
 QTEST_GUILESS_MAIN(TestOptionsCli)

@@ -1,5 +1,7 @@
 // The four options files: exact content, tolerant reading, round trips.
 
+#include "ScratchMount.h"
+
 #include "data/AppState.h"
 #include "data/OptionsFile.h"
 #include "data/PasswordHash.h"
@@ -12,6 +14,10 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -147,6 +153,32 @@ void compareLoaded(const AppState &got, const AppState &want)
 const QStringList AllFiles = {OptionsFileName::Options, OptionsFileName::Colors,
                               OptionsFileName::Fonts, OptionsFileName::Sum};
 
+// While it lives, no file of this process may grow past `bytes`: a write
+// beyond fails (its signal ignored) as it fails on a full disk, after the
+// file was made. Root is held to it as well.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_old{};
+    void (*m_handler)(int) = nullptr;
+    bool m_ok = false;
+};
+
 } // namespace
 
 class TestOptionsFile : public QObject {
@@ -186,6 +218,8 @@ private slots:
     void numberLineThatIsNotANumberIsSaid_data();
     void numberLineThatIsNotANumberIsSaid();
     void failedWriteSaysWhy();
+    void failedWriteKeepsEveryFileWhole_data();
+    void failedWriteKeepsEveryFileWhole();
 };
 
 void TestOptionsFile::roundTripIsByteForByte_data()
@@ -849,6 +883,55 @@ void TestOptionsFile::failedWriteSaysWhy()
     const Notice n = optionsNotSaved(dir.path(), error);
     QVERIFY(n.english.startsWith("The options could not be saved in"));
     QVERIFY(n.arabic.contains(QStringLiteral("تعذر حفظ الخيارات")));
+}
+
+void TestOptionsFile::failedWriteKeepsEveryFileWhole_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("no file may grow") << "limit";
+    QTest::newRow("full disk") << "disk";
+}
+
+// A write that fails half-way (the disk full once the file is made) is
+// reported, and each file is still the one it was: never empty, never cut
+// short, and no temporary file is left beside it.
+void TestOptionsFile::failedWriteKeepsEveryFileWhole()
+{
+    QFETCH(QString, cause);
+    QTemporaryDir dir;
+    std::unique_ptr<ScratchMount> disk;
+    QString data = dir.path();
+    if (cause == "disk") {
+        disk = std::make_unique<ScratchMount>(dir.filePath("disk"), 64);
+        if (!disk->mounted())
+            QSKIP(qPrintable(disk->why()));
+        data = disk->path();
+    }
+    QVERIFY(writeMissingOptionsFiles(AppState(), data));
+    QMap<QString, QByteArray> before;
+    for (const QString &name : QDir(data).entryList(QDir::Files))
+        before.insert(name, readBytes(QDir(data).filePath(name)));
+    QCOMPARE(before.size(), 4);
+
+    QString error;
+    bool saved = true;
+    if (cause == "disk") {
+        QVERIFY(disk->fill());
+        before.insert(QStringLiteral("filler"), readBytes(QDir(data).filePath("filler")));
+        saved = saveOptionsFiles(fullState(), data, &error);
+    } else {
+        FileSizeLimit limit(16);
+        QVERIFY(limit.ok());
+        saved = saveOptionsFiles(fullState(), data, &error);
+    }
+    QVERIFY(!saved);
+    QVERIFY2(error.contains(QDir::toNativeSeparators(QDir(data).filePath("Sum.yyy"))), qPrintable(error));
+    QMap<QString, QByteArray> after;
+    for (const QString &name : QDir(data).entryList(QDir::Files | QDir::Hidden))
+        after.insert(name, readBytes(QDir(data).filePath(name)));
+    QCOMPARE(after.keys(), before.keys());
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
 }
 
 QTEST_GUILESS_MAIN(TestOptionsFile)

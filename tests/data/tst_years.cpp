@@ -1,5 +1,7 @@
 #include "TestEngine.h"
 #include "DataDirFixture.h"
+#include "InterruptedWrite.h"
+#include "ScratchMount.h"
 #include "data/NewYear.h"
 #include "data/TextFile.h"
 #include "data/YearStore.h"
@@ -10,6 +12,8 @@
 #include <QStringEncoder>
 #include <QUuid>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -153,6 +157,121 @@ private slots:
                          .toInt(),
                      1);
         }
+    }
+
+    // A till killed in the middle of a write (a power cut) leaves the
+    // write's journal beside the file, and the pages it had written in the
+    // file. The next look at the books rolls that write back and finds them
+    // as they were before it: whichever question looks first, on the year's
+    // file and on the shared file alike.
+    void interruptedWriteIsRolledBack_data()
+    {
+        QTest::addColumn<bool>("shared");
+        QTest::addColumn<bool>("fileCheck");   // checkFile first, else fileHoldsTable
+        QTest::newRow("year file, file check") << false << true;
+        QTest::newRow("year file, year lookup") << false << false;
+        QTest::newRow("shared file, file check") << true << true;
+        QTest::newRow("shared file, catalogue lookup") << true << false;
+    }
+
+    void interruptedWriteIsRolledBack()
+    {
+        SKIP_ON_SERVER("a server undoes a cut-off write itself; there is no file to look into");
+        if (const QString why = interruptedWriterUnavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        QFETCH(bool, shared);
+        QFETCH(bool, fileCheck);
+        const int year = 2026;
+        DataDirFixture fx({year});
+        QVERIFY(fx.exec(year, "Sales", "INSERT INTO %1 (InvoiceNo, Company) VALUES (12, 'A')"));
+        const QString codes = fx.session->db.sqlName(fx.session->db.shared(QStringLiteral("CodeTb")));
+        QVERIFY(fx.session->sql.DoSql(QStringLiteral("INSERT INTO %1 (ItemCode) VALUES ('A1')").arg(codes)));
+        const QString dataPath = fx.dataPath();
+        fx.session.reset();   // the fixture's own connection lets go of both files
+        const QString file = shared ? dataPath + QStringLiteral("Morvane.db") : Database::yearFileIn(dataPath + "2026");
+        const QString cut = shared ? interruptSharedWrite(file) : interruptYearWrite(file);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+
+        if (fileCheck) {
+            const DbFileCheck check = shared ? YearStore::checkShared(dataPath) : YearStore::checkYear(dataPath, year);
+            QVERIFY2(check.ok(), qPrintable(YearStore::fileProblem(check).english));
+        } else {
+            QVERIFY(shared ? Session::holdsSharedTables(dataPath) : YearStore::yearExists(dataPath, year));
+        }
+        QVERIFY(!QFileInfo::exists(journalOf(file)));
+
+        AppState state;
+        state.OpenYear = year;
+        Session s(state);
+        QVERIFY(s.changeDataPath(dataPath));
+        auto count = [&s](const TableRef &ref) {
+            return s.sql.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(s.db.sqlName(ref))).toInt();
+        };
+        QCOMPARE(count(s.db.year(QStringLiteral("Sales"))), 1);
+        QCOMPARE(count(s.db.year(QStringLiteral("SaleOne"))), 0);
+        QCOMPARE(count(s.db.shared(QStringLiteral("CodeTb"))), 1);
+        QCOMPARE(state.NextBillNo, 13);
+        QVERIFY2(s.sql.log().isEmpty(), qPrintable(s.sql.log().join('\n')));
+    }
+
+    // A cut-off write can only be undone by writing. Where the system does
+    // not let us write, the file is reported as not permitted, and neither
+    // it nor its journal is touched: the journal is all that can undo the
+    // pages already in the file.
+    void interruptedWriteWithoutWriteAccessIsNotPermitted_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("write-protected file and folder") << "permissions";
+        QTest::newRow("read-only disk") << "mount";
+    }
+
+    void interruptedWriteWithoutWriteAccessIsNotPermitted()
+    {
+        SKIP_ON_SERVER("a year on the server is a schema, not a file with a journal");
+        if (const QString why = interruptedWriterUnavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        QFETCH(QString, how);
+        if (how == "permissions" && ::geteuid() == 0)
+            QSKIP("running as root, whom file permissions deny nothing: the read-only disk row covers this");
+        const int year = 2026;
+        DataDirFixture fx({year});
+        QVERIFY(fx.exec(year, "Sales", "INSERT INTO %1 (InvoiceNo, Company) VALUES (12, 'A')"));
+        fx.session.reset();
+        QTemporaryDir elsewhere;
+        std::unique_ptr<ScratchMount> disk;
+        QString dataPath = fx.dataPath();
+        if (how == "mount") {
+            disk = std::make_unique<ScratchMount>(elsewhere.path() + QStringLiteral("/disk"), 4096);
+            if (!disk->mounted())
+                QSKIP(qPrintable(disk->why()));
+            dataPath = disk->path() + QStringLiteral("/");
+            QVERIFY(QDir().mkpath(dataPath + "2026"));
+            QVERIFY(QFile::copy(fx.dataPath() + "Morvane.db", dataPath + "Morvane.db"));
+            QVERIFY(QFile::copy(Database::yearFileIn(fx.dataPath() + "2026"), Database::yearFileIn(dataPath + "2026")));
+        }
+        const QString file = Database::yearFileIn(dataPath + "2026");
+        const QString cut = interruptYearWrite(file);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        const QByteArray fileBefore = fileHash(file);
+        const QByteArray journalBefore = fileHash(journalOf(file));
+        if (how == "mount") {
+            QVERIFY(disk->makeReadOnly());
+        } else {
+            for (const QString &f : {file, journalOf(file)})
+                QVERIFY(QFile::setPermissions(f, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            QVERIFY(QFile::setPermissions(dataPath + "2026", QFile::ReadOwner | QFile::ExeOwner));
+        }
+
+        const DbFileCheck check = YearStore::checkYear(dataPath, year);
+        QCOMPARE(int(check.state), int(DbFileState::NotPermitted));
+        QVERIFY2(check.detail.contains("interrupted write"), qPrintable(check.detail));
+        QVERIFY2(YearStore::fileProblem(check).english.contains("cannot be opened: access is denied"),
+                 qPrintable(YearStore::fileProblem(check).english));
+        QVERIFY(!YearStore::yearExists(dataPath, year));
+        QCOMPARE(fileHash(file), fileBefore);
+        QCOMPARE(fileHash(journalOf(file)), journalBefore);
+        if (how == "permissions")
+            QVERIFY(QFile::setPermissions(dataPath + "2026", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
     // The year start-up opens, builds or reports, today being in 2026.

@@ -3,6 +3,7 @@
 #include "../data/TableFixture.h"
 
 #include "data/DataModule.h"
+#include "data/TextFile.h"
 #include "data/YearStore.h"
 #include "documents/DocumentRules.h"
 
@@ -387,25 +388,48 @@ private slots:
         QVERIFY(!onDisk.monthChanged[3]);
     }
 
-    // A change whose marks cannot be written is not kept: the stock and the
-    // monthly figures would never learn of it.
-    void changeMarksThatCannotBeWrittenStoreNothing()
+    // The change marks tell which figures must be worked out again: a line
+    // whose change they cannot record (the disk full) is refused with the
+    // file and the reason, nothing of it is stored, and the marks on disk
+    // stay as they were.
+    void unwritableMarksRefuseTheChange_data()
     {
-        Books b;
-        QVERIFY(b.header()->insert());
-        QVERIFY(b.header()->post());
-        const QString yearDir = b.f.state.DataPath + QString::number(TableFixture::Year);
-        // A folder where the file should be: no file can replace it.
-        QFile::remove(yearDir + QStringLiteral("/Ychanged.txt"));
-        QVERIFY(QDir(yearDir).mkpath(QStringLiteral("Ychanged.txt")));
-        const int before = b.f.count(b.f.year("SaleOne"));
-        QVERIFY(!b.line(QStringLiteral("A1"), 1, 100));
-        QCOMPARE(b.f.count(b.f.year("SaleOne")), before);
-        QVERIFY2(b.rules.lastFailure(false).contains(QStringLiteral("change marks")), qPrintable(b.rules.lastFailure(false)));
-        QVERIFY(b.rules.lastFailure(true).contains(QStringLiteral("علامات التغيير")));
-        // The line stays as typed, for the user to try again.
-        QVERIFY(b.lines()->isEditing());
-        QCOMPARE(b.lines()->asString(QStringLiteral("ItemCode")), QStringLiteral("A1"));
+        QTest::addColumn<int>("kind");
+        QTest::newRow("sale line") << int(DocKind::Bill);
+        QTest::newRow("purchase line") << int(DocKind::Purchase);
+    }
+
+    void unwritableMarksRefuseTheChange()
+    {
+        QFETCH(int, kind);
+        const bool purchase = DocKind(kind) == DocKind::Purchase;
+        Books b{DocKind(kind)};
+        if (purchase)
+            QVERIFY(b.invoice(QStringLiteral("SUPPLIER"), QStringLiteral("7")) && b.purchaseLine("A1", 1, 100));
+        else
+            QVERIFY(b.header()->insert() && b.line(QStringLiteral("A1"), 1, 100));
+        const char *lineTable = purchase ? "InvOne" : "SaleOne";
+        const QString marks = b.f.state.DataPath + QString::number(TableFixture::Year) + QStringLiteral("/Ychanged.txt");
+        QFile f(marks);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        b.f.state.MonthChanged.fill(false);
+
+        TextFile::setWriteFailureForTests([](const QString &path) {
+            return path.endsWith(QLatin1String("Ychanged.txt")) ? QStringLiteral("No space left on device") : QString();
+        });
+        b.rules.clearFailure();
+        const bool posted = purchase ? b.purchaseLine("B2", 2, 250) : b.line(QStringLiteral("B2"), 2, 250);
+        TextFile::setWriteFailureForTests({});
+
+        QVERIFY(!posted);
+        const QString why = b.rules.lastFailure(false);
+        QVERIFY2(why.contains(QDir::toNativeSeparators(marks)) && why.contains("No space left on device"), qPrintable(why));
+        QVERIFY(b.rules.lastFailure(true).contains(QDir::toNativeSeparators(marks)));
+        QCOMPARE(b.f.count(b.f.year(lineTable)), 1);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
     }
 
     void printedBackToF()

@@ -1,5 +1,6 @@
 #include "ui/gui/UiDump.h"
 #include "ui/gui/Mnemonics.h"
+#include "data/TextFile.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -18,7 +19,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -205,14 +205,13 @@ QStringList uiDumpLines(const QList<QWidget *> &windows)
 
 bool dumpUi(const QList<QWidget *> &windows, const QString &file)
 {
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray bytes;
     for (const QString &l : uiDumpLines(windows)) {
-        f.write(l.toUtf8());
-        f.write("\n");
+        bytes += l.toUtf8();
+        bytes += '\n';
     }
-    return f.commit();
+    // Written whole or not at all, a full disk reported as a failure.
+    return TextFile::writeBytes(file, bytes);
 }
 
 UiDumpRequest uiDumpRequest(const QStringList &arguments)
