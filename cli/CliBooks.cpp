@@ -37,6 +37,13 @@ bool CliBooks::open(CliContext &ctx)
     return true;
 }
 
+void CliBooks::dropEdits()
+{
+    for (Table *t : dm->tables())
+        if (t->isEditing())
+            t->cancel();
+}
+
 QString CliBooks::amount(double v) const
 {
     return QString::number(v, 'f', state.DecimalCount > 0 ? state.DecimalCount : 2);
@@ -52,9 +59,32 @@ QString CliBooks::failureText(const Table *t) const
     return text(QStringLiteral("the document could not be stored"), QStringLiteral("تعذر حفظ المستند"));
 }
 
+namespace {
+
+// CODE:QTY:RATE split at every ':' not escaped; "\:" is a ':' of the code
+// and "\\" a backslash.
+QStringList splitLine(const QString &text)
+{
+    QStringList parts{QString()};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < text.size()
+            && (text.at(i + 1) == QLatin1Char(':') || text.at(i + 1) == QLatin1Char('\\'))) {
+            parts.last() += text.at(++i);
+        } else if (c == QLatin1Char(':')) {
+            parts << QString();
+        } else {
+            parts.last() += c;
+        }
+    }
+    return parts;
+}
+
+} // namespace
+
 std::optional<CliLine> parseCliLine(const QString &text)
 {
-    const QStringList parts = text.split(QLatin1Char(':'));
+    const QStringList parts = splitLine(text);
     if (parts.isEmpty() || parts.size() > 3 || parts[0].isEmpty())
         return std::nullopt;
     CliLine line;

@@ -26,6 +26,9 @@ struct CliBooks {
     QString text(const QString &english, const QString &arabic) const { return state.MyArabic ? arabic : english; }
     // The failure the rules or a table left behind, in the interface language.
     QString failureText(const Table *t = nullptr) const;
+    // After a refused command: what is still being edited is dropped, so
+    // that closing the tables stores nothing of it.
+    void dropEdits();
 };
 
 // One document line of the command line: CODE, CODE:QTY or CODE:QTY:RATE.

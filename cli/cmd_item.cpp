@@ -3,6 +3,8 @@
 #include "cli/CliBooks.h"
 #include "cli/CliSupport.h"
 
+#include <cmath>
+
 namespace {
 
 int runItem(CliContext &ctx)
@@ -25,7 +27,7 @@ int runItem(CliContext &ctx)
     const QString description = ctx.args[2];
     bool ok = true;
     double rateValue = 0;
-    if (rate && (rateValue = rate->toDouble(&ok), !ok))
+    if (rate && (rateValue = rate->toDouble(&ok), !ok || !std::isfinite(rateValue)))
         return CliSupport::usageError(ctx, QStringLiteral("--rate takes a number"));
     int minValue = 0;
     if (minimum && (minValue = minimum->toInt(&ok), !ok))
@@ -42,22 +44,37 @@ int runItem(CliContext &ctx)
     if (description.size() > t->definition().column(QStringLiteral("Discription"))->width)
         return CliSupport::failure(ctx, books.text(QStringLiteral("the description is longer than 100 characters"),
                                                    QStringLiteral("الوصف أطول من 100 حرف")));
+    struct Text {
+        const char *field;
+        const std::optional<QString> &value;
+        const char *english;
+        const char *arabic;
+    };
+    for (const Text &x : {Text{"Kind", kind, "the kind", "النوع"}, Text{"Size", size, "the size", "القياس"},
+                          Text{"Location", location, "the location", "المكان"}}) {
+        const int width = t->definition().column(QString::fromLatin1(x.field))->width;
+        if (x.value && x.value->size() > width)
+            return CliSupport::failure(
+                ctx, books.text(QStringLiteral("%1 is longer than %2 characters").arg(QLatin1String(x.english)).arg(width),
+                                QStringLiteral("%1 أطول من %2 حرفاً").arg(QString::fromUtf8(x.arabic)).arg(width)));
+    }
     if (!t->open() || !t->append())
         return CliSupport::failure(ctx, books.failureText(t));
-    t->setValue(QStringLiteral("ItemCode"), code);
-    t->setValue(QStringLiteral("Discription"), description);
-    if (rate)
-        t->setValue(QStringLiteral("Rate"), rateValue);
-    if (kind)
-        t->setValue(QStringLiteral("Kind"), *kind);
-    if (size)
-        t->setValue(QStringLiteral("Size"), *size);
-    if (location)
-        t->setValue(QStringLiteral("Location"), *location);
-    if (minimum)
-        t->setValue(QStringLiteral("NotLes"), minValue);
-    t->setValue(QStringLiteral("IsService"), service);
-    if (!t->post()) {
+    // Every value must be taken as given, or nothing is stored.
+    bool set = t->setValue(QStringLiteral("ItemCode"), code) && t->setValue(QStringLiteral("Discription"), description);
+    if (set && rate)
+        set = t->setValue(QStringLiteral("Rate"), rateValue);
+    if (set && kind)
+        set = t->setValue(QStringLiteral("Kind"), *kind);
+    if (set && size)
+        set = t->setValue(QStringLiteral("Size"), *size);
+    if (set && location)
+        set = t->setValue(QStringLiteral("Location"), *location);
+    if (set && minimum)
+        set = t->setValue(QStringLiteral("NotLes"), minValue);
+    if (set)
+        set = t->setValue(QStringLiteral("IsService"), service);
+    if (!set || !t->post()) {
         const QString why = t->lastError().text(books.state.MyArabic);
         t->cancel();
         return CliSupport::failure(ctx, why);

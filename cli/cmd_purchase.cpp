@@ -1,10 +1,9 @@
 // purchase: a purchase invoice entered as the new-invoice dialog and the
 // Purchases tab enter it, through the same table objects and rules.
 
+#include "app/TabPages.h"
 #include "cli/CliBooks.h"
-#include "app/TabPages.h"
 #include "cli/CliSupport.h"
-#include "app/TabPages.h"
 #include "documents/Dates.h"
 #include "documents/DocumentOperations.h"
 
@@ -47,6 +46,9 @@ int runPurchase(CliContext &ctx)
                                                    QStringLiteral("الدفاتر مستخدمة على جهاز آخر")));
     DocumentOperations ops(*books.dm);
     auto fail = [&](const Result &r) {
+        // Dropped before the roll-back, which shows the stored rows again
+        // and would otherwise store what is still being edited.
+        books.dropEdits();
         all.rollback();
         return CliSupport::failure(ctx, r.text(state.MyArabic));
     };
@@ -54,17 +56,21 @@ int runPurchase(CliContext &ctx)
     Result r = ops.newPurchaseInvoice(*company, Dates::ReadDateText(*dateText), *numberText, credit);
     if (!r)
         return fail(r);
-    for (const CliLine &l : lines) {
-        if (barcode) {
-            r = ops.scanLine(DocKind::Purchase, l.code, l.quantity, l.rate);
-        } else {
-            // The chooser leaves the line open for the quantity and price.
-            r = ops.appendItem(DocKind::Purchase, l.code);
-            if (r)
-                r = ops.enterLine(DocKind::Purchase, l.quantity, l.rate);
+    {
+        // The totals run once, when the document is finished.
+        DocumentRules::TotalsAtEnd totalsAtEnd(books.rules());
+        for (const CliLine &l : lines) {
+            if (barcode) {
+                r = ops.scanLine(DocKind::Purchase, l.code, l.quantity, l.rate);
+            } else {
+                // The chooser leaves the line open for the quantity and price.
+                r = ops.appendItem(DocKind::Purchase, l.code);
+                if (r)
+                    r = ops.enterLine(DocKind::Purchase, l.quantity, l.rate);
+            }
+            if (!r)
+                return fail(r);
         }
-        if (!r)
-            return fail(r);
     }
     r = ops.finishDocument(DocKind::Purchase);
     if (!r)
@@ -85,4 +91,4 @@ CliRegistration reg({.name = QStringLiteral("purchase"),
                      .takesArguments = true,
                      .handler = &runPurchase});
 
-} // namespace
+}   // namespace

@@ -2,10 +2,9 @@
 // us) entered as the Sale tab enters it, through the same table objects
 // and rules.
 
+#include "app/TabPages.h"
 #include "cli/CliBooks.h"
-#include "app/TabPages.h"
 #include "cli/CliSupport.h"
-#include "app/TabPages.h"
 #include "documents/Dates.h"
 #include "documents/DocumentOperations.h"
 
@@ -58,6 +57,9 @@ int runSale(CliContext &ctx)
                                                    QStringLiteral("الدفاتر مستخدمة على جهاز آخر")));
     DocumentOperations ops(*books.dm);
     auto fail = [&](const Result &r) {
+        // Dropped before the roll-back, which shows the stored rows again
+        // and would otherwise store what is still being edited.
+        books.dropEdits();
         all.rollback();
         return CliSupport::failure(ctx, r.text(state.MyArabic));
     };
@@ -70,18 +72,22 @@ int runSale(CliContext &ctx)
         if (!r)
             return fail(r);
     }
-    for (const CliLine &l : lines) {
-        if (barcode) {
-            r = ops.scanLine(*kind, l.code, l.quantity, l.rate);
-        } else {
-            // The item chooser: the code must be in the catalogue; what was
-            // typed beside it goes into the line after.
-            r = ops.appendItem(*kind, l.code);
-            if (r && (l.quantity || l.rate))
-                r = ops.enterLine(*kind, l.quantity, l.rate);
+    {
+        // The totals run once, when the document is finished.
+        DocumentRules::TotalsAtEnd totalsAtEnd(books.rules());
+        for (const CliLine &l : lines) {
+            if (barcode) {
+                r = ops.scanLine(*kind, l.code, l.quantity, l.rate);
+            } else {
+                // The item chooser: the code must be in the catalogue; what was
+                // typed beside it goes into the line after.
+                r = ops.appendItem(*kind, l.code);
+                if (r && (l.quantity || l.rate))
+                    r = ops.enterLine(*kind, l.quantity, l.rate);
+            }
+            if (!r)
+                return fail(r);
         }
-        if (!r)
-            return fail(r);
     }
     r = ops.finishDocument(*kind);
     if (!r)
@@ -102,4 +108,4 @@ CliRegistration reg({.name = QStringLiteral("sale"),
                      .takesArguments = true,
                      .handler = &runSale});
 
-} // namespace
+}   // namespace

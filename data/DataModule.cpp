@@ -309,6 +309,10 @@ void TDbForm::applyAmountFormat(const QString &format)
     for (const FormattedField &f : formattedFields)
         if (f.followsAmountFormat)
             table(QLatin1String(f.object))->setDisplayFormat(QLatin1String(f.field), format);
+    // The options are read by now: amounts take the currency's decimals.
+    if (m_state.DecimalCount > 0)
+        for (Table *t : std::as_const(m_tables))
+            t->setDecimalCount(m_state.DecimalCount);
 }
 
 void TDbForm::bindShared()

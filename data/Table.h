@@ -301,6 +301,9 @@ public:
     bool setSize(const QString &name, int width);
     bool setDisplayWidth(const QString &name, int width);
     bool setDisplayFormat(const QString &name, const QString &format);
+    // The currency's decimals (2 or 3): a numeric(p, D) field takes no value
+    // of p - D whole digits or more, so that no amount outgrows its column.
+    void setDecimalCount(int decimals) { m_decimalCount = decimals; }
     bool setDisplayLabel(const QString &name, const QString &label);
     // The width a text written through the field is cut to (0: no limit).
     int effectiveSize(const QString &name) const;
@@ -491,6 +494,7 @@ private:
     // reads PageRows at a time.
     static constexpr int FirstPageRows = 40;
     int m_screenRows = 0;   // what the views asked for; 0 until one does
+    int m_decimalCount = 2;
     KeptStatements m_statements{24};
     bool m_knownToExist = false;   // the bound table was found since the last bind
     std::optional<QString> *m_heldFailure = nullptr;   // while open() reads: where a failure waits

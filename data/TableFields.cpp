@@ -8,6 +8,8 @@
 
 #include <exception>
 
+#include <cmath>
+
 using TableInternals::settingsKey;
 
 // ---------------------------------------------------------------------------
@@ -100,6 +102,11 @@ bool Table::setValue(const QString &name, const QVariant &value)
     QVariant v = FieldValue::normalize(col, value, &ok);
     if (!ok)
         return fail(TableError::InvalidValue, col.name, QString(), value.toString());
+    if (col.isNumeric() && col.width > 0 && !FieldValue::isNull(v)) {
+        const int scale = col.fixedScale >= 0 ? col.fixedScale : m_decimalCount;
+        if (std::fabs(v.toDouble()) >= std::pow(10.0, col.width - scale))
+            return fail(TableError::InvalidValue, col.name, QString(), value.toString());
+    }
     const int w = effectiveSize(col.name);
     if (col.isText() && w > 0 && !FieldValue::isNull(v) && v.toString().size() > w)
         v = v.toString().left(w);

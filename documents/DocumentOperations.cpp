@@ -9,17 +9,25 @@
 
 #include <QSqlQuery>
 
-#include <limits>
 
 using namespace DocumentFields;
 
 namespace {
 
-// Sales-side numbers are stored in a whole-number column: the largest
-// number a bill may take still leaves room for the one after it.
-constexpr qint64 highestBillNumber = std::numeric_limits<qint32>::max() - 1;
+constexpr qint64 highestBillNumber = DocumentRules::highestDocumentNumber;
 // A supplier's invoice number is kept as typed, in a column of this width.
 constexpr int invoiceNumberWidth = 10;
+
+// A name longer than its column would be cut where it is stored, and two
+// parties would then share one name: refused, never cut.
+Result nameTooLong(const Table &t, const QString &name)
+{
+    const int width = t.effectiveSize(DocumentFields::Company);
+    if (width <= 0 || name.size() <= width)
+        return Result::success();
+    return Result::failure(QStringLiteral("The name is longer than %1 characters.").arg(width),
+                           QStringLiteral("الاسم أطول من %1 حرفاً.").arg(width));
+}
 
 Result busy()
 {
@@ -44,6 +52,18 @@ Result DocumentOperations::failed(const Table *t, const QString &english, const 
         return Result::failure(english, arabic);
     return Result::failure(QStringLiteral("The document could not be stored; nothing of it was kept."),
                            QStringLiteral("تعذر حفظ المستند؛ لم يُحفظ منه شيء."));
+}
+
+Result DocumentOperations::dateInYear(const QDate &date, int openYear)
+{
+    if (openYear <= 0 || !date.isValid() || date.year() == openYear)
+        return Result::success();
+    const QString shown = date.toString(QStringLiteral("dd/MM/yyyy"));
+    return Result::failure(QStringLiteral("The date %1 is not in %2, the year open: a document of another year belongs "
+                                          "to that year's books.").arg(shown).arg(openYear),
+                           QStringLiteral("التاريخ %1 ليس في سنة %2 المفتوحة: مستند سنة أخرى مكانه دفاتر تلك السنة.")
+                               .arg(shown)
+                               .arg(openYear));
 }
 
 bool DocumentOperations::isBlankLine(const Table &l)
@@ -93,7 +113,7 @@ Result DocumentOperations::newBill(const QString &typedNumber)
     if (!isNumber)
         return Result::failure(QStringLiteral("The bill number must be a whole number."),
                                QStringLiteral("رقم الفاتورة يجب أن يكون عدداً صحيحاً."));
-    if (n < 1 || n > highestBillNumber)
+    if (!DocumentRules::numberFits(n))
         return Result::failure(QStringLiteral("The bill number must be from 1 to %1, so that the next bill has a number.")
                                    .arg(highestBillNumber),
                                QStringLiteral("رقم الفاتورة يجب أن يكون من 1 إلى %1 ليبقى للفاتورة التالية رقم.")
@@ -152,8 +172,12 @@ Result DocumentOperations::newPurchaseInvoice(const QString &companyTyped, const
     // removed when the next is begun.
     if (company.isEmpty())
         return Result::failure(QStringLiteral("Enter the supplier's name."), QStringLiteral("أدخل اسم المورد."));
+    if (const Result inYear = dateInYear(date, m_dm.appState().OpenYear); !inYear)
+        return inYear;
     Table *h = m_dm.InvoiceSTable;
     Table *l = m_dm.InvoiceOneTable;
+    if (const Result fits = nameTooLong(*h, company); !fits)
+        return fits;
     m_rules.clearFailure();
     if ((!h->isActive() && !h->open()) || (!l->isActive() && !l->open()))
         return failed(h);
@@ -208,6 +232,11 @@ Result DocumentOperations::setHeader(DocKind kind, const std::optional<QString> 
     Table *l = lines(kind);
     if (!h || h->currentRow() < 0)
         return failed(h);
+    if (company)
+        if (const Result fits = nameTooLong(*h, company->toUpper()); !fits)
+            return fits;
+    if (const Result inYear = dateInYear(date, m_dm.appState().OpenYear); !inYear)
+        return inYear;
     m_rules.clearFailure();
     if (!h->isEditing() && !h->edit())
         return failed(h);

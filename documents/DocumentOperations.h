@@ -84,6 +84,10 @@ public:
     // InvoiceNo, TotalAmount as stored.
     Result finishDocument(DocKind kind);
 
+    // A date typed for a document: a date of the open year (a document of
+    // another year belongs to that year's books). The failure says so.
+    static Result dateInYear(const QDate &date, int openYear);
+
     // The number the next line of the document gets: one after the last.
     static int nextLineNumber(Table &lines);
     // A new line not begun: no code, no description. It is never stored;

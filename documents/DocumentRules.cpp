@@ -11,6 +11,7 @@
 #include "documents/DocumentFields.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <stdexcept>
 
@@ -166,6 +167,14 @@ bool DocumentRules::SaveYearChanged()
     marks.yearChanged = m_state.YearChanged;
     marks.monthChanged = m_state.MonthChanged;
     const QString yearDir = m_state.DataPath + QString::number(year);
+    // The file is written (and synced) only when it would change: the lines
+    // of one bill raise the same marks again and again. What is on disk is
+    // read, not remembered, as another workstation may have cleared a mark.
+    if (QFile::exists(YearStore::changeMarksFile(yearDir))) {
+        const YearStore::ChangeMarks onDisk = YearStore::loadChangeMarks(yearDir);
+        if (onDisk.yearChanged == marks.yearChanged && onDisk.monthChanged == marks.monthChanged)
+            return true;
+    }
     QString reason;
     if (YearStore::saveChangeMarks(yearDir, marks, &reason))
         return true;

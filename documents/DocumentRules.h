@@ -55,7 +55,12 @@ public:
     // highest number of the open year + 1 and the kind's continuation
     // number. Read from storage (call inside a write transaction to keep
     // it).
-    int nextNumber(DocKind kind);
+    qint64 nextNumber(DocKind kind);
+    // Sales-side numbers live in a whole-number column: the highest a
+    // document may take still leaves room for the next one to be refused
+    // cleanly rather than wrapped.
+    static constexpr qint64 highestDocumentNumber = 2147483646;
+    static bool numberFits(qint64 number);
     // Whether a stored header of the kind carries the number.
     bool numberUsed(DocKind kind, int number);
 
@@ -81,6 +86,23 @@ public:
     bool addChosenPurchaseItem(const QString &code);
 
     // ---- totals ----------------------------------------------------------
+    // While one lives, line posts leave the document's totals to the end of
+    // the entry (finishing the document runs them once): a document entered
+    // whole (the command line, a copy) costs in proportion to its lines.
+    class TotalsAtEnd {
+    public:
+        explicit TotalsAtEnd(DocumentRules &rules) : m_rules(rules), m_was(rules.m_deferTotals)
+        {
+            rules.m_deferTotals = true;
+        }
+        ~TotalsAtEnd() { m_rules.m_deferTotals = m_was; }
+        TotalsAtEnd(const TotalsAtEnd &) = delete;
+        TotalsAtEnd &operator=(const TotalsAtEnd &) = delete;
+
+    private:
+        DocumentRules &m_rules;
+        bool m_was;
+    };
     // The five statements of the sales-side totals for the current document
     // of the Sale tab, and of the purchase totals for the current invoice.
     // false when a statement failed (the unit around them then fails).

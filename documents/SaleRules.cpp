@@ -58,12 +58,12 @@ void DocumentRules::attachSales()
 // ---------------------------------------------------------------------------
 // numbering
 
-int DocumentRules::nextNumber(DocKind kind)
+qint64 DocumentRules::nextNumber(DocKind kind)
 {
     Table *h = headerTable(kind);
     const QVariant top = m_sql.scalar(QStringLiteral("SELECT max(InvoiceNo) FROM %1").arg(h->sqlName()));
-    const int highest = top.isValid() && !top.isNull() ? top.toInt() : 0;
-    int next = 0;
+    const qint64 highest = top.isValid() && !top.isNull() ? top.toLongLong() : 0;
+    qint64 next = 0;
     switch (kind) {
     case DocKind::Bill: next = m_state.NextBillNo; break;
     case DocKind::PriceList: next = m_state.NextPriceListNo; break;
@@ -73,6 +73,8 @@ int DocumentRules::nextNumber(DocKind kind)
     }
     return std::max(highest, next - 1) + 1;
 }
+
+bool DocumentRules::numberFits(qint64 number) { return number >= 1 && number <= highestDocumentNumber; }
 
 bool DocumentRules::numberUsed(DocKind kind, int number)
 {
@@ -109,7 +111,17 @@ void DocumentRules::SaleSTableAfterInsert(Table &t)
         t.cancel();
         throw std::runtime_error(m_failureEnglish.toStdString());
     }
-    const bool ok = initNewDocument(t, kind, nextNumber(kind));
+    const qint64 number = nextNumber(kind);
+    if (!numberFits(number)) {
+        // Never wrapped: the shop is told, and nothing is stored.
+        m_failureEnglish = QStringLiteral("No number is left for a new document of this kind (the last is %1).")
+                               .arg(highestDocumentNumber);
+        m_failureArabic = QStringLiteral("لم يبقَ رقم لمستند جديد من هذا النوع (آخر رقم %1).").arg(highestDocumentNumber);
+        tx.rollback();
+        t.cancel();
+        throw std::runtime_error(m_failureEnglish.toStdString());
+    }
+    const bool ok = initNewDocument(t, kind, int(number));
     if (!ok || !tx.commit()) {
         tx.rollback();
         reread(&t);

@@ -209,21 +209,6 @@ void TStoreForm::LoadOptions()
     }
 }
 
-bool TStoreForm::rememberDataPath()
-{
-    QString reason;
-    if (session.SaveDPath(&reason))
-        return true;
-    // The books are untouched; only the next start does not find them by
-    // itself.
-    const QString file = QDir::toNativeSeparators(session.dpathFile());
-    warn({QStringLiteral("تعذر حفظ مكان مجلد البيانات في %1: %2. الدفاتر سليمة؛ قد يسأل البرنامج عنه في التشغيل "
-                         "القادم.").arg(file, reason),
-          QStringLiteral("The data directory could not be remembered in %1: %2. The books are untouched; the next "
-                         "start may ask for it.").arg(file, reason)});
-    return false;
-}
-
 bool TStoreForm::SaveOptions(QString *error)
 {
     for (TabScreen *s : panels)

@@ -211,6 +211,10 @@ bool DocumentGrid::readDateBox(QLineEdit *box, QDate *date)
                        QStringLiteral("Not a date: %1 (day/month/year)").arg(text));
         return false;
     }
+    if (const Result inYear = DocumentOperations::dateInYear(read, m_window.state.OpenYear); !inYear) {
+        Messages::warn(&m_window, m_window.state.MyArabic, inYear.message().arabic, inYear.message().english);
+        return false;
+    }
     *date = read;
     return true;
 }

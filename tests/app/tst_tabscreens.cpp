@@ -72,7 +72,7 @@ private slots:
 
         TabScreen misnamed(*f.window, {TabPage::Store, QStringLiteral("StorePanel"), QString(), true,
                                        {QStringLiteral("CodeTable"), QStringLiteral("Code3Table")},
-                                       {QStringLiteral("NoSuchTB")}});
+                                       {QStringLiteral("NoSuchTB")}, QString(), QString()});
         QCOMPARE(unresolvedTableNames(*f.dm, {&misnamed}),
                  (QStringList{QStringLiteral("StorePanel: Code3Table"), QStringLiteral("StorePanel: NoSuchTB")}));
     }

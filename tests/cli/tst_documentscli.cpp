@@ -1,5 +1,6 @@
 #include "CliRunner.h"
 #include "ScratchMount.h"
+#include "data/YearStore.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -123,6 +124,91 @@ private slots:
         QCOMPARE(value(next, "InvoiceNo").toInt(), value(first, "InvoiceNo").toInt() + 1);
     }
 
+    // Bad input is refused whole: nothing of the document is stored, and a
+    // retry by a script does not enter it twice.
+    void badInputStoresNothing_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("said");   // a text standard error holds
+        QTest::newRow("quantity nan") << QStringList{"sale", "A1:nan"} << 2 << "usage:";
+        QTest::newRow("quantity inf") << QStringList{"sale", "A1:inf"} << 2 << "usage:";
+        QTest::newRow("rate -inf") << QStringList{"sale", "A1:1:-inf"} << 2 << "usage:";
+        QTest::newRow("purchase rate nan")
+            << QStringList{"purchase", "--company", "x", "--number", "7", "--date", "5/1/2024", "A1:1:nan"} << 2
+            << "usage:";
+        QTest::newRow("quantity beyond its column") << QStringList{"sale", "A1:1e308"} << 1 << "Quantity";
+        QTest::newRow("rate beyond its column") << QStringList{"sale", "A1:1:1e12"} << 1 << "Rate1";
+        QTest::newRow("bill number 0") << QStringList{"sale", "--number", "0", "B2"} << 1 << "2147483646";
+        QTest::newRow("bill number -5") << QStringList{"sale", "--number", "-5", "B2"} << 1 << "2147483646";
+        QTest::newRow("bill number leaving no next") << QStringList{"sale", "--number", "2147483647", "B2"} << 1
+                                                     << "2147483646";
+        QTest::newRow("date in year 1") << QStringList{"sale", "--date", "1/1/0001", "B2"} << 1 << "2024";
+        QTest::newRow("date in year 9999") << QStringList{"sale", "--date", "1/1/9999", "B2"} << 1 << "2024";
+        QTest::newRow("purchase dated in another year")
+            << QStringList{"purchase", "--company", "x", "--number", "8", "--date", "5/1/2023", "A1"} << 1 << "2024";
+        QTest::newRow("purchase number 0")
+            << QStringList{"purchase", "--company", "x", "--number", "0", "--date", "5/1/2024", "A1"} << 1
+            << QString::fromUtf8("خطأ في الرقم أو التاريخ");
+        QTest::newRow("name longer than its column")
+            << QStringList{"sale", "--company", QString(51, QLatin1Char('N')), "B2"} << 1 << "50";
+    }
+
+    void badInputStoresNothing()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, said);
+        const CliRun before = run({"sale", "B2"});
+        QCOMPARE(before.code, 0);
+        const CliRun r = run(args);
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.err.contains(said), qPrintable(r.err));
+        // A failure is one line; a usage error adds the usage line.
+        QCOMPARE(r.err.count(QLatin1Char('\n')), code == 1 ? 1 : 2);
+        QVERIFY(r.out.isEmpty());
+        // The next bill takes the number right after the one before.
+        const CliRun after = run({"sale", "B2"});
+        QCOMPARE(after.code, 0);
+        QCOMPARE(value(after, "InvoiceNo").toInt(), value(before, "InvoiceNo").toInt() + 1);
+    }
+
+    // A typed bill number may be the highest there is; the automatic
+    // number after it is refused clearly, never wrapped.
+    void theHighestNumberIsRefusedNotWrapped()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("top"));
+        const QStringList at{"--config", dir.filePath("config"), "--data", data, "--year", "2024"};
+        QCOMPARE(runCli(QStringList{"--config", dir.filePath("config"), "--data", data, "init", "--year", "2024"}).code, 0);
+        QCOMPARE(runCli(at + QStringList{"item", "add", "B2", "LAMP", "--rate", "50"}).code, 0);
+        const CliRun top = runCli(at + QStringList{"sale", "--number", "2147483646", "B2"});
+        QCOMPARE(top.code, 0);
+        QCOMPARE(value(top, "InvoiceNo"), QStringLiteral("2147483646"));
+        const CliRun next = runCli(at + QStringList{"sale", "B2"});
+        QCOMPARE(next.code, 1);
+        QVERIFY2(next.err.contains(QString::fromUtf8("لم يبقَ رقم")), qPrintable(next.err));
+        // Bills under chosen numbers still go in.
+        QCOMPARE(runCli(at + QStringList{"sale", "--number", "5", "B2"}).code, 0);
+    }
+
+    // An item code holding ':' is sold by writing it "\:" in a line; texts
+    // longer than their columns and rates that are no numbers are refused.
+    void catalogueEdges()
+    {
+        QCOMPARE(run({"item", "add", "X:1", "ODD"}).code, 0);
+        const CliRun sold = run({"sale", "X\\:1:2:3"});
+        QVERIFY2(sold.code == 0, qPrintable(sold.err));
+        QCOMPARE(value(sold, "TotalAmount").toDouble(), 6.0);
+        QCOMPARE(run({"item", "add", "N1", "X", "--rate", "nan"}).code, 2);
+        QCOMPARE(run({"item", "add", "N2", "X", "--kind", "TOOLONG"}).code, 1);
+        QCOMPARE(run({"item", "add", "N3", "X", "--size", "1234567"}).code, 1);
+        QCOMPARE(run({"item", "add", "N4", "X", "--rate", "1e300"}).code, 1);
+        const CliRun items = runCli({"--config", m_dir.filePath("config"), "--data", m_data, "items", "--prefix", "N"});
+        QCOMPARE(items.code, 0);
+        QCOMPARE(items.out.size(), 1);   // the title row alone: nothing was stored
+    }
+
     void workstationsNumberingAtOnce()
     {
         // Several programs enter bills into one data directory at the same
@@ -160,6 +246,12 @@ private slots:
         QCOMPARE(first.code, 0);
         // The year's folder moves onto a small disk of its own, then filled.
         const QString year = data + QStringLiteral("/2024");
+        // The marks were cleared since (the figures worked out again): the
+        // next sale must write them.
+        YearStore::ChangeMarks cleared;
+        cleared.yearChanged = false;
+        cleared.monthChanged.fill(false);
+        QVERIFY(YearStore::saveChangeMarks(year, cleared));
         QVERIFY(QDir().rename(year, data + QStringLiteral("/kept")));
         ScratchMount disk(year, 1024);
         if (!disk.mounted())
