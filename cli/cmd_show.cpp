@@ -1,8 +1,13 @@
 // show and delete: one document found by kind and number (and supplier or
-// customer), through the same table objects as the screens.
+// customer), or one voucher by kind and number (and name), through the same
+// table objects and operations as the screens.
 
+#include "accounts/VoucherOperations.h"
+#include "app/TabPages.h"
+#include "cli/CliAccounts.h"
 #include "cli/CliBooks.h"
 #include "cli/CliSupport.h"
+#include "data/UnitOfWork.h"
 #include "documents/Dates.h"
 
 namespace {
@@ -46,8 +51,80 @@ QString shown(const Table &t, int row, const ColumnDef &c, const CliBooks &books
     }
 }
 
+// --kind pay or credit: a voucher, not a document.
+std::optional<VoucherKind> voucherKind(const CliContext &ctx)
+{
+    for (qsizetype i = 0; i < ctx.args.size(); ++i) {
+        const QString &a = ctx.args[i];
+        if (a == QLatin1String("--kind") && i + 1 < ctx.args.size())
+            return parseVoucherKind(ctx.args[i + 1]);
+        if (a.startsWith(QLatin1String("--kind=")))
+            return parseVoucherKind(a.mid(7));
+    }
+    return std::nullopt;
+}
+
+// Reads --kind, [--name] and the one NUMBER, opens the books and makes the
+// voucher current. Returns the exit status on failure.
+std::optional<int> findVoucher(CliContext &ctx, CliBooks &books, VoucherKind kind)
+{
+    bool bad = false;
+    CliSupport::takeOption(ctx, QStringLiteral("--kind"), bad);
+    const auto name = CliSupport::takeOption(ctx, QStringLiteral("--name"), bad);
+    if (bad)
+        return CliSupport::usageError(ctx, QStringLiteral("an option is missing its value"));
+    if (ctx.args.size() != 1 || ctx.args[0].startsWith(QLatin1String("--")))
+        return CliSupport::usageError(ctx, QStringLiteral("expected one voucher NUMBER"));
+    bool isNumber = false;
+    ctx.args[0].toLongLong(&isNumber);
+    if (!isNumber)
+        return CliSupport::usageError(ctx, QStringLiteral("NUMBER is a whole number"));
+    if (!books.open(ctx))
+        return 1;
+    books.state.CurrentTab = kind == VoucherKind::Pay ? TabPage::Pay : TabPage::Credit;
+    const Result r = VoucherOperations(*books.dm).findVoucher(kind, ctx.args[0], name);
+    if (!r)
+        return CliSupport::failure(ctx, r.text(books.state.MyArabic));
+    return std::nullopt;
+}
+
+int showVoucher(CliContext &ctx, VoucherKind kind)
+{
+    CliBooks books;
+    if (const auto status = findVoucher(ctx, books, kind))
+        return *status;
+    const Table &t = *VoucherRules::of(*books.dm).table(kind);
+    ctx.out << "No1=" << CliSupport::printable(t.asString(QStringLiteral("No1"))) << "\n"
+            << "Name=" << CliSupport::printable(t.asString(QStringLiteral("Name"))) << "\n"
+            << "Date1=" << Dates::DateText(t.asDate(QStringLiteral("Date1"))) << "\n"
+            << "Bayan=" << CliSupport::printable(t.asString(QStringLiteral("Bayan"))) << "\n"
+            << "Amount=" << books.amount(t.asDouble(QStringLiteral("Amount"))) << "\n"
+            << "Printed=" << CliSupport::printable(t.asString(QStringLiteral("Printed"))) << "\n"
+            << "Star=" << t.asString(QStringLiteral("Star")).trimmed() << "\n";
+    return 0;
+}
+
+int deleteVoucher(CliContext &ctx, VoucherKind kind)
+{
+    CliBooks books;
+    if (const auto status = findVoucher(ctx, books, kind))
+        return *status;
+    Transaction unit(books.session.db);
+    const Result r = unit.isActive() ? VoucherOperations(*books.dm).deleteVoucher(kind)
+                                     : Result::failure(QStringLiteral("the books are in use on another workstation"),
+                                                       QStringLiteral("الدفاتر مستخدمة على جهاز آخر"));
+    if (!r || !unit.commit())
+        return CliSupport::failure(ctx, r ? books.text(QStringLiteral("the voucher could not be deleted"),
+                                                       QStringLiteral("تعذر حذف السند"))
+                                          : r.text(books.state.MyArabic));
+    ctx.out << "Deleted=" << CliSupport::printable(r.value(QStringLiteral("No1")).toString()) << "\n";
+    return 0;
+}
+
 int runShow(CliContext &ctx)
 {
+    if (const auto kind = voucherKind(ctx))
+        return showVoucher(ctx, *kind);
     CliBooks books;
     Found found;
     if (const auto status = findDocument(ctx, books, found))
@@ -76,6 +153,8 @@ int runShow(CliContext &ctx)
 
 int runDelete(CliContext &ctx)
 {
+    if (const auto kind = voucherKind(ctx))
+        return deleteVoucher(ctx, *kind);
     CliBooks books;
     Found found;
     if (const auto status = findDocument(ctx, books, found))
@@ -89,15 +168,17 @@ int runDelete(CliContext &ctx)
 }
 
 CliRegistration show({.name = QStringLiteral("show"),
-                      .arguments = QStringLiteral("--kind bill|price|to-us|from-us|purchase NUMBER [--company NAME]"),
-                      .summary = QStringLiteral("shows a document: its header, then its lines"),
+                      .arguments = QStringLiteral("--kind bill|price|to-us|from-us|purchase NUMBER [--company NAME] | "
+                                                  "--kind pay|credit NUMBER [--name NAME]"),
+                      .summary = QStringLiteral("shows a document (its header, then its lines) or a voucher"),
                       .data = CliData::Books,
                       .year = CliYear::Existing,
                       .takesArguments = true,
                       .handler = &runShow});
 CliRegistration del({.name = QStringLiteral("delete"),
-                     .arguments = QStringLiteral("--kind bill|price|to-us|from-us|purchase NUMBER [--company NAME]"),
-                     .summary = QStringLiteral("deletes a document with its lines"),
+                     .arguments = QStringLiteral("--kind bill|price|to-us|from-us|purchase NUMBER [--company NAME] | "
+                                                 "--kind pay|credit NUMBER [--name NAME]"),
+                     .summary = QStringLiteral("deletes a document with its lines, or the last voucher"),
                      .data = CliData::Books,
                      .year = CliYear::Existing,
                      .takesArguments = true,

@@ -1,0 +1,201 @@
+#include "accounts/Salaries.h"
+
+#include "data/AppState.h"
+#include "data/DataModule.h"
+#include "data/Database.h"
+#include "data/RuleRegistry.h"
+#include "data/SqlDialect.h"
+#include "data/SqlRunner.h"
+#include "data/TableCreator.h"
+#include "data/UnitOfWork.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+const QString Name = QStringLiteral("Name");
+
+QString monthField(int m)
+{
+    return QString::number(m);
+}
+
+// EmpSTable: every month of a new employee starts at 0 (all twelve are
+// required); a pending edit is saved when the table closes.
+void attachSalaryRules(TDbForm &dm)
+{
+    Table *t = dm.EmpSTable;
+    t->addHook(Table::Event::AfterInsert, [](Table &table) {
+        for (int m = 1; m <= 12; ++m)
+            table.setValue(monthField(m), 0.0);
+    });
+    t->addHook(Table::Event::BeforeClose, [](Table &table) {
+        if (table.isEditing() && table.isModified() && !table.post()) {
+            const TableError e = table.lastError();
+            table.abort(e.english, e.arabic);
+        }
+    });
+}
+
+const RuleRegistration salaryRules(QStringLiteral("accounts.salaries"), &attachSalaryRules);
+
+Result failedOn(const Table *t, const QString &english, const QString &arabic)
+{
+    if (t && t->lastError().isError())
+        return Result::failure(t->lastError().english, t->lastError().arabic);
+    return Result::failure(english, arabic);
+}
+
+}   // namespace
+
+Salaries::Salaries(TDbForm &dm) : m_dm(dm)
+{ }
+
+int Salaries::completedMonths(int openYear, const QDate &today)
+{
+    // A year built ahead of time has no month behind it yet.
+    if (openYear > today.year())
+        return 0;
+    int m = today.month();
+    int d = today.day();
+    if (openYear < today.year()) {
+        m = 12;
+        d = 31;
+    }
+    bool monthDone = false;
+    switch (m) {
+    case 2: monthDone = d > 27; break;
+    case 4:
+    case 6:
+    case 9:
+    case 11: monthDone = d == 30; break;
+    default: monthDone = d == 31; break;
+    }
+    return monthDone ? m : m - 1;
+}
+
+QDate Salaries::entryDate(int openYear, int month)
+{
+    switch (month) {
+    case 2: return QDate(openYear, 2, 28);
+    case 4:
+    case 6:
+    case 9:
+    case 11: return QDate(openYear, month, 30);
+    default: return QDate(openYear, month, 31);
+    }
+}
+
+bool Salaries::monthLocked(int month, bool changePrevData, int openYear, const QDate &today)
+{
+    if (changePrevData)
+        return false;
+    if (openYear == today.year())
+        return month < today.month();
+    return true;
+}
+
+bool Salaries::monthLocked(int month) const
+{
+    const AppState &s = m_dm.appState();
+    return monthLocked(month, s.Options.ChangePrevData, s.OpenYear, s.clock.today());
+}
+
+QString Salaries::lockText()
+{
+    return QStringLiteral("You Can not Modifyلا يمكنك التعديل ");
+}
+
+Result Salaries::setSalary(const QString &typedName, std::optional<int> month, double amount)
+{
+    const QString name = typedName.trimmed().toUpper();
+    if (name.isEmpty())
+        return Result::failure(QStringLiteral("Enter the employee's name."), QStringLiteral("أدخل اسم الموظف."));
+    if (month && (*month < 1 || *month > 12))
+        return Result::failure(QStringLiteral("A month is 1 to 12."), QStringLiteral("الشهر من 1 إلى 12."));
+    Table *t = m_dm.EmpSTable;
+    if (!t->isActive() && !t->open())
+        return failedOn(t, QStringLiteral("The salaries could not be read."), QStringLiteral("تعذرت قراءة الرواتب."));
+    if (const int width = t->effectiveSize(Name); width > 0 && name.size() > width)
+        return Result::failure(QStringLiteral("The name may hold at most %1 characters.").arg(width),
+                               QStringLiteral("الاسم لا يتسع لأكثر من %1 حرفاً.").arg(width));
+    // The grid refuses to enter a closed month's column; --all would write
+    // every month, the closed ones too.
+    for (int m = month.value_or(1); m <= month.value_or(12); ++m)
+        if (monthLocked(m))
+            return Result::failure(lockText(), lockText());
+    if (t->isEditing() && t->isModified() && !t->post())
+        return failedOn(t, QStringLiteral("The salaries could not be stored."), QStringLiteral("تعذر حفظ الرواتب."));
+    const bool found = t->locate(Name, name);
+    if (found ? !t->edit() : !(t->append() && t->setValue(Name, name)))
+        return failedOn(t, QStringLiteral("The salaries could not be stored."), QStringLiteral("تعذر حفظ الرواتب."));
+    for (int m = month.value_or(1); m <= month.value_or(12); ++m)
+        if (!t->setValue(monthField(m), amount))
+            return failedOn(t, QStringLiteral("The salaries could not be stored."),
+                            QStringLiteral("تعذر حفظ الرواتب."));
+    if (!t->post())
+        return failedOn(t, QStringLiteral("The salaries could not be stored."), QStringLiteral("تعذر حفظ الرواتب."));
+    return Result::success().set(Name, name).touch(t->objectName());
+}
+
+Result Salaries::rebuildEntries()
+{
+    const AppState &s = m_dm.appState();
+    Database &db = m_dm.database();
+    SqlRunner &sql = m_dm.sqlRunner();
+    const auto failure = [] {
+        return Result::failure(QStringLiteral("The salary entries could not be built."),
+                               QStringLiteral("تعذر بناء قيود الرواتب."));
+    };
+    TableCreator creator(db, sql, m_dm.appState());
+    if (!creator.createWorkingIfMissing(QStringLiteral("EmpTmp")))
+        return failure();
+    Table *emp = m_dm.EmpSTable;
+    Table *entries = m_dm.ThETB;
+    const QString empName = emp->sqlName();
+    const QString entriesName = entries->sqlName();
+    if (empName.isEmpty() || entriesName.isEmpty())
+        return failure();
+    if (emp->isEditing() && emp->isModified() && !emp->post())
+        return failedOn(emp, QStringLiteral("The salaries could not be stored."), QStringLiteral("تعذر حفظ الرواتب."));
+
+    const int k = completedMonths(s.OpenYear, s.clock.today());
+    UnitOfWork unit(db);
+    if (!unit.isActive() || !sql.DoSql(QStringLiteral("DELETE FROM %1").arg(entriesName)))
+        return failure();
+    QStringList columns{db.dialect().identifier(Name)};
+    for (int m = 1; m <= 12; ++m)
+        columns << db.dialect().identifier(monthField(m));
+    QSqlQuery q(db.connection());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                    .arg(columns.join(QStringLiteral(", ")), empName, db.dialect().identifier(Name))))
+        return failure();
+    struct Row {
+        QString name;
+        QVariantList months;
+    };
+    QList<Row> rows;
+    while (q.next()) {
+        Row r{q.value(0).toString(), {}};
+        for (int m = 1; m <= 12; ++m)
+            r.months << q.value(m);
+        rows << r;
+    }
+    q.finish();
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (Name, No1, Date1, amount) VALUES (?, ?, ?, ?)").arg(entriesName);
+    int no = 0;
+    for (const Row &r : rows)
+        for (int m = 1; m <= k; ++m)
+            if (!sql.DoSql(insert, {r.name, ++no, entryDate(s.OpenYear, m), r.months.value(m - 1).toDouble()}))
+                return failure();
+    if (!unit.commit())
+        return failure();
+    if (entries->isActive())
+        entries->refresh();
+    return Result::success()
+        .set(QStringLiteral("Entries"), no)
+        .set(QStringLiteral("Months"), k)
+        .touch(entries->objectName());
+}
