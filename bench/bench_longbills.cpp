@@ -5,7 +5,9 @@
 // when strace is installed, the disk syncs it asked for and the messages it
 // sent to the server.
 //
-//   bench_longbills [--lines 100,1000] [--server] [--runs 3]
+//   bench_longbills [--lines 100,1000] [--server] [--runs 3] [--cli PATH]
+//
+// --cli times another build of morvane-cli (an older one, to compare).
 //
 // The counts come from `strace -f -c`: fsync/fdatasync calls (the change
 // marks and SQLite's journal) and sendto calls (one per request to a
@@ -103,6 +105,7 @@ int main(int argc, char **argv)
     QList<int> counts{100, 1000};
     int runs = 3;
     bool server = false;
+    QString cliPath;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--lines") && i + 1 < args.size()) {
             counts.clear();
@@ -112,9 +115,13 @@ int main(int argc, char **argv)
             runs = std::max(1, args[++i].toInt());
         } else if (args[i] == QLatin1String("--server")) {
             server = true;
+        } else if (args[i] == QLatin1String("--cli") && i + 1 < args.size()) {
+            cliPath = args[++i];
         }
     }
-    const QString cli = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../morvane-cli"));
+    const QString cli = !cliPath.isEmpty()
+                            ? cliPath
+                            : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../morvane-cli"));
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
 
     std::unique_ptr<PgServer> pg;
