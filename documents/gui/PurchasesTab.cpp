@@ -523,7 +523,7 @@ void PurchasesTab::prevDataLockSet(const PrevDataLock::Decision &d)
     int flags = d.navigatorButtons & ~PrevDataLock::NbDelete;
     if (lookUp)
         flags &= PrevDataLock::NbFirst | PrevDataLock::NbPrior | PrevDataLock::NbNext | PrevDataLock::NbLast;
-    else if (!m_locked && has)
+    else if (!m_locked && has && m_window.managerMode())
         flags |= PrevDataLock::NbDelete;
     const int shown = DocumentControls::showNavigatorButtons(PurNav, flags);
     PurNav->setFixedWidth(std::max(1, shown) * 30);

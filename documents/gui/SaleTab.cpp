@@ -617,12 +617,13 @@ void SaleTab::prevDataLockSet(const PrevDataLock::Decision &lock)
     // The frame decided the lock of the shown document (and shows the
     // banner and the status text); the screen closes its entry controls and
     // sets its navigator. The delete button belongs to the newest document,
-    // the last row of the kind's headers.
+    // the last row of the kind's headers, and to a manager: deleting a
+    // stored document is never a cashier's act.
     Table *h = header();
     const bool atEnd = h && h->isActive() && h->atLastRow();
     m_locked = lock.locked;
     int shown = lock.navigatorButtons & ~PrevDataLock::NbDelete;
-    if (!m_locked && atEnd)
+    if (!m_locked && atEnd && m_window.managerMode())
         shown |= PrevDataLock::NbDelete;
 
     Panel10->setEnabled(!m_locked);

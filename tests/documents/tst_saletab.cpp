@@ -5,6 +5,7 @@
 #include "ProgramFixture.h"
 #include "TestSupport.h"
 #include "data/FieldValue.h"
+#include "data/ManagerMode.h"
 #include "data/Table.h"
 #include "documents/Dates.h"
 #include "documents/gui/SaleTab.h"
@@ -141,6 +142,7 @@ private slots:
     void searchByNumberAndName_data();
     void searchByNumberAndName();
     void deleteOnlyOnTheNewestUnlockedBill();
+    void deleteNeedsManagerMode();
     void billFromTheCommandLine();
     void refusedLineStaysAsTyped();
     void keyboardLayoutsAndStatusTexts();
@@ -443,6 +445,11 @@ void TestSaleTab::deleteOnlyOnTheNewestUnlockedBill()
 {
     SaleWindow f([](AppState &s) { s.Options.ChangePrevData = false; });
     QVERIFY(f.open());
+    // Deleting is a manager's act: no password is set, an empty box opens it.
+    f.window->GoTab(TabPage::Options);
+    f.clearPassEdit();
+    QVERIFY(f.window->managerMode());
+    f.window->GoTab(TabPage::Sale);
     f.newDocument();
     f.choose(QStringLiteral("A1"));
     f.newDocument();
@@ -476,6 +483,36 @@ void TestSaleTab::deleteOnlyOnTheNewestUnlockedBill()
     QVERIFY(!f.sale->documentLocked());
     QVERIFY(!del->isVisible());
     QVERIFY(!f.window->NoModifyLb->isVisible());
+}
+
+// With a manager password set and not typed, no bill can be deleted: the
+// navigator never shows its delete button, whatever bill it moves to.
+void TestSaleTab::deleteNeedsManagerMode()
+{
+    SaleWindow f([](AppState &s) {
+        if (changeManagerPassword(s.Options, QStringLiteral("abc"), QStringLiteral("abc")) != PasswordChange::Changed)
+            qFatal("cannot set the password");
+    });
+    QVERIFY(f.open());
+    QVERIFY(!f.window->managerMode());
+    f.newDocument();
+    f.choose(QStringLiteral("A1"));
+    f.newDocument();
+    f.choose(QStringLiteral("B2"));
+    QToolButton *del = f.nav(DbNavigator::Delete);
+    QVERIFY(!f.sale->documentLocked());
+    QVERIFY(!del->isVisible());
+    QTest::mouseClick(f.nav(DbNavigator::Prior), Qt::LeftButton);
+    QTest::mouseClick(f.nav(DbNavigator::Last), Qt::LeftButton);
+    QVERIFY(f.header()->atLastRow());
+    QVERIFY(!del->isVisible());
+    // The manager's password opens it on the newest bill.
+    f.window->GoTab(TabPage::Options);
+    f.passEdit()->setText(QStringLiteral("abc"));
+    f.window->GoTab(TabPage::Sale);
+    QTest::mouseClick(f.nav(DbNavigator::Last), Qt::LeftButton);
+    QVERIFY(del->isVisible());
+    f.passEdit()->clear();
 }
 
 // A bill entered with morvane-cli shows on the tab exactly as entered.
