@@ -1,0 +1,356 @@
+// What opening a year costs, on a year of 10,000 and one of 1,000,000 sale
+// lines (with vouchers in proportion): it should cost the same on both.
+//
+//  * the real morvane-cli as a process, each run's wall time and peak
+//    resident memory (from wait4): `years` (the year discovery and binding
+//    of start-up: continuation numbers, pick list) and `show --kind bill N`
+//    (the books opened with their table objects, the Sale tab's tables, one
+//    bill found and its lines read);
+//  * the same two inside one process, repeated on a new Session each time:
+//    binding the data directory and the year as the command line does, and
+//    binding with the data module then reading one bill as `show` does.
+//    Every size is measured in a process of its own, so that its peak
+//    memory (VmHWM) belongs to that size alone.
+//
+//   bench_yearopen                  generate both sizes and measure them
+//   bench_yearopen --server         the same years also on a PostgreSQL
+//                                   server started for the run
+//   bench_yearopen make DIR LINES   generate a year of LINES lines in DIR
+//   bench_yearopen measure DIR      measure the data directory DIR here
+//
+// morvane-cli is looked for beside the bench folder (build/morvane-cli) or
+// in $MORVANE_CLI.
+#include "BenchEngine.h"
+#include "BenchSaleYear.h"
+
+#include "app/Session.h"
+#include "data/DataModule.h"
+#include "data/NewYear.h"
+#include "data/OptionsFile.h"
+#include "data/Table.h"
+#include "documents/DocumentRules.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <functional>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+constexpr int Year = 2025;
+constexpr int LinesPerBill = 5;
+constexpr int InProcessRuns = 9;
+constexpr int ProcessRuns = 11;
+
+struct Figures {
+    QList<double> values;
+    double median() const
+    {
+        QList<double> v = values;
+        std::sort(v.begin(), v.end());
+        return v.isEmpty() ? 0 : v[v.size() / 2];
+    }
+    QString text(const char *unit, int decimals) const
+    {
+        QList<double> v = values;
+        std::sort(v.begin(), v.end());
+        if (v.isEmpty())
+            return QStringLiteral("-");
+        return QStringLiteral("min %1  median %2  max %3 %4")
+            .arg(v.first(), 0, 'f', decimals)
+            .arg(v[v.size() / 2], 0, 'f', decimals)
+            .arg(v.last(), 0, 'f', decimals)
+            .arg(QLatin1String(unit));
+    }
+};
+
+void generate(const QString &dataPath, int lines)
+{
+    AppState state;
+    state.DataPath = dataPath;
+    Session s(state);
+    s.CreateData();
+    NewYear::buildFirstYear(s.db, s.sql, s.creator, Year);
+    s.db.bindYear(Year);
+    BenchSaleYear::Shape shape;
+    shape.bills = lines / LinesPerBill;
+    shape.linesPerBill = LinesPerBill;
+    shape.seed = quint32(lines);
+    BenchSaleYear::fill(s, Year, shape);
+}
+
+// The bill `show` reads: one from the middle of the year.
+int wantedBill(int lines) { return lines / LinesPerBill / 2; }
+
+qint64 peakKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:"))
+            return l.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// Binds as morvane-cli's commands do: the options files read, then the data
+// directory and the year of the clock (or `year`) bound.
+bool bindAsTheCommandLine(Session &session, const QString &dataPath, int year)
+{
+    session.state.OpenYear = year;
+    loadOptionsFiles(session.state, dataPath);
+    return session.changeDataPath(dataPath) && session.db.boundYear() == Year;
+}
+
+int measure(const QString &dataPath)
+{
+    QTextStream out(stdout);
+    const int lines = [&] {
+        AppState state;
+        Session s(state);
+        if (!bindAsTheCommandLine(s, dataPath, Year))
+            return -1;
+        return s.sql.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(s.db.sqlName(s.db.year(QStringLiteral("SaleOne")))))
+            .toInt();
+    }();
+    if (lines < 0) {
+        out << "cannot bind " << dataPath << "\n";
+        return 1;
+    }
+    Figures bind;
+    for (int i = 0; i < InProcessRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        AppState state;
+        Session s(state);
+        bindAsTheCommandLine(s, dataPath, Year);
+        bind.values << t.nsecsElapsed() / 1e6;
+    }
+    out << "  in process, bind the year:          " << bind.text("ms", 2) << "\n";
+
+    const int bill = wantedBill(lines);
+    Figures show;
+    bool found = true;
+    for (int i = 0; i < InProcessRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        AppState state;
+        Session s(state);
+        TDbForm dm(s.db, s.sql, state);
+        s.bindSharedObjects = [&] { dm.bindShared(); };
+        s.bindYearObjects = [&] { dm.bindYear(state.OpenYear); };
+        bindAsTheCommandLine(s, dataPath, Year);
+        state.CurrentTab = AppState::SaleTab;
+        DocumentRules &rules = *dm.documents();
+        rules.selectSaleKind(DocKind::Bill);
+        Table *header = rules.headerTable(DocKind::Bill);
+        Table *billLines = rules.lineTable(DocKind::Bill);
+        found = header->open() && billLines->open() && header->locate(QStringLiteral("InvoiceNo"), bill)
+                && billLines->rowCount() == LinesPerBill && found;
+        show.values << t.nsecsElapsed() / 1e6;
+    }
+    out << "  in process, bind and read bill " << bill << ": " << show.text("ms", 2)
+        << (found ? "" : "  (the bill was NOT found whole)") << "\n";
+    out << "  in process, peak memory (VmHWM):    " << peakKb() / 1024.0 << " MB\n";
+    return 0;
+}
+
+struct ProcessRun {
+    double ms = 0;
+    double peakMb = 0;
+    int status = -1;
+};
+
+// Runs a program with its output thrown away; its wall time and its own
+// peak resident memory.
+ProcessRun runProcess(const QString &program, const QStringList &arguments)
+{
+    QList<QByteArray> args{program.toLocal8Bit()};
+    for (const QString &a : arguments)
+        args << a.toLocal8Bit();
+    QList<char *> argv;
+    for (QByteArray &a : args)
+        argv << a.data();
+    argv << nullptr;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    ProcessRun r;
+    QElapsedTimer t;
+    t.start();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) == pid) {
+            r.ms = t.nsecsElapsed() / 1e6;
+            r.peakMb = usage.ru_maxrss / 1024.0;   // kilobytes on Linux
+            r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return r;
+}
+
+struct ProcessFigures {
+    Figures ms, peakMb;
+    bool allSucceeded = true;
+};
+
+ProcessFigures timeProcess(const QString &program, const QStringList &arguments)
+{
+    ProcessFigures f;
+    runProcess(program, arguments);   // the files into the page cache, as for every later run
+    for (int i = 0; i < ProcessRuns; ++i) {
+        const ProcessRun r = runProcess(program, arguments);
+        f.ms.values << r.ms;
+        f.peakMb.values << r.peakMb;
+        f.allSucceeded = f.allSucceeded && r.status == 0;
+    }
+    return f;
+}
+
+QString cliProgram(const QString &benchDir)
+{
+    const QString given = qEnvironmentVariable("MORVANE_CLI");
+    if (!given.isEmpty())
+        return given;
+    return QDir(benchDir).absoluteFilePath(QStringLiteral("../morvane-cli"));
+}
+
+struct SizeFigures {
+    ProcessFigures years, show;
+};
+
+SizeFigures measureProcesses(const QString &cli, const QString &dataPath, int lines, const QString &configDir,
+                             QTextStream &out)
+{
+    SizeFigures f;
+    const QStringList common{QStringLiteral("--config"), configDir, QStringLiteral("--data"), dataPath};
+    f.years = timeProcess(cli, common + QStringList{QStringLiteral("years")});
+    f.show = timeProcess(cli, common + QStringList{QStringLiteral("--year"), QString::number(Year), QStringLiteral("show"),
+                                                   QStringLiteral("--kind"), QStringLiteral("bill"),
+                                                   QString::number(wantedBill(lines))});
+    out << "  morvane-cli years:                  " << f.years.ms.text("ms", 1) << ";  peak "
+        << f.years.peakMb.text("MB", 1) << (f.years.allSucceeded ? "" : "  (FAILED)") << "\n";
+    out << "  morvane-cli show --kind bill " << wantedBill(lines) << ": " << f.show.ms.text("ms", 1) << ";  peak "
+        << f.show.peakMb.text("MB", 1) << (f.show.allSucceeded ? "" : "  (FAILED)") << "\n";
+    return f;
+}
+
+QString measureApart(const QString &program, const QString &dataPath)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, {QStringLiteral("measure"), dataPath});
+    p.waitForFinished(-1);
+    return QString::fromUtf8(p.readAll());
+}
+
+// The year generated in files, copied into books on the server.
+bool copyToServer(const QString &from, const QString &to)
+{
+    AppState a, b;
+    a.DataPath = from;
+    b.DataPath = to;
+    Session source(a), dest(b);
+    source.db.setDataPath(from);
+    dest.CreateData();
+    NewYear::buildFirstYear(dest.db, dest.sql, dest.creator, Year);
+    if (dest.diagnostics.size() > 0)
+        return false;
+    if (BenchEngine::copyRows(source.db, source.db.shared(QStringLiteral("CodeTb")), dest.db,
+                              dest.db.shared(QStringLiteral("CodeTb")), 500) < 0)
+        return false;
+    for (const char *table : {"Sales", "SaleOne", "Pay", "Credit"}) {
+        const QString name = QString::fromLatin1(table);
+        if (BenchEngine::copyRows(source.db, source.db.yearOf(Year, name), dest.db, dest.db.yearOf(Year, name), 500) < 0)
+            return false;
+    }
+    // Fresh statistics, as a server has once autovacuum has seen the rows.
+    QSqlQuery(dest.db.connection()).exec(QStringLiteral("ANALYZE"));
+    return true;
+}
+
+void ratios(const QString &engine, const SizeFigures &small, const SizeFigures &big, QTextStream &out)
+{
+    auto ratio = [](double a, double b) { return b > 0 ? QString::number(a / b, 'f', 2) + QStringLiteral("x") : QStringLiteral("-"); };
+    out << engine << ": 1,000,000 lines against 10,000 (medians)\n"
+        << "  years:  time " << ratio(big.years.ms.median(), small.years.ms.median()) << ", peak memory "
+        << ratio(big.years.peakMb.median(), small.years.peakMb.median()) << "\n"
+        << "  show:   time " << ratio(big.show.ms.median(), small.show.ms.median()) << ", peak memory "
+        << ratio(big.show.peakMb.median(), small.show.peakMb.median()) << "\n";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args[1] == QLatin1String("measure"))
+        return measure(args[2]);
+    if (args.size() >= 4 && args[1] == QLatin1String("make")) {
+        generate(args[2] + QLatin1Char('/'), args[3].toInt());
+        return 0;
+    }
+    QTextStream out(stdout);
+    const QString cli = cliProgram(app.applicationDirPath());
+    if (!QFileInfo(cli).isExecutable()) {
+        out << "no morvane-cli at " << cli << " (set MORVANE_CLI)\n";
+        return 1;
+    }
+    QTemporaryDir dir;
+    const QString configDir = dir.path() + QStringLiteral("/config");
+    const bool withServer = BenchEngine::wantsServer(args);
+    PgServer server;
+    if (withServer && !BenchEngine::startServer(server, out))
+        return 1;
+    const QList<int> sizes{10000, 1000000};
+    QList<SizeFigures> files, onServer;
+    for (int lines : sizes) {
+        const QString dataPath = dir.path() + QStringLiteral("/d%1/").arg(lines);
+        QElapsedTimer t;
+        t.start();
+        generate(dataPath, lines);
+        out << "year of " << lines << " lines generated in " << t.elapsed() << " ms\n";
+        out << " SQLite\n";
+        out.flush();
+        out << measureApart(app.applicationFilePath(), dataPath);
+        files << measureProcesses(cli, dataPath, lines, configDir, out);
+        out.flush();
+        if (!withServer)
+            continue;
+        const QString serverPath = dir.path() + QStringLiteral("/s%1/").arg(lines);
+        t.start();
+        if (!BenchEngine::makeServerDataDir(server, serverPath, QStringLiteral("yearopen%1").arg(lines))
+            || !copyToServer(dataPath, serverPath)) {
+            out << "cannot copy the year to the server: " << server.error() << "\n";
+            return 1;
+        }
+        out << " PostgreSQL (copied in " << t.elapsed() << " ms)\n";
+        out.flush();
+        out << measureApart(app.applicationFilePath(), serverPath);
+        onServer << measureProcesses(cli, serverPath, lines, configDir, out);
+        out.flush();
+    }
+    ratios(QStringLiteral("SQLite"), files[0], files[1], out);
+    if (withServer)
+        ratios(QStringLiteral("PostgreSQL"), onServer[0], onServer[1], out);
+    return 0;
+}
