@@ -567,24 +567,32 @@ void OptionsTab::ChangePassWordBtnClick()
     PassEditChange();
 }
 
+TNewBillForm *OptionsTab::ensureNewBillForm()
+{
+    if (m_newBillForm || !window.dm)
+        return m_newBillForm;
+    m_newBillForm = new TNewBillForm(*window.dm, &window);
+    // The new bill is the one the Sale tab shows.
+    connect(m_newBillForm, &TNewBillForm::billCreated, this, [this](int number) {
+        window.dm->documents()->selectSaleKind(DocKind::Bill);
+        window.GoTab(TStoreForm::SaleTab);
+        Table *bills = window.dm->SaleSTable;
+        if (bills->isActive() && bills->asInt(QStringLiteral("InvoiceNo")) != number)
+            bills->locate(QStringLiteral("InvoiceNo"), number);
+        window.ChangePrevDataClick();
+    });
+    return m_newBillForm;
+}
+
+void OptionsTab::makeOnDemandDialogs() { ensureNewBillForm(); }
+
 void OptionsTab::NewBillBtnClick()
 {
-    if (!window.dm)
+    TNewBillForm *form = ensureNewBillForm();
+    if (!form)
         return;
-    if (!m_newBillForm) {
-        m_newBillForm = new TNewBillForm(*window.dm, &window);
-        // The new bill is the one the Sale tab shows.
-        connect(m_newBillForm, &TNewBillForm::billCreated, this, [this](int number) {
-            window.dm->documents()->selectSaleKind(DocKind::Bill);
-            window.GoTab(TStoreForm::SaleTab);
-            Table *bills = window.dm->SaleSTable;
-            if (bills->isActive() && bills->asInt(QStringLiteral("InvoiceNo")) != number)
-                bills->locate(QStringLiteral("InvoiceNo"), number);
-            window.ChangePrevDataClick();
-        });
-    }
-    m_newBillForm->NewBillEd->clear();
-    m_newBillForm->open();
+    form->NewBillEd->clear();
+    form->open();
 }
 
 void OptionsTab::MoneyBtnClick()

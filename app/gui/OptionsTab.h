@@ -94,6 +94,7 @@ public:
     void enter() override;
     void managerModeSet(bool on) override;
     QString languageTable() const override;
+    void makeOnDemandDialogs() override;
 
     TMoneyForm *moneyForm() const;
     TChangePassForm *changePassForm() const;
@@ -120,6 +121,8 @@ private:
     void revealAccessCode(const QString &text);
     void enableFirstNumbers();
     void firstIndNoChanged();
+    // The new-bill dialog, made on first use; nullptr without a data module.
+    TNewBillForm *ensureNewBillForm();
 
     QPointer<TMoneyForm> m_moneyForm;
     QPointer<TChangePassForm> m_changePassForm;
