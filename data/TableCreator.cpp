@@ -25,6 +25,8 @@ void TableCreator::createWithLayout(const TableRef &ref, const QString &layout, 
     m_sql.DoSql(m_db.dialect().createTable(name, *def, m_state.DecimalCount, ifMissing));
     for (const QString &statement : m_db.dialect().keyOrderIndex(schema, ref.table, *def, ifMissing))
         m_sql.DoSql(statement);
+    for (const QString &statement : m_db.dialect().numberOrderIndex(schema, ref.table, *def, ifMissing))
+        m_sql.DoSql(statement);
     for (IndexDef index : def->indexes) {
         if (!indexName.isEmpty())
             index.name = indexName;
