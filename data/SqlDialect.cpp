@@ -168,6 +168,16 @@ QString SqliteDialect::detachStatement(const QString &alias) const
     return QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(alias));
 }
 
+QString SqliteDialect::schemaVersionQuery(const QString &schema) const
+{
+    return QStringLiteral("PRAGMA %1.user_version").arg(quoteIdentifier(schema));
+}
+
+QString SqliteDialect::recordSchemaVersion(const QString &schema, int version) const
+{
+    return QStringLiteral("PRAGMA %1.user_version = %2").arg(quoteIdentifier(schema)).arg(version);
+}
+
 QStringList SqliteDialect::schemaSettings(const QString &schema) const
 {
     // Rollback journal: safe on a shared network folder, where WAL is not.
@@ -357,6 +367,18 @@ QString PostgresDialect::indexExistsQuery(const QString &schema) const
     return QStringLiteral("SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
                           "WHERE c.relkind = 'i' AND %1 AND c.relname = lower(?)")
         .arg(inSchema(QStringLiteral("n"), schema));
+}
+
+QString PostgresDialect::schemaVersionQuery(const QString &schema) const
+{
+    return QStringLiteral("SELECT pg_catalog.obj_description(n.oid, 'pg_namespace') FROM pg_catalog.pg_namespace n "
+                          "WHERE %1")
+        .arg(inSchema(QStringLiteral("n"), schema));
+}
+
+QString PostgresDialect::recordSchemaVersion(const QString &schema, int version) const
+{
+    return QStringLiteral("COMMENT ON SCHEMA %1 IS '%2'").arg(quoteIdentifier(schema)).arg(version);
 }
 
 QString PostgresDialect::indexColumnsQuery(const QString &schema) const

@@ -86,6 +86,13 @@ public:
     virtual QString attachStatement(const QString &alias) const { Q_UNUSED(alias); return {}; }
     virtual QString detachStatement(const QString &alias) const { Q_UNUSED(alias); return {}; }
 
+    // The version of the program's tables a schema records: a query giving
+    // one row whose one value reads as the version (none, or no number, for
+    // a schema that never recorded one), and the statement that records
+    // one, which belongs to the transaction it runs in.
+    virtual QString schemaVersionQuery(const QString &schema) const = 0;
+    virtual QString recordSchemaVersion(const QString &schema, int version) const = 0;
+
     // Statements that tune a schema once it is reached (journal, syncing).
     virtual QStringList schemaSettings(const QString &schema) const { Q_UNUSED(schema); return {}; }
     // Statements that cap how much a schema may grow; empty where the engine
@@ -170,6 +177,8 @@ public:
     QString indexesQuery(const QString &schema) const override;
     QString indexExistsQuery(const QString &schema) const override;
     QString indexColumnsQuery(const QString &schema) const override;
+    QString schemaVersionQuery(const QString &schema) const override;
+    QString recordSchemaVersion(const QString &schema, int version) const override;
     QString attachStatement(const QString &alias) const override;
     QString detachStatement(const QString &alias) const override;
     QStringList schemaSettings(const QString &schema) const override;
@@ -203,6 +212,11 @@ public:
     QString indexesQuery(const QString &schema) const override;
     QString indexExistsQuery(const QString &schema) const override;
     QString indexColumnsQuery(const QString &schema) const override;
+    // The version is the comment of the year's schema: a server keeps every
+    // year in one database, and a comment is the schema's own free slot of
+    // data, as user_version is a database file's.
+    QString schemaVersionQuery(const QString &schema) const override;
+    QString recordSchemaVersion(const QString &schema, int version) const override;
     QStringList beginWrite() const override;
     bool failureSpoilsTransaction() const override { return true; }
     // Row by row, the driver makes a result of its own for every row (and

@@ -6,6 +6,7 @@
 #include "data/Diagnostics.h"
 #include "data/SqlRunner.h"
 #include "data/TextFile.h"
+#include "data/YearUpgrade.h"
 
 #include <QDir>
 
@@ -223,6 +224,9 @@ ContinuationNumbers continuationNumbers(Database &db, SqlRunner &sql, int first,
     auto anyUnknown = [&] { return std::any_of(std::begin(next), std::end(next), [](const auto &v) { return !v; }); };
     for (int y = last; y >= first && anyUnknown(); --y) {
         const QString file = db.yearFile(y);
+        // A year made by an earlier version gets the number-order indexes
+        // the look-ups below are served by.
+        YearUpgrade::bringUpToDate(db, sql, y);
         for (int i = 0; i < count; ++i) {
             if (next[i])
                 continue;

@@ -3,6 +3,7 @@
 #include "data/NewYear.h"
 #include "data/TextFile.h"
 #include "data/YearStore.h"
+#include "data/YearUpgrade.h"
 
 #include <QCryptographicHash>
 #include <QSqlDatabase>
@@ -64,6 +65,20 @@ private:
     QString m_name;
     bool m_ok = false;
 };
+
+// A year as the versions before the number-order indexes left it: without
+// them, and recording no version.
+bool makeAsBeforeVersions(DataDirFixture &fx, int year)
+{
+    Database &db = fx.session->db;
+    const QString schema = db.schemaFor(db.yearFile(year), false);
+    for (const char *table : {"Pay", "Credit"}) {
+        const QString index = SqlDialect::storedIndexName(QString::fromLatin1(table), SqlDialect::numberOrderIndexName());
+        if (!fx.session->sql.DoSql(QStringLiteral("DROP INDEX IF EXISTS %1").arg(db.dialect().qualified(schema, index))))
+            return false;
+    }
+    return fx.session->sql.DoSql(db.dialect().recordSchemaVersion(schema, 0));
+}
 
 QStringList leftovers(const QString &dataPath, int year)
 {
@@ -443,6 +458,80 @@ private slots:
             plan << q.value(server ? 0 : 3).toString();
         const QString index = SqlDialect::storedIndexName(table, SqlDialect::numberOrderIndexName());
         QVERIFY2(plan.join('\n').contains(index, Qt::CaseInsensitive), qPrintable(plan.join('\n')));
+    }
+
+    // A year made before the number-order indexes gets them when it is opened
+    // or read for its numbers, in a unit that records the version reached;
+    // a year at the version is left alone.
+    void olderYearIsBroughtUpToDate_data()
+    {
+        QTest::addColumn<int>("older");
+        QTest::newRow("the year opened") << 2025;
+        QTest::newRow("an earlier year the numbers come from") << 2024;
+    }
+
+    void olderYearIsBroughtUpToDate()
+    {
+        QFETCH(int, older);
+        DataDirFixture fx({2024, 2025});
+        auto &db = fx.session->db;
+        auto &sql = fx.session->sql;
+        QVERIFY(fx.exec(2024, "Pay", "INSERT INTO %1 (No1, Name) VALUES ('41', 'A')"));
+        QVERIFY(fx.exec(2024, "Credit", "INSERT INTO %1 (No1, Name) VALUES ('17', 'A')"));
+        QVERIFY(makeAsBeforeVersions(fx, older));
+        QCOMPARE(YearUpgrade::storedVersion(db, sql, older), 0);
+
+        fx.state.OpenYear = 2025;
+        QVERIFY(fx.session->changeDataPath(fx.dataPath()));
+        QCOMPARE(fx.state.NextPayNo, 42);
+        QCOMPARE(fx.state.NextCreditNo, 18);
+        QCOMPARE(fx.session->diagnostics.logLines(), QStringList());
+        for (const char *table : {"Pay", "Credit"})
+            QVERIFY2(db.indexExists(db.yearOf(older, table), SqlDialect::numberOrderIndexName()), table);
+        QCOMPARE(YearUpgrade::storedVersion(db, sql, older), YearUpgrade::CurrentVersion);
+        QCOMPARE(YearUpgrade::bringUpToDate(db, sql, older), YearUpgrade::Outcome::UpToDate);
+    }
+
+    // A step that fails leaves the year as it was, at the version it had;
+    // the year still opens, with its numbers.
+    void failedUpgradeStepChangesNothing()
+    {
+        SKIP_ON_SERVER("the server skips an index whose name another table holds instead of failing");
+        DataDirFixture fx({2025});
+        auto &db = fx.session->db;
+        QVERIFY(fx.exec(2025, "Pay", "INSERT INTO %1 (No1, Name) VALUES ('41', 'A')"));
+        QVERIFY(makeAsBeforeVersions(fx, 2025));
+        // Something else holds the name of Credit's index: Pay's, made first
+        // in the same step, goes again with it.
+        QVERIFY(fx.exec(2025, "Credit_NumberOrder", "CREATE TABLE %1 (x integer)"));
+        fx.state.OpenYear = 2025;
+        QVERIFY(fx.session->changeDataPath(fx.dataPath()));
+        QCOMPARE(db.boundYear(), 2025);
+        QCOMPARE(fx.state.NextPayNo, 42);
+        QVERIFY(!db.indexExists(db.yearOf(2025, "Pay"), SqlDialect::numberOrderIndexName()));
+        QCOMPARE(YearUpgrade::storedVersion(db, fx.session->sql, 2025), 0);
+        QVERIFY(fx.session->diagnostics.logLines().join('\n').contains(QLatin1String("Credit_NumberOrder")));
+    }
+
+    // A year a newer program made is not opened, and nothing in it changes.
+    void yearOfANewerProgramIsNotOpened()
+    {
+        DataDirFixture fx({2025});
+        auto &db = fx.session->db;
+        auto &sql = fx.session->sql;
+        QVERIFY(makeAsBeforeVersions(fx, 2025));
+        const QString schema = db.schemaFor(db.yearFile(2025), false);
+        QVERIFY(sql.DoSql(db.dialect().recordSchemaVersion(schema, YearUpgrade::CurrentVersion + 1)));
+        fx.state.OpenYear = 2025;
+        QVERIFY(fx.session->changeDataPath(fx.dataPath()));
+        QCOMPARE(db.boundYear(), 0);
+        const QString file = QDir::toNativeSeparators(db.yearFile(2025));
+        QVERIFY2(fx.session->bindingNotice.english.contains(QLatin1String("newer version")),
+                 qPrintable(fx.session->bindingNotice.english));
+        QVERIFY(fx.session->bindingNotice.english.contains(file));
+        QVERIFY(fx.session->bindingNotice.arabic.contains(file));
+        QCOMPARE(YearUpgrade::storedVersion(db, sql, 2025), YearUpgrade::CurrentVersion + 1);
+        QVERIFY(!db.indexExists(db.yearOf(2025, "Pay"), SqlDialect::numberOrderIndexName()));
     }
 
     void dataDirectoryIsBoundOnlyWhenUsable()
