@@ -5,7 +5,7 @@
 //    resident memory (from wait4): `years` (the year discovery and binding
 //    of start-up: continuation numbers, pick list) and `show --kind bill N`
 //    (the books opened with their table objects, the Sale tab's tables, one
-//    bill found and its lines read);
+//    bill found and its lines read); both sizes are run in turns;
 //  * the same two inside one process, repeated on a new Session each time:
 //    binding the data directory and the year as the command line does, and
 //    binding with the data module then reading one bill as `show` does.
@@ -15,6 +15,9 @@
 //   bench_yearopen                  generate both sizes and measure them
 //   bench_yearopen --server         the same years also on a PostgreSQL
 //                                   server started for the run
+//   bench_yearopen --without-index  the same years without the voucher
+//                                   tables' number-order indexes, as years
+//                                   were before them: what the indexes save
 //   bench_yearopen make DIR LINES   generate a year of LINES lines in DIR
 //   bench_yearopen measure DIR      measure the data directory DIR here
 //
@@ -28,6 +31,7 @@
 #include "data/NewYear.h"
 #include "data/OptionsFile.h"
 #include "data/Table.h"
+#include "data/YearUpgrade.h"
 #include "documents/DocumentRules.h"
 
 #include <QCoreApplication>
@@ -42,6 +46,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <functional>
+#include <utility>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -54,7 +59,7 @@ namespace {
 constexpr int Year = 2025;
 constexpr int LinesPerBill = 5;
 constexpr int InProcessRuns = 9;
-constexpr int ProcessRuns = 11;
+constexpr int ProcessRuns = 21;
 
 struct Figures {
     QList<double> values;
@@ -91,6 +96,27 @@ void generate(const QString &dataPath, int lines)
     shape.linesPerBill = LinesPerBill;
     shape.seed = quint32(lines);
     BenchSaleYear::fill(s, Year, shape);
+}
+
+// Drops the voucher tables' number-order indexes of the year; the year
+// keeps its version, so that opening it does not make them again.
+bool dropNumberIndexes(const QString &dataPath)
+{
+    AppState state;
+    state.DataPath = dataPath;
+    Session s(state);
+    s.db.setDataPath(dataPath);
+    const QString schema = s.db.schemaFor(s.db.yearFile(Year), false);
+    if (schema.isEmpty())
+        return false;
+    for (const TableDef *def : Catalogue::tablesOf(TableScope::Year)) {
+        if (def->numberColumn.isEmpty())
+            continue;
+        const QString index = SqlDialect::storedIndexName(def->name, SqlDialect::numberOrderIndexName());
+        if (!s.sql.DoSql(QStringLiteral("DROP INDEX IF EXISTS %1").arg(s.db.dialect().qualified(schema, index))))
+            return false;
+    }
+    return s.sql.DoSql(s.db.dialect().recordSchemaVersion(schema, YearUpgrade::CurrentVersion));
 }
 
 // The bill `show` reads: one from the middle of the year.
@@ -210,20 +236,13 @@ ProcessRun runProcess(const QString &program, const QStringList &arguments)
 struct ProcessFigures {
     Figures ms, peakMb;
     bool allSucceeded = true;
-};
-
-ProcessFigures timeProcess(const QString &program, const QStringList &arguments)
-{
-    ProcessFigures f;
-    runProcess(program, arguments);   // the files into the page cache, as for every later run
-    for (int i = 0; i < ProcessRuns; ++i) {
-        const ProcessRun r = runProcess(program, arguments);
-        f.ms.values << r.ms;
-        f.peakMb.values << r.peakMb;
-        f.allSucceeded = f.allSucceeded && r.status == 0;
+    void add(const ProcessRun &r)
+    {
+        ms.values << r.ms;
+        peakMb.values << r.peakMb;
+        allSucceeded = allSucceeded && r.status == 0;
     }
-    return f;
-}
+};
 
 QString cliProgram(const QString &benchDir)
 {
@@ -233,24 +252,49 @@ QString cliProgram(const QString &benchDir)
     return QDir(benchDir).absoluteFilePath(QStringLiteral("../morvane-cli"));
 }
 
-struct SizeFigures {
-    ProcessFigures years, show;
+// One set of books of one size on one engine, and its two commands.
+struct Books {
+    int lines = 0;
+    QString dataPath;
+    QStringList years, show;   // the commands' arguments
+    ProcessFigures yearsFigures, showFigures;
 };
 
-SizeFigures measureProcesses(const QString &cli, const QString &dataPath, int lines, const QString &configDir,
-                             QTextStream &out)
+Books books(int lines, const QString &dataPath, const QString &configDir)
 {
-    SizeFigures f;
+    Books b;
+    b.lines = lines;
+    b.dataPath = dataPath;
     const QStringList common{QStringLiteral("--config"), configDir, QStringLiteral("--data"), dataPath};
-    f.years = timeProcess(cli, common + QStringList{QStringLiteral("years")});
-    f.show = timeProcess(cli, common + QStringList{QStringLiteral("--year"), QString::number(Year), QStringLiteral("show"),
-                                                   QStringLiteral("--kind"), QStringLiteral("bill"),
-                                                   QString::number(wantedBill(lines))});
-    out << "  morvane-cli years:                  " << f.years.ms.text("ms", 1) << ";  peak "
-        << f.years.peakMb.text("MB", 1) << (f.years.allSucceeded ? "" : "  (FAILED)") << "\n";
-    out << "  morvane-cli show --kind bill " << wantedBill(lines) << ": " << f.show.ms.text("ms", 1) << ";  peak "
-        << f.show.peakMb.text("MB", 1) << (f.show.allSucceeded ? "" : "  (FAILED)") << "\n";
-    return f;
+    b.years = common + QStringList{QStringLiteral("years")};
+    b.show = common + QStringList{QStringLiteral("--year"), QString::number(Year), QStringLiteral("show"),
+                                  QStringLiteral("--kind"), QStringLiteral("bill"), QString::number(wantedBill(lines))};
+    return b;
+}
+
+// Every set of books timed in turns, run after run, so that a busy moment
+// of the machine (other builds share it) does not fall on one size only.
+// One run of each first puts the files into the page cache, as for every
+// later run.
+void timeInTurns(const QString &cli, QList<Books> &all)
+{
+    for (Books &b : all) {
+        runProcess(cli, b.years);
+        runProcess(cli, b.show);
+    }
+    for (int i = 0; i < ProcessRuns; ++i)
+        for (Books &b : all) {
+            b.yearsFigures.add(runProcess(cli, b.years));
+            b.showFigures.add(runProcess(cli, b.show));
+        }
+}
+
+void printProcesses(const Books &b, QTextStream &out)
+{
+    out << "  morvane-cli years:                  " << b.yearsFigures.ms.text("ms", 1) << ";  peak "
+        << b.yearsFigures.peakMb.text("MB", 1) << (b.yearsFigures.allSucceeded ? "" : "  (FAILED)") << "\n";
+    out << "  morvane-cli show --kind bill " << wantedBill(b.lines) << ": " << b.showFigures.ms.text("ms", 1)
+        << ";  peak " << b.showFigures.peakMb.text("MB", 1) << (b.showFigures.allSucceeded ? "" : "  (FAILED)") << "\n";
 }
 
 QString measureApart(const QString &program, const QString &dataPath)
@@ -287,14 +331,14 @@ bool copyToServer(const QString &from, const QString &to)
     return true;
 }
 
-void ratios(const QString &engine, const SizeFigures &small, const SizeFigures &big, QTextStream &out)
+void ratios(const QString &engine, const Books &small, const Books &big, QTextStream &out)
 {
     auto ratio = [](double a, double b) { return b > 0 ? QString::number(a / b, 'f', 2) + QStringLiteral("x") : QStringLiteral("-"); };
-    out << engine << ": 1,000,000 lines against 10,000 (medians)\n"
-        << "  years:  time " << ratio(big.years.ms.median(), small.years.ms.median()) << ", peak memory "
-        << ratio(big.years.peakMb.median(), small.years.peakMb.median()) << "\n"
-        << "  show:   time " << ratio(big.show.ms.median(), small.show.ms.median()) << ", peak memory "
-        << ratio(big.show.peakMb.median(), small.show.peakMb.median()) << "\n";
+    out << engine << ": " << big.lines << " lines against " << small.lines << " (medians of morvane-cli)\n"
+        << "  years:  time " << ratio(big.yearsFigures.ms.median(), small.yearsFigures.ms.median()) << ", peak memory "
+        << ratio(big.yearsFigures.peakMb.median(), small.yearsFigures.peakMb.median()) << "\n"
+        << "  show:   time " << ratio(big.showFigures.ms.median(), small.showFigures.ms.median()) << ", peak memory "
+        << ratio(big.showFigures.peakMb.median(), small.showFigures.peakMb.median()) << "\n";
 }
 
 } // namespace
@@ -318,37 +362,47 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString configDir = dir.path() + QStringLiteral("/config");
     const bool withServer = BenchEngine::wantsServer(args);
+    const bool withoutIndex = args.contains(QStringLiteral("--without-index"));
+    if (withoutIndex)
+        out << "the voucher tables WITHOUT their number-order indexes\n";
     PgServer server;
     if (withServer && !BenchEngine::startServer(server, out))
         return 1;
-    const QList<int> sizes{10000, 1000000};
-    QList<SizeFigures> files, onServer;
-    for (int lines : sizes) {
+    QList<Books> files, onServer;
+    for (int lines : {10000, 1000000}) {
         const QString dataPath = dir.path() + QStringLiteral("/d%1/").arg(lines);
         QElapsedTimer t;
         t.start();
         generate(dataPath, lines);
+        if (withoutIndex && !dropNumberIndexes(dataPath)) {
+            out << "cannot drop the number-order indexes\n";
+            return 1;
+        }
         out << "year of " << lines << " lines generated in " << t.elapsed() << " ms\n";
-        out << " SQLite\n";
-        out.flush();
-        out << measureApart(app.applicationFilePath(), dataPath);
-        files << measureProcesses(cli, dataPath, lines, configDir, out);
-        out.flush();
+        files << books(lines, dataPath, configDir);
         if (!withServer)
             continue;
         const QString serverPath = dir.path() + QStringLiteral("/s%1/").arg(lines);
         t.start();
         if (!BenchEngine::makeServerDataDir(server, serverPath, QStringLiteral("yearopen%1").arg(lines))
-            || !copyToServer(dataPath, serverPath)) {
+            || !copyToServer(dataPath, serverPath) || (withoutIndex && !dropNumberIndexes(serverPath))) {
             out << "cannot copy the year to the server: " << server.error() << "\n";
             return 1;
         }
-        out << " PostgreSQL (copied in " << t.elapsed() << " ms)\n";
-        out.flush();
-        out << measureApart(app.applicationFilePath(), serverPath);
-        onServer << measureProcesses(cli, serverPath, lines, configDir, out);
+        out << "  copied to the server in " << t.elapsed() << " ms\n";
+        onServer << books(lines, serverPath, configDir);
         out.flush();
     }
+    timeInTurns(cli, files);
+    if (withServer)
+        timeInTurns(cli, onServer);
+    for (const auto &[engine, all] : {std::pair{QStringLiteral("SQLite"), &files}, std::pair{QStringLiteral("PostgreSQL"), &onServer}})
+        for (const Books &b : *all) {
+            out << engine << ", " << b.lines << " lines\n";
+            out << measureApart(app.applicationFilePath(), b.dataPath);
+            printProcesses(b, out);
+            out.flush();
+        }
     ratios(QStringLiteral("SQLite"), files[0], files[1], out);
     if (withServer)
         ratios(QStringLiteral("PostgreSQL"), onServer[0], onServer[1], out);
