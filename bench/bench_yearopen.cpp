@@ -2,7 +2,7 @@
 // lines (with vouchers in proportion): it should cost the same on both.
 //
 //  * the real morvane-cli as a process, each run's wall time and peak
-//    resident memory (from wait4): `years` (the year discovery and binding
+//    resident memory (from wait4, in a small process of its own): `years` (the year discovery and binding
 //    of start-up: continuation numbers, pick list) and `show --kind bill N`
 //    (the books opened with their table objects, the Sale tab's tables, one
 //    bill found and its lines read); both sizes are run in turns;
@@ -44,15 +44,15 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
-#include <utility>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
+#include <utility>
 
 namespace {
 
@@ -201,36 +201,50 @@ struct ProcessRun {
     int status = -1;
 };
 
-// Runs a program with its output thrown away; its wall time and its own
-// peak resident memory.
+// Runs a program with its output thrown away, from a small process of its
+// own (this program started as `spawn`): the peak resident memory the
+// kernel reports for a child counts the memory of the process it was
+// forked from, and this process is large by now.
 ProcessRun runProcess(const QString &program, const QStringList &arguments)
 {
-    QList<QByteArray> args{program.toLocal8Bit()};
-    for (const QString &a : arguments)
-        args << a.toLocal8Bit();
-    QList<char *> argv;
-    for (QByteArray &a : args)
-        argv << a.data();
-    argv << nullptr;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    QProcess helper;
+    helper.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("spawn"), program} + arguments);
     ProcessRun r;
-    QElapsedTimer t;
-    t.start();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        rusage usage{};
-        if (wait4(pid, &status, 0, &usage) == pid) {
-            r.ms = t.nsecsElapsed() / 1e6;
-            r.peakMb = usage.ru_maxrss / 1024.0;   // kilobytes on Linux
-            r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
+    if (!helper.waitForFinished(-1))
+        return r;
+    const QList<QByteArray> fields = helper.readAllStandardOutput().trimmed().split(' ');
+    if (fields.size() == 3) {
+        r.ms = fields[0].toDouble();
+        r.peakMb = fields[1].toDouble() / 1024.0;   // kilobytes on Linux
+        r.status = fields[2].toInt();
     }
-    posix_spawn_file_actions_destroy(&actions);
     return r;
+}
+
+// `spawn PROGRAM ARGS...`: runs the program with its output thrown away and
+// prints its wall time in ms, its peak resident memory in kB and its exit
+// status. Called before anything of Qt is set up, so that the process the
+// program is forked from stays small.
+int spawnAndReport(char **argv)
+{
+    timespec start{}, end{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, 1);
+        dup2(devNull, 2);
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
+        return 1;
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    const double ms = (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
+    printf("%.3f %ld %d\n", ms, long(usage.ru_maxrss), WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    return 0;
 }
 
 struct ProcessFigures {
@@ -345,6 +359,8 @@ void ratios(const QString &engine, const Books &small, const Books &big, QTextSt
 
 int main(int argc, char **argv)
 {
+    if (argc >= 3 && std::strcmp(argv[1], "spawn") == 0)
+        return spawnAndReport(argv + 2);
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == QLatin1String("measure"))
