@@ -115,8 +115,8 @@ void Session::ChangeDataDir()
     // Only a year that exists is bound; with none, the year objects are
     // bound to nothing rather than to a year that is not there. The year is
     // brought up to this program's tables before anything else touches it
-    // (the years the numbers come from were as they were read); one a
-    // newer program made is not opened.
+    // (the years the numbers came from were brought up as they were read);
+    // one a newer program made is not opened.
     bindingNotice = {};
     if (YearStore::yearExists(state.DataPath, state.OpenYear)) {
         db.bindYear(state.OpenYear);
