@@ -15,17 +15,20 @@ namespace {
 
 // Version 1: the look-up of the highest voucher number goes through an
 // index in numeric order instead of reading every voucher of the year. A
-// table the year lacks gets the index when it is made again.
+// table the year lacks gets the index when it is made again; a table that
+// has it (a year this program built) is passed over, asked first rather than
+// left to IF NOT EXISTS, which the server answers with a notice on standard
+// error.
 bool addNumberOrderIndexes(Database &db, SqlRunner &sql, int year)
 {
     for (const TableDef *def : Catalogue::tablesOf(TableScope::Year)) {
         if (def->numberColumn.isEmpty())
             continue;
         const TableRef ref = db.yearOf(year, def->name);
-        if (!db.tableExists(ref))
+        if (!db.tableExists(ref) || db.indexExists(ref, SqlDialect::numberOrderIndexName()))
             continue;
         const QString schema = db.schemaFor(ref.file, false);
-        for (const QString &statement : db.dialect().numberOrderIndex(schema, ref.table, *def, true))
+        for (const QString &statement : db.dialect().numberOrderIndex(schema, ref.table, *def))
             if (!sql.DoSql(statement))
                 return false;
     }
