@@ -4,6 +4,7 @@
 #include "data/Paths.h"
 #include "data/TextFile.h"
 #include "data/YearStore.h"
+#include "data/YearUpgrade.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -114,14 +115,22 @@ void Session::ChangeDataDir()
     static_cast<ContinuationNumbers &>(state) = numbers;
 
     // Only a year that exists is bound; with none, the year objects are
-    // bound to nothing rather than to a year that is not there.
+    // bound to nothing rather than to a year that is not there. The year is
+    // brought up to this program's tables before anything else touches it
+    // (the years the numbers came from were brought up as they were read);
+    // one a newer program made is not opened.
     bindingNotice = {};
     if (YearStore::yearExists(state.DataPath, state.OpenYear)) {
         db.bindYear(state.OpenYear);
-        repairMissingYearTables();
-        // A write of the change marks killed before it was done leaves its
-        // temporary file beside them where temporaries have names.
-        TextFile::removeLeftTemporaries(YearStore::changeMarksFile(yearDir()));
+        if (YearUpgrade::bringUpToDate(db, sql, state.OpenYear) == YearUpgrade::Outcome::Newer) {
+            bindingNotice = YearUpgrade::newerYearNotice(db.yearFile(state.OpenYear));
+            db.bindYear(0);
+        } else {
+            repairMissingYearTables();
+            // A write of the change marks killed before it was done leaves its
+            // temporary file beside them where temporaries have names.
+            TextFile::removeLeftTemporaries(YearStore::changeMarksFile(yearDir()));
+        }
     } else {
         db.bindYear(0);
     }

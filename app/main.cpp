@@ -76,12 +76,14 @@ int main(int argc, char **argv)
     TStoreForm window(state, session, &dataModule);
     if (parser.isSet(dumpOption)) {
         // Diagnostic: start as usual, apply the language, describe every
-        // window and leave without the exit question.
+        // window with its dialogs and leave without the exit question.
         const QString file = parser.value(dumpOption);
         const QString lang = parser.value(langOption);
         window.restartProgram = [] {};
         window.confirmYes = [](const QString &, const QString &) {};
         window.startupFinished = [&] {
+            // Made before the language is applied, so that they read in it.
+            window.makeOnDemandDialogs();
             if (!lang.isEmpty())
                 window.SetMyArabic(lang.compare(QLatin1String("en"), Qt::CaseInsensitive) != 0);
             QList<QWidget *> windows;

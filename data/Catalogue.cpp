@@ -64,6 +64,12 @@ TableDef table(const char *name, TableScope scope, QList<ColumnDef> cols,
     return {QString::fromLatin1(name), scope, std::move(cols), std::move(key), std::move(indexes)};
 }
 
+TableDef numbered(TableDef def, const char *numberColumn)
+{
+    def.numberColumn = QString::fromLatin1(numberColumn);
+    return def;
+}
+
 // The four sales-side documents share one header and one line layout.
 TableDef header(const char *name, const char *indexName)
 {
@@ -144,8 +150,9 @@ QList<TableDef> buildCatalogue()
                 ch("Kind", 4), ch("Size", 8), num("Quantity", 10), num("Rate1", 10), num("Amount1", 10),
                 ch("Note", 25), date("Date1")},
                keys({"InvoiceNo", "Company", "No", "ItemCode"}));
-    t << table("Pay", Y, voucherColumns(), keys({"No1", "Name"}), {{QStringLiteral("PayN"), keys({"Name"})}});
-    t << table("Credit", Y, voucherColumns(), keys({"No1", "Name"}), {{QStringLiteral("CreditN"), keys({"Name"})}});
+    t << numbered(table("Pay", Y, voucherColumns(), keys({"No1", "Name"}), {{QStringLiteral("PayN"), keys({"Name"})}}), "No1");
+    t << numbered(table("Credit", Y, voucherColumns(), keys({"No1", "Name"}), {{QStringLiteral("CreditN"), keys({"Name"})}}),
+                  "No1");
     t << table("Olddept", Y, oldDebtColumns(), keys({"No1", "Name"}), {{QStringLiteral("OldN"), keys({"Name"})}});
     {
         QList<ColumnDef> months{ch("Name", 50)};

@@ -36,6 +36,11 @@ struct TableDef {
     QList<ColumnDef> columns;
     QStringList primaryKey;
     QList<IndexDef> indexes;
+    // A text column of document numbers (voucher numbers are text): the
+    // highest whole number in it carries the numbering into the next year,
+    // and an index in numeric order over its whole numbers answers that
+    // without reading the table. Empty for every other table.
+    QString numberColumn;
 
     const ColumnDef *column(const QString &name) const;   // case-insensitive
     int columnIndex(const QString &name) const;            // -1 when absent

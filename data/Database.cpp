@@ -645,6 +645,14 @@ QStringList Database::storedIndexes(const TableRef &ref)
     return catalogueColumn(m_dialect->indexesQuery(schema), ref.table, 0);
 }
 
+bool Database::indexExists(const TableRef &ref, const QString &indexName)
+{
+    const QString schema = schemaFor(ref.file, false);
+    if (schema.isEmpty())
+        return false;
+    return keptFindsRow(m_dialect->indexExistsQuery(schema), {SqlDialect::storedIndexName(ref.table, indexName)});
+}
+
 QStringList Database::storedIndexColumns(const TableRef &ref, const QString &storedIndex)
 {
     const QString schema = schemaFor(ref.file, false);

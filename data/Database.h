@@ -177,6 +177,9 @@ public:
     // The declared type of every column of a stored table, in order.
     QList<QPair<QString, QString>> storedColumns(const TableRef &ref);
     QStringList storedIndexes(const TableRef &ref);   // stored index names
+    // Whether the table has the index of that name (as the catalogue or the
+    // dialect names it), the program's own look-up indexes included.
+    bool indexExists(const TableRef &ref, const QString &indexName);
     QStringList storedPrimaryKey(const TableRef &ref);
     QStringList storedIndexColumns(const TableRef &ref, const QString &storedIndex);
 

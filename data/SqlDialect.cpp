@@ -45,6 +45,34 @@ QString SqlDialect::storedIndexName(const QString &table, const QString &indexNa
     return table + QLatin1Char('_') + indexName;
 }
 
+QString SqlDialect::createIndex(const QString &schema, const QString &table, const IndexDef &index,
+                                bool ifMissing) const
+{
+    QStringList cols;
+    for (const auto &c : index.columns)
+        cols << identifier(c);
+    return indexHead(schema, table, storedIndexName(table, index.name), ifMissing)
+           + QStringLiteral(" (%1)").arg(cols.join(QLatin1Char(',')));
+}
+
+QString SqlDialect::highestWholeNumberQuery(const QString &qualifiedTable, const QString &column) const
+{
+    const QString col = identifier(column);
+    return QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3").arg(textAsInteger(col), qualifiedTable, isWholeNumberText(col));
+}
+
+QStringList SqlDialect::numberOrderIndex(const QString &schema, const QString &table, const TableDef &def,
+                                         bool ifMissing) const
+{
+    if (def.numberColumn.isEmpty())
+        return {};
+    // A partial index on the expression of highestWholeNumberQuery, under
+    // its condition.
+    const QString column = identifier(def.numberColumn);
+    return {indexHead(schema, table, storedIndexName(table, numberOrderIndexName()), ifMissing)
+            + QStringLiteral(" ((%1)) WHERE %2").arg(textAsInteger(column), isWholeNumberText(column))};
+}
+
 QString SqlDialect::unknownAsFalse(const QString &condition) const
 {
     return QStringLiteral("COALESCE(%1, %2)").arg(condition, falseCondition());
@@ -84,15 +112,12 @@ QString SqliteDialect::columnType(const ColumnDef &c, int decimals) const
     return c.declaredType(decimals);
 }
 
-QString SqliteDialect::createIndex(const QString &schema, const QString &table, const IndexDef &index,
-                                  bool ifMissing) const
+QString SqliteDialect::indexHead(const QString &schema, const QString &table, const QString &storedName,
+                                 bool ifMissing) const
 {
-    QStringList cols;
-    for (const auto &c : index.columns)
-        cols << identifier(c);
-    return QStringLiteral("CREATE INDEX %1%2.%3 ON %4 (%5)")
-        .arg(ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(), quoteIdentifier(schema), quoteIdentifier(storedIndexName(table, index.name)),
-             identifier(table), cols.join(QLatin1Char(',')));
+    return QStringLiteral("CREATE INDEX %1%2.%3 ON %4")
+        .arg(ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(), quoteIdentifier(schema), quoteIdentifier(storedName),
+             identifier(table));
 }
 
 QString SqliteDialect::tableExistsQuery(const QString &schema) const
@@ -117,7 +142,13 @@ QString SqliteDialect::columnsQuery(const QString &schema) const
 QString SqliteDialect::indexesQuery(const QString &schema) const
 {
     return QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='index' AND sql IS NOT NULL "
-                          "AND tbl_name = ? COLLATE NOCASE ORDER BY name")
+                          "AND tbl_name = ? COLLATE NOCASE AND lower(name) <> lower(tbl_name || '_%2') ORDER BY name")
+        .arg(quoteIdentifier(schema), numberOrderIndexName());
+}
+
+QString SqliteDialect::indexExistsQuery(const QString &schema) const
+{
+    return QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='index' AND name = ? COLLATE NOCASE")
         .arg(quoteIdentifier(schema));
 }
 
@@ -135,6 +166,16 @@ QString SqliteDialect::attachStatement(const QString &alias) const
 QString SqliteDialect::detachStatement(const QString &alias) const
 {
     return QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(alias));
+}
+
+QString SqliteDialect::schemaVersionQuery(const QString &schema) const
+{
+    return QStringLiteral("PRAGMA %1.user_version").arg(quoteIdentifier(schema));
+}
+
+QString SqliteDialect::recordSchemaVersion(const QString &schema, int version) const
+{
+    return QStringLiteral("PRAGMA %1.user_version = %2").arg(quoteIdentifier(schema)).arg(version);
 }
 
 QStringList SqliteDialect::schemaSettings(const QString &schema) const
@@ -283,14 +324,11 @@ QString PostgresDialect::createTable(const QString &qualifiedName, const TableDe
     return sql;
 }
 
-QString PostgresDialect::createIndex(const QString &schema, const QString &table, const IndexDef &index,
-                                    bool ifMissing) const
+QString PostgresDialect::indexHead(const QString &schema, const QString &table, const QString &storedName,
+                                   bool ifMissing) const
 {
-    QStringList cols;
-    for (const auto &c : index.columns)
-        cols << identifier(c);
-    return QStringLiteral("CREATE INDEX %1%2 ON %3 (%4)")
-        .arg(ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(), identifier(storedIndexName(table, index.name)), qualified(schema, table), cols.join(QLatin1Char(',')));
+    return QStringLiteral("CREATE INDEX %1%2 ON %3")
+        .arg(ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(), identifier(storedName), qualified(schema, table));
 }
 
 namespace {
@@ -326,8 +364,27 @@ QString PostgresDialect::indexesQuery(const QString &schema) const
                           "JOIN pg_catalog.pg_class c ON c.oid = i.indrelid "
                           "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
                           "WHERE %1 AND c.relname = lower(?) AND NOT i.indisprimary AND NOT i.indisunique "
-                          "AND ci.relname <> c.relname || '_%2' ORDER BY 1")
-        .arg(inSchema(QStringLiteral("n"), schema), keyOrderIndexName().toLower());
+                          "AND ci.relname NOT IN (c.relname || '_%2', c.relname || '_%3') ORDER BY 1")
+        .arg(inSchema(QStringLiteral("n"), schema), keyOrderIndexName().toLower(), numberOrderIndexName().toLower());
+}
+
+QString PostgresDialect::indexExistsQuery(const QString &schema) const
+{
+    return QStringLiteral("SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                          "WHERE c.relkind = 'i' AND %1 AND c.relname = lower(?)")
+        .arg(inSchema(QStringLiteral("n"), schema));
+}
+
+QString PostgresDialect::schemaVersionQuery(const QString &schema) const
+{
+    return QStringLiteral("SELECT pg_catalog.obj_description(n.oid, 'pg_namespace') FROM pg_catalog.pg_namespace n "
+                          "WHERE %1")
+        .arg(inSchema(QStringLiteral("n"), schema));
+}
+
+QString PostgresDialect::recordSchemaVersion(const QString &schema, int version) const
+{
+    return QStringLiteral("COMMENT ON SCHEMA %1 IS '%2'").arg(quoteIdentifier(schema)).arg(version);
 }
 
 QString PostgresDialect::indexColumnsQuery(const QString &schema) const

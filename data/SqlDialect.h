@@ -47,8 +47,22 @@ public:
     // Index names are unique per database in SQL engines; two tables of one
     // year may carry the same index name, so the stored name is made unique.
     static QString storedIndexName(const QString &table, const QString &indexName);
-    virtual QString createIndex(const QString &schema, const QString &table, const IndexDef &index,
-                                bool ifMissing = false) const = 0;
+    // "CREATE INDEX [IF NOT EXISTS] <index> ON <table>": where each engine
+    // puts the schema.
+    virtual QString indexHead(const QString &schema, const QString &table, const QString &storedName,
+                              bool ifMissing) const = 0;
+    QString createIndex(const QString &schema, const QString &table, const IndexDef &index,
+                        bool ifMissing = false) const;
+    // The highest whole number among the texts of a number column (see
+    // TableDef::numberColumn), NULL when there is none, and the index that
+    // answers it without reading the table: the column read as
+    // textAsInteger over the rows isWholeNumberText takes, in both, so that
+    // the engine finds the answer at the index's end. numberOrderIndex makes
+    // no statement for a table without a number column.
+    QString highestWholeNumberQuery(const QString &qualifiedTable, const QString &column) const;
+    QStringList numberOrderIndex(const QString &schema, const QString &table, const TableDef &def,
+                                 bool ifMissing = false) const;
+    static QString numberOrderIndexName() { return QStringLiteral("NumberOrder"); }
 
     // -- catalogue queries, each taking the table name as its one bound value
     // A row when `schema` holds the table (names compared case-insensitively).
@@ -59,9 +73,12 @@ public:
     // The declared columns of a table: rows of (name, declared type, place
     // in the primary key counting from 1, 0 when not part of it), in order.
     virtual QString columnsQuery(const QString &schema) const = 0;
-    // The names of the indexes created on a table (not those the engine
-    // makes for its keys), by name.
+    // The names of the catalogue's indexes created on a table (not those
+    // the engine makes for its keys, nor the ones the program adds for its
+    // own look-ups), by name.
     virtual QString indexesQuery(const QString &schema) const = 0;
+    // A row when `schema` holds the index (its stored name bound).
+    virtual QString indexExistsQuery(const QString &schema) const = 0;
     // The columns of an index (its stored name bound), in order.
     virtual QString indexColumnsQuery(const QString &schema) const = 0;
 
@@ -69,6 +86,13 @@ public:
     // engine that keeps every schema in one database.
     virtual QString attachStatement(const QString &alias) const { Q_UNUSED(alias); return {}; }
     virtual QString detachStatement(const QString &alias) const { Q_UNUSED(alias); return {}; }
+
+    // The version of the program's tables a schema records: a query giving
+    // one row whose one value reads as the version (none, or no number, for
+    // a schema that never recorded one), and the statement that records
+    // one, which belongs to the transaction it runs in.
+    virtual QString schemaVersionQuery(const QString &schema) const = 0;
+    virtual QString recordSchemaVersion(const QString &schema, int version) const = 0;
 
     // Statements that tune a schema once it is reached (journal, syncing).
     virtual QStringList schemaSettings(const QString &schema) const { Q_UNUSED(schema); return {}; }
@@ -146,13 +170,16 @@ class SqliteDialect : public SqlDialect {
 public:
     QString driverName() const override { return QStringLiteral("QSQLITE"); }
     QString columnType(const ColumnDef &c, int decimals) const override;
-    QString createIndex(const QString &schema, const QString &table, const IndexDef &index,
-                        bool ifMissing = false) const override;
+    QString indexHead(const QString &schema, const QString &table, const QString &storedName,
+                      bool ifMissing) const override;
     QString tableExistsQuery(const QString &schema) const override;
     QString listTablesQuery(const QString &schema) const override;
     QString columnsQuery(const QString &schema) const override;
     QString indexesQuery(const QString &schema) const override;
+    QString indexExistsQuery(const QString &schema) const override;
     QString indexColumnsQuery(const QString &schema) const override;
+    QString schemaVersionQuery(const QString &schema) const override;
+    QString recordSchemaVersion(const QString &schema, int version) const override;
     QString attachStatement(const QString &alias) const override;
     QString detachStatement(const QString &alias) const override;
     QStringList schemaSettings(const QString &schema) const override;
@@ -178,13 +205,19 @@ public:
     QString columnType(const ColumnDef &c, int decimals) const override;
     QString createTable(const QString &qualifiedName, const TableDef &def, int decimals,
                         bool ifMissing = false) const override;
-    QString createIndex(const QString &schema, const QString &table, const IndexDef &index,
-                        bool ifMissing = false) const override;
+    QString indexHead(const QString &schema, const QString &table, const QString &storedName,
+                      bool ifMissing) const override;
     QString tableExistsQuery(const QString &schema) const override;
     QString listTablesQuery(const QString &schema) const override;
     QString columnsQuery(const QString &schema) const override;
     QString indexesQuery(const QString &schema) const override;
+    QString indexExistsQuery(const QString &schema) const override;
     QString indexColumnsQuery(const QString &schema) const override;
+    // The version is the comment of the year's schema: a server keeps every
+    // year in one database, and a comment is the schema's own free slot of
+    // data, as user_version is a database file's.
+    QString schemaVersionQuery(const QString &schema) const override;
+    QString recordSchemaVersion(const QString &schema, int version) const override;
     QStringList beginWrite() const override;
     bool failureSpoilsTransaction() const override { return true; }
     // Row by row, the driver makes a result of its own for every row (and

@@ -28,6 +28,8 @@ bool TableCreator::createWithLayout(const TableRef &ref, const QString &layout, 
     bool ok = m_sql.DoSql(m_db.dialect().createTable(name, *def, m_state.DecimalCount, ifMissing));
     for (const QString &statement : m_db.dialect().keyOrderIndex(schema, ref.table, *def, ifMissing))
         ok = m_sql.DoSql(statement) && ok;
+    for (const QString &statement : m_db.dialect().numberOrderIndex(schema, ref.table, *def, ifMissing))
+        ok = m_sql.DoSql(statement) && ok;
     for (IndexDef index : def->indexes) {
         if (!indexName.isEmpty())
             index.name = indexName;

@@ -3,10 +3,17 @@
 
 #include "data/AppState.h"
 #include "data/Database.h"
+#include "data/Diagnostics.h"
 #include "data/SqlRunner.h"
 #include "data/TextFile.h"
+#include "data/YearUpgrade.h"
 
 #include <QDir>
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+#include <optional>
 
 namespace YearStore {
 
@@ -149,24 +156,24 @@ namespace {
 
 // The highest document number of a table of one year; 0 when the table is
 // missing, empty or its numbers are not numeric.
-int highestNumber(Database &db, SqlRunner &sql, int year, const char *table, const char *column, bool textNumbers)
+qint64 highestNumber(Database &db, SqlRunner &sql, int year, const QString &table, const QString &column)
 {
-    const TableRef ref = db.yearOf(year, QString::fromLatin1(table));
+    const TableRef ref = db.yearOf(year, table);
     if (!db.tableExists(ref))
         return 0;
-    const SqlDialect &dialect = db.dialect();
-    const QString col = dialect.identifier(QString::fromLatin1(column));
+    const TableDef *def = Catalogue::find(table, TableScope::Year);
     QString text;
-    if (textNumbers) {
+    if (def && def->numberColumn.compare(column, Qt::CaseInsensitive) == 0) {
         // Voucher numbers are text: the numerically highest of those that
-        // are whole numbers.
-        text = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3")
-                   .arg(dialect.textAsInteger(col), db.sqlName(ref), dialect.isWholeNumberText(col));
+        // are whole numbers, from the end of the table's number-order index
+        // (the cost does not grow with the number of vouchers).
+        text = db.dialect().highestWholeNumberQuery(db.sqlName(ref), column);
     } else {
-        text = QStringLiteral("SELECT MAX(%1) FROM %2").arg(col, db.sqlName(ref));
+        // Document numbers are the first column of their table's key.
+        text = QStringLiteral("SELECT MAX(%1) FROM %2").arg(db.dialect().identifier(column), db.sqlName(ref));
     }
     bool ok = false;
-    const int n = sql.scalar(text).toInt(&ok);
+    const qint64 n = sql.scalar(text).toLongLong(&ok);
     return ok ? n : 0;
 }
 
@@ -177,38 +184,60 @@ bool parseNumber(const QString &text, int &value)
     return ok;
 }
 
+// A highest number whose next one the program cannot hold (a number put
+// into the file by another program) is said in the log, never wrapped
+// round to a small or negative one.
+void reportBeyondRange(Database &db, int year, const QString &table, qint64 highest)
+{
+    Diagnostics *d = db.diagnostics();
+    if (!d)
+        return;
+    const QString file = QDir::toNativeSeparators(db.yearFile(year));
+    d->report({Diagnostic::Kind::Statement, QString(),
+               QStringLiteral("The highest number of %1 in %2 (%3) is beyond the numbering of the program; the "
+                              "numbering of %1 does not carry on from it.").arg(table, file).arg(highest),
+               QStringLiteral("أعلى رقم في %1 في الملف %2 (%3) أكبر مما يرقّم به البرنامج، فلا يتابع الترقيم منه.")
+                   .arg(table, file).arg(highest),
+               QString()});
+}
+
 } // namespace
 
 ContinuationNumbers continuationNumbers(Database &db, SqlRunner &sql, int first, int last,
                                         const OptionsValues &options)
 {
-    ContinuationNumbers n;
     struct Source {
-        int *value;
         const char *table;
         const char *column;
-        bool text;
+        qint64 limit;   // the largest number the field holds
     };
+    constexpr qint64 intLimit = std::numeric_limits<int>::max();
+    constexpr qint64 voucherLimit = std::numeric_limits<qint64>::max();
     const Source sources[] = {
-        {&n.NextBillNo, "Sales", "InvoiceNo", false},  {&n.NextPriceListNo, "Plists", "InvoiceNo", false},
-        {&n.NextToUsNo, "BToUsS", "InvoiceNo", false}, {&n.NextFromUsNo, "BFromUsS", "InvoiceNo", false},
-        {&n.NextPayNo, "Pay", "No1", true},            {&n.NextCreditNo, "Credit", "No1", true},
-        {&n.NextIndNo, "IndTb", "ID", false},
+        {"Sales", "InvoiceNo", intLimit}, {"Plists", "InvoiceNo", intLimit}, {"BToUsS", "InvoiceNo", intLimit},
+        {"BFromUsS", "InvoiceNo", intLimit}, {"Pay", "No1", voucherLimit}, {"Credit", "No1", voucherLimit},
+        {"IndTb", "ID", intLimit},
     };
-    auto anyUnknown = [&] {
-        for (const auto &s : sources)
-            if (*s.value == 0)
-                return true;
-        return false;
-    };
+    constexpr int count = int(std::size(sources));
+    // Unset: still unknown. 0 once found: a highest number beyond the field.
+    std::optional<qint64> next[count];
+    auto anyUnknown = [&] { return std::any_of(std::begin(next), std::end(next), [](const auto &v) { return !v; }); };
     for (int y = last; y >= first && anyUnknown(); --y) {
         const QString file = db.yearFile(y);
-        for (const auto &s : sources) {
-            if (*s.value != 0)
+        // A year made by an earlier version gets the number-order indexes
+        // the look-ups below are served by.
+        YearUpgrade::bringUpToDate(db, sql, y);
+        for (int i = 0; i < count; ++i) {
+            if (next[i])
                 continue;
-            const int highest = highestNumber(db, sql, y, s.table, s.column, s.text);
-            if (highest != 0)
-                *s.value = highest + 1;
+            const QString table = QString::fromLatin1(sources[i].table);
+            const qint64 highest = highestNumber(db, sql, y, table, QString::fromLatin1(sources[i].column));
+            if (highest >= sources[i].limit) {
+                next[i] = 0;
+                reportBeyondRange(db, y, table, highest);
+            } else if (highest + 1 != 0 && highest != 0) {
+                next[i] = highest + 1;
+            }
         }
         if (y != db.boundYear())
             db.detachFile(file);
@@ -219,17 +248,26 @@ ContinuationNumbers continuationNumbers(Database &db, SqlRunner &sql, int first,
     const QString *firsts[] = {&options.FirstBillNo, &options.FirstPriceListNo, &options.FirstToUsNo,
                                &options.FirstFromUsNo, &options.FirstPayNo, &options.FirstCreditNo};
     for (int i = 0; i < 6; ++i) {
-        if (*sources[i].value != 0)
+        if (next[i])
             continue;
         int v = 0;
         if (!parseNumber(*firsts[i], v))
             break;
-        *sources[i].value = v;
+        next[i] = v;
     }
-    if (n.NextIndNo == 0) {
+    if (!next[6]) {
         int v = 0;
-        n.NextIndNo = parseNumber(options.FirstIndNo, v) ? v : 0;
+        next[6] = parseNumber(options.FirstIndNo, v) ? v : 0;
     }
+
+    ContinuationNumbers n;
+    n.NextBillNo = int(next[0].value_or(0));
+    n.NextPriceListNo = int(next[1].value_or(0));
+    n.NextToUsNo = int(next[2].value_or(0));
+    n.NextFromUsNo = int(next[3].value_or(0));
+    n.NextPayNo = next[4].value_or(0);
+    n.NextCreditNo = next[5].value_or(0);
+    n.NextIndNo = int(next[6].value_or(0));
     return n;
 }
 

@@ -72,7 +72,10 @@ YearRun findYears(const QString &dataPath, int openYear);
 
 // The numbering carried from earlier years: for each source the highest
 // number of the latest year in [first, last] that has one, plus 1; values
-// still unknown come from the first-number options.
+// still unknown come from the first-number options. Voucher numbers count
+// only the whole numbers among their texts. Each year read is first brought
+// up to this program's tables (YearUpgrade), so that every look-up is
+// served by an index and costs the same on a small year and a large one.
 ContinuationNumbers continuationNumbers(Database &db, SqlRunner &sql, int first, int last,
                                         const OptionsValues &options);
 

@@ -290,6 +290,13 @@ void TStoreForm::setScreen(TabScreen *s)
     delete old;
 }
 
+void TStoreForm::makeOnDemandDialogs()
+{
+    for (TabScreen *s : panels)
+        if (s)
+            s->makeOnDemandDialogs();
+}
+
 void TStoreForm::buildDiagnostics(QWidget *parent)
 {
     WaitPanel = new QWidget(parent);

@@ -193,6 +193,11 @@ public:
     // current tab again.
     void ArEnClick();
 
+    // Every screen makes now the dialogs it makes only on demand, so that
+    // the picture of the interface (--dump-ui) finds each dialog among the
+    // windows the frame owns.
+    void makeOnDemandDialogs();
+
     // Menu commands whose screens come with other subsystems.
     std::function<void(MenuCommand)> menuCommand;
     // A command one screen raises for another (the Options tab's new-bill

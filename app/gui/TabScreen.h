@@ -123,6 +123,12 @@ public:
     // the screen puts what they keep of it into the frame's options.
     virtual void optionsAboutToBeSaved() {}
 
+    // Makes now, hidden and parented to the frame, the dialogs the screen
+    // otherwise makes only when the user opens them: the picture of the
+    // interface (--dump-ui) describes every dialog the frame owns. Dialogs
+    // made with the screen need nothing here.
+    virtual void makeOnDemandDialogs() {}
+
     // The data-module object, or nullptr.
     Table *table(const QString &object) const;
 

@@ -412,14 +412,27 @@ void PurchasesTab::openNewInvoice()
         h->cancel();
     else if (h->lastError().isError())
         reportFailure(h->lastError().english, h->lastError().arabic);
-    auto *dialog = new TNewInvForm(*dm, m_window.state, m_window.keyboard, &m_window);
+    NewInvForm = makeNewInvForm();
+    NewInvForm->open();
+}
+
+TNewInvForm *PurchasesTab::makeNewInvForm()
+{
+    auto *dialog = new TNewInvForm(*m_window.dm, m_window.state, m_window.keyboard, &m_window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->createInvoice = [this](const QString &company, const QDate &date, const QString &number) {
         return createInvoice(company, date, number);
     };
     dialog->showStatus = [this](const QString &ar, const QString &en) { setStatus(ar, en); };
-    NewInvForm = dialog;
-    dialog->open();
+    return dialog;
+}
+
+void PurchasesTab::makeOnDemandDialogs()
+{
+    // One for the picture only: the insert button makes a fresh one each
+    // time, so that no typing of an earlier invoice is left in it.
+    if (m_window.dm)
+        makeNewInvForm();
 }
 
 bool PurchasesTab::createInvoice(const QString &company, const QDate &date, const QString &number)

@@ -72,6 +72,7 @@ public:
     void managerModeSet(bool on) override;
     void prevDataLockSet(const PrevDataLock::Decision &lock) override;
     bool runCommand(MenuCommand command) override;
+    void makeOnDemandDialogs() override;
 
     // ---- handlers -------------------------------------------------------
     // Opens the new-invoice dialog (the navigator's insert button).
@@ -109,6 +110,8 @@ protected:
 private:
     void buildControls();
     void connectControls();
+    // A new-invoice dialog wired to this tab, not shown yet.
+    TNewInvForm *makeNewInvForm();
     void showHeader();
     // The address book follows the supplier shown only while it is on
     // screen (the telephone box): refiltering a book nobody sees would cost

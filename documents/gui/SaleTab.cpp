@@ -446,11 +446,21 @@ bool SaleTab::runCommand(MenuCommand command)
     return DocumentGrid::runCommand(command, [this] { CopyMenuClick(); }, [this] { PasteMenuClick(); });
 }
 
+void SaleTab::makeOnDemandDialogs() { ensureNewBillForm(); }
+
 void SaleTab::openNewBillForm()
+{
+    if (!ensureNewBillForm())
+        return;
+    m_newBillForm->NewBillEd->clear();
+    m_newBillForm->open();
+}
+
+TNewBillForm *SaleTab::ensureNewBillForm()
 {
     TDbForm *dm = m_window.dm;
     if (!dm)
-        return;
+        return nullptr;
     if (!m_newBillForm) {
         m_newBillForm = new TNewBillForm(*dm, &m_window);
         // The new bill is the one this tab shows.
@@ -463,8 +473,7 @@ void SaleTab::openNewBillForm()
             m_window.ChangePrevDataClick();
         });
     }
-    m_newBillForm->NewBillEd->clear();
-    m_newBillForm->open();
+    return m_newBillForm;
 }
 
 void SaleTab::applyInputMode()

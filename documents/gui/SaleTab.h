@@ -83,6 +83,7 @@ public:
     void languageChanged(bool arabic) override;
     void prevDataLockSet(const PrevDataLock::Decision &lock) override;
     bool runCommand(MenuCommand command) override;
+    void makeOnDemandDialogs() override;
 
     // ---- handlers -------------------------------------------------------
     void BillPriceClick();
@@ -142,8 +143,10 @@ private:
     void reportFailure(const TableError &error);
     void reportRulesFailure(const QString &fallbackEnglish, const QString &fallbackArabic);
     void reportResult(const Result &result);
-    // The new-bill dialog (the Options tab's button in manager mode).
+    // The new-bill dialog (the Options tab's button in manager mode), made
+    // on first use; nullptr without a data module.
     void openNewBillForm();
+    TNewBillForm *ensureNewBillForm();
     bool arabic() const;
     DocumentRules *rules() const;
 

@@ -1,5 +1,6 @@
 #include "CliRunner.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -83,6 +84,53 @@ private slots:
         QCOMPARE(row(rows, "AExit").value("shortcut").toString(), QStringLiteral("Alt+X"));
         QCOMPARE(row(rows, "ArabMenu").value("visible").toBool(), lang == QLatin1String("ar"));
         QCOMPARE(row(rows, "EngMenu").value("visible").toBool(), lang == QLatin1String("en"));
+    }
+
+    // The dialogs are described too, those made only when the user opens
+    // them as well, each control under its dialog's name and in the
+    // language asked for.
+    void dialogs_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("okCaption");
+        QTest::addColumn<QString>("firstColumn");
+        QTest::newRow("ar") << "ar" << QStringLiteral("موافق") << QStringLiteral("الشركة");
+        QTest::newRow("en") << "en" << QStringLiteral("OK") << QStringLiteral("Company");
+    }
+
+    void dialogs()
+    {
+        if (!cliAvailable() || QProcessEnvironment::systemEnvironment().value("MORVANE_APP").isEmpty())
+            QSKIP("MORVANE_CLI / MORVANE_APP not set");
+        QFETCH(QString, lang);
+        QFETCH(QString, okCaption);
+        QFETCH(QString, firstColumn);
+        QTemporaryDir dir;
+        const QString data = dir.path() + QStringLiteral("/data");
+        QCOMPARE(runCli({"--data", data, "init"}).code, 0);
+        int code = -1;
+        const auto rows = dump(data, dir.path() + QStringLiteral("/cfg"), lang, &code);
+        QCOMPARE(code, 0);
+        QMultiHash<QString, QJsonObject> byWindow;
+        for (const auto &r : rows)
+            byWindow.insert(r.value("window").toString(), r);
+        auto inWindow = [&](const char *window, const char *object) {
+            for (const QJsonObject &r : byWindow.values(QLatin1String(window)))
+                if (r.value("object").toString() == QLatin1String(object))
+                    return r;
+            return QJsonObject();
+        };
+        for (const char *control : {"NewInvForm", "ComEd", "DateEd", "InvEd", "DBGrid1", "Name2Lb"})
+            QVERIFY2(!inWindow("TNewInvForm", control).isEmpty(), control);
+        for (const char *control : {"NewBillForm", "Label1", "NewBillEd", "BitBtn1", "BitBtn2"})
+            QVERIFY2(!inWindow("TNewBillForm", control).isEmpty(), control);
+        for (const char *window : {"TChangePassForm", "TMoneyForm", "TNewYearForm"})
+            QVERIFY2(byWindow.count(QLatin1String(window)) > 1, window);
+        QCOMPARE(inWindow("TNewBillForm", "BitBtn2").value("text").toString().remove(QLatin1Char('&')),
+                 okCaption);
+        QCOMPARE(inWindow("TNewInvForm", "DBGrid1").value("columns").toArray().first().toString(),
+                 firstColumn);
+        QCOMPARE(inWindow("TNewInvForm", "NewInvForm").value("rtl").toBool(), lang == QLatin1String("ar"));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "data/NewYear.h"
 #include "data/TextFile.h"
 #include "data/YearStore.h"
+#include "data/YearUpgrade.h"
 
 #include <QCryptographicHash>
 #include <QSqlDatabase>
@@ -68,6 +69,20 @@ private:
     QString m_name;
     bool m_ok = false;
 };
+
+// A year as the versions before the number-order indexes left it: without
+// them, and recording no version.
+bool makeAsBeforeVersions(DataDirFixture &fx, int year)
+{
+    Database &db = fx.session->db;
+    const QString schema = db.schemaFor(db.yearFile(year), false);
+    for (const char *table : {"Pay", "Credit"}) {
+        const QString index = SqlDialect::storedIndexName(QString::fromLatin1(table), SqlDialect::numberOrderIndexName());
+        if (!fx.session->sql.DoSql(QStringLiteral("DROP INDEX IF EXISTS %1").arg(db.dialect().qualified(schema, index))))
+            return false;
+    }
+    return fx.session->sql.DoSql(db.dialect().recordSchemaVersion(schema, 0));
+}
 
 QStringList leftovers(const QString &dataPath, int year)
 {
@@ -473,6 +488,169 @@ private slots:
         QCOMPARE(fx.state.NextToUsNo, 0);
         QCOMPARE(fx.state.NextFromUsNo, 0);
         QCOMPARE(fx.state.NextIndNo, 1);
+    }
+
+    // The next voucher number follows the numerically highest voucher number
+    // that is a whole number, whatever else the texts hold.
+    void voucherContinuation_data()
+    {
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<qint64>("next");
+        QTest::newRow("9 and 10") << QStringList{"9", "10"} << qint64(11);
+        QTest::newRow("texts that are no whole number are passed over")
+            << QStringList{"x7", "12a", "R-90", "-5", "1.5", "", "7"} << qint64(8);
+        QTest::newRow("leading zeros") << QStringList{"0100", "99"} << qint64(101);
+        QTest::newRow("spaces around") << QStringList{" 42 ", "41"} << qint64(43);
+        QTest::newRow("ten digits, beyond 32 bits") << QStringList{"9999999999", "5"} << qint64(10000000000);
+        QTest::newRow("no whole number: the option's first number") << QStringList{"A-1"} << qint64(300);
+        QTest::newRow("no voucher: the option's first number") << QStringList{} << qint64(300);
+    }
+
+    void voucherContinuation()
+    {
+        QFETCH(QStringList, numbers);
+        QFETCH(qint64, next);
+        DataDirFixture fx({2025});
+        for (int i = 0; i < numbers.size(); ++i)
+            for (const char *table : {"Pay", "Credit"})
+                QVERIFY(fx.exec(2025, table, "INSERT INTO %1 (No1, Name) VALUES (?, ?)",
+                                {numbers[i], QStringLiteral("N%1").arg(i)}));
+        fx.state.OpenYear = 2025;
+        fx.state.Options.FirstPayNo = fx.state.Options.FirstCreditNo = QStringLiteral("300");
+        QVERIFY(fx.session->changeDataPath(fx.dataPath()));
+        QCOMPARE(fx.state.NextPayNo, next);
+        QCOMPARE(fx.state.NextCreditNo, next);
+        QCOMPARE(fx.session->diagnostics.logLines(), QStringList());
+    }
+
+    // A text of more digits than 64 bits hold (put into the file by another
+    // program) is reported, and the number is left unknown rather than
+    // wrapped round.
+    void voucherNumberBeyond64Bits()
+    {
+        SKIP_ON_SERVER("the server reads at most 18 digits as a whole number: such a text is passed over");
+        DataDirFixture fx({2025});
+        QVERIFY(fx.exec(2025, "Pay", "INSERT INTO %1 (No1, Name) VALUES ('99999999999999999999', 'A')"));
+        QVERIFY(fx.exec(2025, "Pay", "INSERT INTO %1 (No1, Name) VALUES ('5', 'B')"));
+        fx.state.OpenYear = 2025;
+        QVERIFY(fx.session->changeDataPath(fx.dataPath()));
+        QCOMPARE(fx.state.NextPayNo, 0);
+        QCOMPARE(fx.state.NextCreditNo, 1);
+        const QString log = fx.session->diagnostics.logLines().join('\n');
+        QVERIFY2(log.contains(QLatin1String("highest number of Pay")), qPrintable(log));
+    }
+
+    // A new year's voucher tables have their number-order index, and the
+    // look-up of the highest voucher number is answered from it.
+    void highestVoucherNumberIsReadFromTheIndex_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("Pay") << "Pay";
+        QTest::newRow("Credit") << "Credit";
+    }
+
+    void highestVoucherNumberIsReadFromTheIndex()
+    {
+        QFETCH(QString, table);
+        DataDirFixture fx({2025});
+        auto &db = fx.session->db;
+        const TableRef ref = db.yearOf(2025, table);
+        QVERIFY(db.indexExists(ref, SqlDialect::numberOrderIndexName()));
+        const QString name = db.sqlName(ref);
+        {
+            UnitOfWork unit(db);
+            for (int v = 1; v <= 2000; ++v)
+                QVERIFY(fx.session->sql.DoSql(QStringLiteral("INSERT INTO %1 (No1, Name) VALUES (?, 'A')").arg(name),
+                                              {v % 50 ? QString::number(v) : QStringLiteral("R-%1").arg(v)}));
+            QVERIFY(unit.commit());
+        }
+        QVERIFY(fx.session->sql.DoSql(QStringLiteral("ANALYZE")));
+        const QString query = db.dialect().highestWholeNumberQuery(name, QStringLiteral("No1"));
+        QCOMPARE(fx.session->sql.scalar(query).toLongLong(), 1999);
+        // How each engine shows its plan is the one thing said here in its
+        // own words (SQLite gives the step in its fourth column).
+        const bool server = TestEngine::onServer();
+        QSqlQuery q(db.connection());
+        QVERIFY(q.exec((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + query));
+        QStringList plan;
+        while (q.next())
+            plan << q.value(server ? 0 : 3).toString();
+        const QString index = SqlDialect::storedIndexName(table, SqlDialect::numberOrderIndexName());
+        QVERIFY2(plan.join('\n').contains(index, Qt::CaseInsensitive), qPrintable(plan.join('\n')));
+    }
+
+    // A year made before the number-order indexes gets them when it is opened
+    // or read for its numbers, in a unit that records the version reached;
+    // a year at the version is left alone.
+    void olderYearIsBroughtUpToDate_data()
+    {
+        QTest::addColumn<int>("older");
+        QTest::newRow("the year opened") << 2025;
+        QTest::newRow("an earlier year the numbers come from") << 2024;
+    }
+
+    void olderYearIsBroughtUpToDate()
+    {
+        QFETCH(int, older);
+        DataDirFixture fx({2024, 2025});
+        auto &db = fx.session->db;
+        auto &sql = fx.session->sql;
+        QVERIFY(fx.exec(2024, "Pay", "INSERT INTO %1 (No1, Name) VALUES ('41', 'A')"));
+        QVERIFY(fx.exec(2024, "Credit", "INSERT INTO %1 (No1, Name) VALUES ('17', 'A')"));
+        QVERIFY(makeAsBeforeVersions(fx, older));
+        QCOMPARE(YearUpgrade::storedVersion(db, sql, older), 0);
+
+        fx.state.OpenYear = 2025;
+        QVERIFY(fx.session->changeDataPath(fx.dataPath()));
+        QCOMPARE(fx.state.NextPayNo, 42);
+        QCOMPARE(fx.state.NextCreditNo, 18);
+        QCOMPARE(fx.session->diagnostics.logLines(), QStringList());
+        for (const char *table : {"Pay", "Credit"})
+            QVERIFY2(db.indexExists(db.yearOf(older, table), SqlDialect::numberOrderIndexName()), table);
+        QCOMPARE(YearUpgrade::storedVersion(db, sql, older), YearUpgrade::CurrentVersion);
+        QCOMPARE(YearUpgrade::bringUpToDate(db, sql, older), YearUpgrade::Outcome::UpToDate);
+    }
+
+    // A step that fails leaves the year as it was, at the version it had;
+    // the year still opens, with its numbers.
+    void failedUpgradeStepChangesNothing()
+    {
+        SKIP_ON_SERVER("the server skips an index whose name another table holds instead of failing");
+        DataDirFixture fx({2025});
+        auto &db = fx.session->db;
+        QVERIFY(fx.exec(2025, "Pay", "INSERT INTO %1 (No1, Name) VALUES ('41', 'A')"));
+        QVERIFY(makeAsBeforeVersions(fx, 2025));
+        // Something else holds the name of Credit's index: Pay's, made first
+        // in the same step, goes again with it.
+        QVERIFY(fx.exec(2025, "Credit_NumberOrder", "CREATE TABLE %1 (x integer)"));
+        fx.state.OpenYear = 2025;
+        QVERIFY(fx.session->changeDataPath(fx.dataPath()));
+        QCOMPARE(db.boundYear(), 2025);
+        QCOMPARE(fx.state.NextPayNo, 42);
+        QVERIFY(!db.indexExists(db.yearOf(2025, "Pay"), SqlDialect::numberOrderIndexName()));
+        QCOMPARE(YearUpgrade::storedVersion(db, fx.session->sql, 2025), 0);
+        QVERIFY(fx.session->diagnostics.logLines().join('\n').contains(QLatin1String("Credit_NumberOrder")));
+    }
+
+    // A year a newer program made is not opened, and nothing in it changes.
+    void yearOfANewerProgramIsNotOpened()
+    {
+        DataDirFixture fx({2025});
+        auto &db = fx.session->db;
+        auto &sql = fx.session->sql;
+        QVERIFY(makeAsBeforeVersions(fx, 2025));
+        const QString schema = db.schemaFor(db.yearFile(2025), false);
+        QVERIFY(sql.DoSql(db.dialect().recordSchemaVersion(schema, YearUpgrade::CurrentVersion + 1)));
+        fx.state.OpenYear = 2025;
+        QVERIFY(fx.session->changeDataPath(fx.dataPath()));
+        QCOMPARE(db.boundYear(), 0);
+        const QString file = QDir::toNativeSeparators(db.yearFile(2025));
+        QVERIFY2(fx.session->bindingNotice.english.contains(QLatin1String("newer version")),
+                 qPrintable(fx.session->bindingNotice.english));
+        QVERIFY(fx.session->bindingNotice.english.contains(file));
+        QVERIFY(fx.session->bindingNotice.arabic.contains(file));
+        QCOMPARE(YearUpgrade::storedVersion(db, sql, 2025), YearUpgrade::CurrentVersion + 1);
+        QVERIFY(!db.indexExists(db.yearOf(2025, "Pay"), SqlDialect::numberOrderIndexName()));
     }
 
     void dataDirectoryIsBoundOnlyWhenUsable()

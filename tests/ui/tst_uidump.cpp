@@ -1,6 +1,7 @@
 #include "ui/gui/UiDump.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,6 +44,13 @@ QJsonObject first(const QList<QJsonObject> &all, const QString &object, const QS
 
 } // namespace
 
+// A dialog of our own, named by its form class like the program's dialogs.
+class TProbeForm : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+};
+
 class TestUiDump : public QObject {
     Q_OBJECT
 
@@ -79,9 +87,12 @@ private slots:
         for (QWidget *c : {static_cast<QWidget *>(bar), static_cast<QWidget *>(label), static_cast<QWidget *>(pass),
                            static_cast<QWidget *>(tabs), static_cast<QWidget *>(grid)})
             lay->addWidget(c);
-        // A dialog of the window is not part of its dump.
+        // A dialog of the window is described after it, as a window of its
+        // own: its controls are not the window's.
         auto *dialog = new QWidget(&w, Qt::Dialog);
         dialog->setObjectName(QStringLiteral("SomeDialog"));
+        auto *dialogEdit = new QLineEdit(QStringLiteral("in the dialog"), dialog);
+        dialogEdit->setObjectName(QStringLiteral("DialogEdit"));
 
         const QList<QJsonObject> all = parse(uiDumpLines({&w}));
         const QJsonObject win = first(all, "Win");
@@ -104,16 +115,69 @@ private slots:
         QCOMPARE(tabLines.at(1).value("tab").toInt(), 1);
         QCOMPARE(tabLines.at(1).value("text").toString(), QStringLiteral("&Purchases"));
         QCOMPARE(tabLines.at(1).value("enabled").toBool(), false);
-        QVERIFY(first(all, "SomeDialog").isEmpty());
+        QCOMPARE(first(all, "SomeDialog").value("window").toString(), QStringLiteral("SomeDialog"));
+        QCOMPARE(first(all, "DialogEdit").value("window").toString(), QStringLiteral("SomeDialog"));
+        QCOMPARE(first(all, "DialogEdit").value("text").toString(), QStringLiteral("in the dialog"));
+        QCOMPARE(all.last().value("object").toString(), QStringLiteral("DialogEdit"));
 
+        // A dialog passed as well is described once.
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("ui.jsonl"));
         QVERIFY(dumpUi({&w, dialog}, file));
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(parse(lines).size(), all.size() + 1);
+        QCOMPARE(lines, uiDumpLines({&w}));
         QVERIFY(!dumpUi({&w}, dir.filePath(QStringLiteral("no/such/folder/ui.jsonl"))));
+    }
+
+    // Every dialog a window owns is described, made but never shown too, each
+    // line naming the window it belongs to; pop-ups stay with their window.
+    void dialogLines_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("control of the window") << "WinEdit" << "Win";
+        QTest::newRow("pop-up menu of the window") << "PopupAction" << "Win";
+        QTest::newRow("dialog of ours, by its form class") << "ProbeForm" << "TProbeForm";
+        QTest::newRow("control of a dialog of ours") << "ProbeEdit" << "TProbeForm";
+        QTest::newRow("control of a plain dialog, by its name") << "PlainEdit" << "PlainDialog";
+        QTest::newRow("control of a dialog's dialog") << "InnerEdit" << "InnerDialog";
+    }
+
+    void dialogLines()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, window);
+        QWidget w;
+        w.setObjectName(QStringLiteral("Win"));
+        auto *winEdit = new QLineEdit(&w);
+        winEdit->setObjectName(QStringLiteral("WinEdit"));
+        auto *popup = new QMenu(&w);
+        popup->addAction(QStringLiteral("Copy"))->setObjectName(QStringLiteral("PopupAction"));
+        auto *probe = new TProbeForm(&w);
+        probe->setObjectName(QStringLiteral("ProbeForm"));
+        (new QLineEdit(probe))->setObjectName(QStringLiteral("ProbeEdit"));
+        auto *plain = new QDialog(winEdit);   // owned through a control of the window
+        plain->setObjectName(QStringLiteral("PlainDialog"));
+        (new QLineEdit(plain))->setObjectName(QStringLiteral("PlainEdit"));
+        auto *inner = new QDialog(probe);
+        inner->setObjectName(QStringLiteral("InnerDialog"));
+        (new QLineEdit(inner))->setObjectName(QStringLiteral("InnerEdit"));
+
+        const QList<QJsonObject> all = parse(uiDumpLines({&w}));
+        QList<QJsonObject> found;
+        for (const QJsonObject &o : all)
+            if (o.value("object").toString() == object)
+                found << o;
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().value("window").toString(), window);
+        // A window's lines stand together, never among another window's.
+        QList<int> rows;
+        for (int i = 0; i < all.size(); ++i)
+            if (all[i].value("window").toString() == window)
+                rows << i;
+        QCOMPARE(rows.last() - rows.first() + 1, rows.size());
     }
 
     void commandLine_data()

@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSaveFile>
+#include <QSet>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -38,9 +40,37 @@ bool isRadioGroup(QWidget *w)
     return qobject_cast<QGroupBox *>(w) && !w->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly).isEmpty();
 }
 
+// A window of ours is named by its form class, the name the books give the
+// screen (TStoreForm, TNewInvForm), whatever its object name ("NewInvForm",
+// which its language table addresses); a plain Qt window by its object name.
 QString windowName(const QWidget *w)
 {
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    const QString cls = QString::fromLatin1(w->metaObject()->className());
+    const bool qtClass = cls.size() > 1 && cls.at(0) == QLatin1Char('Q') && cls.at(1).isUpper();
+    if (!qtClass || w->objectName().isEmpty())
+        return cls;
+    return w->objectName();
+}
+
+// A child window described as a window of its own: a dialog, not a pop-up
+// (menus, the lists of combo boxes) nor a tool tip.
+bool isOwnWindow(const QWidget *w)
+{
+    if (!w->isWindow() || qobject_cast<const QMenu *>(w))
+        return false;
+    const Qt::WindowType type = w->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
+}
+
+// The windows `window` owns directly (a dialog's own dialogs are owned by
+// it), in the order they were made.
+QList<QWidget *> ownedWindows(QWidget *window)
+{
+    QList<QWidget *> owned;
+    for (QWidget *w : window->findChildren<QWidget *>())
+        if (isOwnWindow(w) && w->parentWidget() && w->parentWidget()->window() == window)
+            owned << w;
+    return owned;
 }
 
 void describeWidget(QWidget *w, QWidget *window, QJsonObject &o)
@@ -166,12 +196,46 @@ void walk(QObject *object, QWidget *window, QStringList &out)
     }
     for (QObject *c : object->children()) {
         auto *cw = qobject_cast<QWidget *>(c);
-        // Other windows (dialogs) are dumped on their own; pop-up menus
-        // belong to the window.
+        // Other windows are described on their own (dialogs, after their
+        // window) or not at all (pop-up lists); pop-up menus belong to the
+        // window.
         if (cw && cw->isWindow() && !qobject_cast<QMenu *>(cw))
             continue;
         walk(c, window, out);
     }
+}
+
+void describeWindow(QWidget *w, QStringList &out)
+{
+    if (w->objectName().isEmpty()) {
+        // The window's own line needs a name too.
+        QJsonObject o;
+        o[QStringLiteral("object")] = windowName(w);
+        o[QStringLiteral("class")] = QString::fromLatin1(w->metaObject()->className());
+        o[QStringLiteral("window")] = windowName(w);
+        describeWidget(w, w, o);
+        out << line(o);
+        for (QObject *c : w->children()) {
+            auto *cw = qobject_cast<QWidget *>(c);
+            if (cw && cw->isWindow() && !qobject_cast<QMenu *>(cw))
+                continue;
+            walk(c, w, out);
+        }
+    } else {
+        walk(w, w, out);
+    }
+}
+
+// A window, then every dialog it owns (made by now, shown or not), each
+// once however often it is reached.
+void describeWithDialogs(QWidget *w, QSet<QWidget *> &described, QStringList &out)
+{
+    if (described.contains(w))
+        return;
+    described.insert(w);
+    describeWindow(w, out);
+    for (QWidget *dialog : ownedWindows(w))
+        describeWithDialogs(dialog, described, out);
 }
 
 } // namespace
@@ -179,27 +243,10 @@ void walk(QObject *object, QWidget *window, QStringList &out)
 QStringList uiDumpLines(const QList<QWidget *> &windows)
 {
     QStringList out;
-    for (QWidget *w : windows) {
-        if (!w)
-            continue;
-        if (w->objectName().isEmpty()) {
-            // The window's own line needs a name too.
-            QJsonObject o;
-            o[QStringLiteral("object")] = windowName(w);
-            o[QStringLiteral("class")] = QString::fromLatin1(w->metaObject()->className());
-            o[QStringLiteral("window")] = windowName(w);
-            describeWidget(w, w, o);
-            out << line(o);
-            for (QObject *c : w->children()) {
-                auto *cw = qobject_cast<QWidget *>(c);
-                if (cw && cw->isWindow() && !qobject_cast<QMenu *>(cw))
-                    continue;
-                walk(c, w, out);
-            }
-        } else {
-            walk(w, w, out);
-        }
-    }
+    QSet<QWidget *> described;
+    for (QWidget *w : windows)
+        if (w)
+            describeWithDialogs(w, described, out);
     return out;
 }
 

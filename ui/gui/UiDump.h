@@ -6,11 +6,14 @@
 class QWidget;
 
 // A plain-text picture of the interface, for scripts and tests: one JSON
-// object per line for every named widget, action and menu of each window
-// (dialogs parented to a window are not part of it; pass them too):
+// object per line for every named widget, action and menu of each window,
+// then of every dialog the window owns (made by then, shown or not; a
+// dialog passed too is described once):
 //   object, class, window, visible, enabled, rtl (widgets), text, items,
 //   columns,
 //   shortcut (actions), tooltip (when set), format (date edits).
+// "window" names the window or dialog a line belongs to: its form class for
+// a window of ours (TStoreForm, TNewInvForm), else its object name.
 // "visible" of a widget is whether it shows when its window shows; of a
 // menu or action whether it is set visible. "text" is the caption, title,
 // edit text (never of a password edit) or window title as the kind has it.
