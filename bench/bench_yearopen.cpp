@@ -27,6 +27,7 @@
 #include "BenchSaleYear.h"
 
 #include "app/Session.h"
+#include "app/TabPages.h"
 #include "data/DataModule.h"
 #include "data/NewYear.h"
 #include "data/OptionsFile.h"
@@ -180,8 +181,8 @@ int measure(const QString &dataPath)
         s.bindSharedObjects = [&] { dm.bindShared(); };
         s.bindYearObjects = [&] { dm.bindYear(state.OpenYear); };
         bindAsTheCommandLine(s, dataPath, Year);
-        state.CurrentTab = AppState::SaleTab;
-        DocumentRules &rules = *dm.documents();
+        state.CurrentTab = TabPage::Sale;
+        DocumentRules &rules = DocumentRules::of(dm);
         rules.selectSaleKind(DocKind::Bill);
         Table *header = rules.headerTable(DocKind::Bill);
         Table *billLines = rules.lineTable(DocKind::Bill);

@@ -61,7 +61,7 @@ QStringList keys(std::initializer_list<const char *> names)
 TableDef table(const char *name, TableScope scope, QList<ColumnDef> cols,
                QStringList key = {}, QList<IndexDef> indexes = {})
 {
-    return {QString::fromLatin1(name), scope, std::move(cols), std::move(key), std::move(indexes)};
+    return {QString::fromLatin1(name), scope, std::move(cols), std::move(key), std::move(indexes), QString()};
 }
 
 TableDef numbered(TableDef def, const char *numberColumn)
