@@ -7,16 +7,14 @@
 #include "data/DataModule.h"
 #include "data/SqlRunner.h"
 #include "data/UnitOfWork.h"
+#include "accounts/VoucherFields.h"
 
 #include <tuple>
 
+using namespace VoucherFields;
+
 namespace {
 
-const QString No1 = QStringLiteral("No1");
-const QString Name = QStringLiteral("Name");
-const QString About = QStringLiteral("About");
-const QString Amount = QStringLiteral("Amount");
-const QString Date1 = QStringLiteral("Date1");
 
 Result failedOn(const Table *t, const QString &english, const QString &arabic)
 {

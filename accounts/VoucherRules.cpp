@@ -7,19 +7,15 @@
 #include "data/SqlDialect.h"
 #include "data/SqlRunner.h"
 #include "data/UnitOfWork.h"
+#include "accounts/VoucherFields.h"
 
 #include <stdexcept>
+
+using namespace VoucherFields;
 
 namespace {
 const RuleRegistration voucherRules(QStringLiteral("accounts.vouchers"), [](TDbForm &dm) { VoucherRules::of(dm); });
 
-const QString No1 = QStringLiteral("No1");
-const QString Name = QStringLiteral("Name");
-const QString Bayan = QStringLiteral("Bayan");
-const QString Amount = QStringLiteral("Amount");
-const QString Date1 = QStringLiteral("Date1");
-const QString Printed = QStringLiteral("Printed");
-const QString Star = QStringLiteral("Star");
 }   // namespace
 
 VoucherRules::VoucherRules(TDbForm &dm)

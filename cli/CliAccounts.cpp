@@ -1,5 +1,7 @@
 #include "cli/CliAccounts.h"
 
+#include "documents/Dates.h"
+
 #include "cli/CliSupport.h"
 
 #include <cmath>
@@ -20,6 +22,19 @@ std::optional<double> parseAmount(const QString &text)
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+int readAmountAndDate(CliContext &ctx, const std::optional<QString> &amountText,
+                      const std::optional<QString> &dateText, std::optional<double> *amount, QDate *date)
+{
+    if (!amountText)
+        return CliSupport::usageError(ctx, QStringLiteral("--amount is required"));
+    *amount = parseAmount(*amountText);
+    if (!*amount)
+        return CliSupport::usageError(ctx, QStringLiteral("--amount takes a number"));
+    if (dateText && !(*date = Dates::ReadDateText(*dateText)).isValid())
+        return CliSupport::usageError(ctx, QStringLiteral("--date takes a date D/M/YYYY"));
+    return 0;
 }
 
 QString cliCell(const QString &text)

@@ -53,14 +53,10 @@ int runOldDebt(CliContext &ctx)
     const int no1 = ctx.args[1].toInt(&isNumber);
     if (!isNumber || no1 < 0)
         return CliSupport::usageError(ctx, QStringLiteral("NO1 is a whole number, 0 or more"));
-    if (!amountText)
-        return CliSupport::usageError(ctx, QStringLiteral("--amount is required"));
-    const auto amount = parseAmount(*amountText);
-    if (!amount)
-        return CliSupport::usageError(ctx, QStringLiteral("--amount takes a number"));
+    std::optional<double> amount;
     QDate date;
-    if (dateText && !(date = Dates::ReadDateText(*dateText)).isValid())
-        return CliSupport::usageError(ctx, QStringLiteral("--date takes a date D/M/YYYY"));
+    if (const int status = readAmountAndDate(ctx, amountText, dateText, &amount, &date))
+        return status;
 
     CliBooks books;
     if (!books.open(ctx))

@@ -30,14 +30,10 @@ int runVoucher(CliContext &ctx)
     const auto kind = parseVoucherKind(ctx.args[0]);
     if (!kind)
         return CliSupport::usageError(ctx, QStringLiteral("the voucher is pay or credit"));
-    if (!amountText)
-        return CliSupport::usageError(ctx, QStringLiteral("--amount is required"));
-    const auto amount = parseAmount(*amountText);
-    if (!amount)
-        return CliSupport::usageError(ctx, QStringLiteral("--amount takes a number"));
+    std::optional<double> amount;
     QDate date;
-    if (dateText && !(date = Dates::ReadDateText(*dateText)).isValid())
-        return CliSupport::usageError(ctx, QStringLiteral("--date takes a date D/M/YYYY"));
+    if (const int status = readAmountAndDate(ctx, amountText, dateText, &amount, &date))
+        return status;
 
     CliBooks books;
     if (!books.open(ctx))

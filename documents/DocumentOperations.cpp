@@ -369,8 +369,9 @@ Result DocumentOperations::finishDocument(DocKind kind)
         else if (!h->post() || !m_rules.lastFailure(false).isEmpty())
             return failed(h);
     }
-    if (!h || h->currentRow() < 0)
-        return failed(h);
+    // Nothing shown, nothing to finish.
+    if (!h || !h->isActive() || h->currentRow() < 0)
+        return Result::success();
     const bool totalled = kind == DocKind::Purchase ? m_rules.SumBtnClick() : m_rules.FindSumBtnSaleClick();
     if (!totalled)
         return failed(h);

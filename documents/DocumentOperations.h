@@ -79,9 +79,10 @@ public:
     Result scanLine(DocKind kind, const QString &code, std::optional<double> quantity = {},
                     std::optional<double> rate = {});
 
-    // What leaving the document does: a blank line dropped, the line being
-    // typed stored, the header posted with its lines and totals. Values:
-    // InvoiceNo, TotalAmount as stored.
+    // What leaving the document does (the tabs on leaving, the command line
+    // at its end): a blank line dropped, the line being typed stored, a
+    // changed header posted with its lines, the totals run. Values:
+    // InvoiceNo, TotalAmount as stored; none when no document is shown.
     Result finishDocument(DocKind kind);
 
     // A date typed for a document: a date of the open year (a document of

@@ -7,8 +7,9 @@
 //   1. documents/gui/SaleTab.h/.cpp: a class derived from TabScreen that
 //      builds its controls in its constructor (each with the Qt object name
 //      the rest of the program knows it by) and overrides what it needs
-//      below. Its TabInfo gives the panel name, the designed caption and
-//      whether the tab needs the manager password.
+//      below. Its TabInfo gives the panel name, the tab's Arabic caption
+//      (the English one comes from the language rows) and whether the tab
+//      needs the manager password.
 //   2. documents/gui/lang/TStoreForm-SaleTab.tsv: its language rows
 //      (applied with the rest of the main window's table on every switch);
 //      return "TStoreForm-SaleTab" from languageTable().
@@ -41,7 +42,7 @@ enum class ManagerEffect {
 struct TabInfo {
     int index = -1;               // position in TNote
     QString panel;                // object name of the page's panel
-    QString caption;              // designed (Arabic) tab caption
+    QString caption;              // the tab's Arabic caption; the English one comes from the language rows
     bool needsManager = false;    // protected by the manager password
     QStringList tables;           // table objects opened on entering
     QStringList postOnLeave;      // table objects whose pending row is posted on leaving

@@ -371,19 +371,16 @@ bool PurchasesTab::mayLeave()
 {
     if (FindCodeCB->isChecked())
         FindCodeCB->setChecked(false);
-    if (!postPendingLine())
-        return false;
-    if (Table *h = header(); h && h->isEditing()) {
-        if (h->isModified() && !h->post()) {
-            reportFailure(h->lastError().english, h->lastError().arabic);
+    // Leaving finishes the invoice shown: the line typed, the header, the
+    // totals.
+    if (m_window.dm) {
+        const Result r = DocumentOperations(*m_window.dm).finishDocument(DocKind::Purchase);
+        if (!r) {
+            reportFailure(r.message().english, r.message().arabic);
             return false;
         }
-        if (h->isEditing())
-            h->cancel();
     }
     closeChooser();
-    if (DocumentRules *r = rules(); r && header() && header()->isActive() && header()->currentRow() >= 0)
-        r->SumBtnClick();
     return true;
 }
 

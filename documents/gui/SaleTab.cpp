@@ -415,24 +415,19 @@ void SaleTab::enter()
 
 bool SaleTab::mayLeave()
 {
-    // Leaving posts what is pending, closes the lists and runs the totals.
-    if (!postPendingLine())
-        return false;
-    if (Table *h = header(); h && h->isEditing()) {
-        if (h->isModified()) {
-            writeCompany();
-            if (h->isEditing() && h->isModified() && !h->post()) {
-                reportFailure(h->lastError());
-                return false;
-            }
-        } else {
-            h->cancel();
+    // Leaving finishes the document shown (the line typed, the header, the
+    // totals) and closes the lists; the name box goes into the header first.
+    if (Table *h = header(); h && h->isEditing() && h->isModified())
+        writeCompany();
+    if (m_window.dm) {
+        const Result r = DocumentOperations(*m_window.dm).finishDocument(kind());
+        if (!r) {
+            reportResult(r);
+            return false;
         }
     }
     closeNameList();
     closeChooser();
-    if (DocumentRules *r = rules(); r && header() && header()->isActive())
-        r->FindSumBtnSaleClick();
     return true;
 }
 
