@@ -11,21 +11,10 @@ const TabScreenRegistration store(TabPage::Store,
                                   placeholder({TabPage::Store, "StorePanel", "الم&خزن", true,
                                                {"Code2Table", "InvoiceOneTable1", "SaleOneTable1"}, {},
                                                "إضغط إشارة (صح) لإعادة الحساب", "click check first"}));
-const TabScreenRegistration pay(TabPage::Pay, placeholder({TabPage::Pay, "PayPanel", "سندات ال&صرف", false,
-                                                           {"PayTable", "PayOptTB"}, {"PayTable"}, {}, {}}));
-const TabScreenRegistration credit(TabPage::Credit, placeholder({TabPage::Credit, "CreditPanel", "سندات ال&قبض",
-                                                                 false, {"CreditTable"}, {"CreditTable"}, {}, {}}));
 const TabScreenRegistration industry(TabPage::Industry,
                                      placeholder({TabPage::Industry, "IndustryPanel", "التصني&ع", true,
                                                   {"CodeTable", "IndTb", "IndInTb", "IndOutTb"},
                                                   {"IndInTb", "IndOutTb"}, {}, {}}));
-const TabScreenRegistration oldDebts(
-    TabPage::OldDebts,
-    placeholder({TabPage::OldDebts, "OldPanel", "الذمم ال&قديمة", true, {"OldTable", "FGoodTB"},
-                 {"OldTable", "FGoodTB"}, "أول 20 ذمة محجوزة ويدخل منها رقم 2 في الصنوق فقط",
-                 "First 20th dept reserved And 2 will be In box only and other are Credit not in box"}));
-const TabScreenRegistration employees(TabPage::Employees, placeholder({TabPage::Employees, "EmpPanel", "المو&ظفون",
-                                                                       true, {"EmpSTable"}, {}, {}, {}}));
 const TabScreenRegistration accounts(
     TabPage::Accounts,
     placeholder({TabPage::Accounts, "ThNewPanel", "صندوق و&ذمم", true,
