@@ -26,11 +26,5 @@ const TabScreenRegistration oldDebts(
                  "First 20th dept reserved And 2 will be In box only and other are Credit not in box"}));
 const TabScreenRegistration employees(TabPage::Employees, placeholder({TabPage::Employees, "EmpPanel", "المو&ظفون",
                                                                        true, {"EmpSTable"}, {}, {}, {}}));
-const TabScreenRegistration accounts(
-    TabPage::Accounts,
-    placeholder({TabPage::Accounts, "ThNewPanel", "صندوق و&ذمم", true,
-                 {"ThOTB", "ThSTB", "ThITB", "ThETB", "ThTTb", "ThFTB", "Th1Tb", "ThPTb", "ThCTB", "CashOneTable",
-                  "AddressTable"},
-                 {}, {}, {}}));
 
 } // namespace
