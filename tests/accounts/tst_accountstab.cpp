@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QtTest>
@@ -25,6 +26,7 @@
 namespace {
 
 struct AccountsWindow : MainWindowFixture {
+    explicit AccountsWindow(const std::function<void(AppState &)> &prepare = {}) : MainWindowFixture(prepare) {}
     AccountsTab *tab = nullptr;
 
     bool open(bool arabic)
@@ -239,6 +241,36 @@ private slots:
         QCOMPARE(f.column(t->ThGrd, QStringLiteral("Name")), (QStringList{"ALI", "AMAL", "BADR", "ZED SUPPLY"}));
         QVERIFY(f.warnings.isEmpty());
         QVERIFY2(f.window->SqlErrorMemo->toPlainText().isEmpty(), qPrintable(f.window->SqlErrorMemo->toPlainText()));
+
+        // The details button hides the panels and says it will show them.
+        QVERIFY(t->PanelsScroll->isVisibleTo(t));
+        t->DetailBtn->click();
+        QVERIFY(!t->PanelsScroll->isVisibleTo(t));
+        QCOMPARE(t->DetailBtn->text(), arabic ? QStringLiteral("عرض التفاصيل") : QStringLiteral("Show Det."));
+        t->DetailBtn->click();
+        QVERIFY(t->PanelsScroll->isVisibleTo(t));
+    }
+
+    // With "View the Dept as a list" the statement list stands where the
+    // details button was: the rows of each kind, the old debts as one
+    // number, the separator and the balance line.
+    void statementList()
+    {
+        AccountsWindow f([](AppState &s) { s.Options.DeptListChk = true; });
+        QVERIFY(f.open(false));
+        QVERIFY(f.sale(4, QStringLiteral("ALI"), 500, QStringLiteral("1")));
+        QVERIFY(f.add(QStringLiteral("Olddept"), {{"No1", 21}, {"Name", "ALI"}, {"About", QString()},
+                                                  {"Amount", 1234.5}, {"Date1", QDate(f.year - 1, 12, 31)}}));
+        f.enterAsManager();
+        AccountsTab *t = f.tab;
+        t->CDRG->button(int(AccountsTab::AccountsView))->click();
+        QVERIFY(t->ThemaGrd->isVisibleTo(t));
+        QVERIFY(!t->DetailBtn->isVisibleTo(t));
+        QCOMPARE(f.column(t->ThemaGrd, QStringLiteral("TKind")),
+                 (QStringList{"Credit Sales -", "Old Dept -", "______________________",
+                              "Dept  " + QString::number(1734.5, 'f', f.window->state.DecimalCount)}));
+        QCOMPARE(f.column(t->ThemaGrd, QStringLiteral("TNo")).value(1), QStringLiteral("21"));
+        QCOMPARE(f.column(t->ThemaGrd, QStringLiteral("TDept")).value(1), f.money(1234.5));
     }
 };
 
