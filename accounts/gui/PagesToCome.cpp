@@ -15,11 +15,5 @@ const TabScreenRegistration industry(TabPage::Industry,
                                      placeholder({TabPage::Industry, "IndustryPanel", "التصني&ع", true,
                                                   {"CodeTable", "IndTb", "IndInTb", "IndOutTb"},
                                                   {"IndInTb", "IndOutTb"}, {}, {}}));
-const TabScreenRegistration accounts(
-    TabPage::Accounts,
-    placeholder({TabPage::Accounts, "ThNewPanel", "صندوق و&ذمم", true,
-                 {"ThOTB", "ThSTB", "ThITB", "ThETB", "ThTTb", "ThFTB", "Th1Tb", "ThPTb", "ThCTB", "CashOneTable",
-                  "AddressTable"},
-                 {}, {}, {}}));
 
 } // namespace
