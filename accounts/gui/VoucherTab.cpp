@@ -356,6 +356,8 @@ void VoucherTab::showVoucher()
                                     : QStringLiteral("Efficts on WIN  && not Efficts on DEPT "))
                         : (arabic() ? QStringLiteral("لا يؤثر في الربح و يؤثر في الذمم")
                                     : QStringLiteral("not Efficts on WIN  &&  Efficts on DEPT ")));
+    // The captions write a plain "&" doubled, as captions with keys do.
+    StarLb->setText(StarLb->text().replace(QStringLiteral("&&"), QStringLiteral("&")));
     m_showing = false;
     m_pending = false;
     SaveBtn->setEnabled(false);
