@@ -2,11 +2,13 @@
 #include "app/TabPages.h"
 #include "GridDriver.h"
 #include "ProgramFixture.h"
+#include "TestSupport.h"
 #include "data/OptionsValues.h"
 #include "data/Table.h"
 #include "documents/gui/CodesTab.h"
 #include "ui/gui/DbGrid.h"
 #include "ui/gui/DbNavigator.h"
+#include "ui/gui/GridDelegate.h"
 #include "ui/gui/UiDump.h"
 
 #include <QJsonArray>
@@ -498,6 +500,68 @@ private slots:
         QCOMPARE(columns("NameGrd"), QStringList{QStringLiteral("Our customers زبائننا")});
         QCOMPARE(columns("NameGrd1"), QStringList{QStringLiteral("Company شركات موردة")});
         QCOMPARE(byName.value("PhoneED").value("tooltip").toString(), QStringLiteral("Tel No رقم الهاتف"));
+    }
+
+    void cellsReadByColumnKind_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<Qt::Alignment>("codeSide");
+        QTest::newRow("Arabic") << true << Qt::Alignment(Qt::AlignRight);
+        QTest::newRow("English") << false << Qt::Alignment(Qt::AlignLeft);
+    }
+    // An item code reads left to right in both interfaces ("D-%%", never
+    // "%%-D"), on the reading side; the count, the price and the minimum
+    // are flush right and read left to right; a description reads as the
+    // interface does. The cells are asked as they are painted. A picture of
+    // the tab in each language is left for a person to look at.
+    void cellsReadByColumnKind()
+    {
+        QFETCH(bool, arabic);
+        QFETCH(Qt::Alignment, codeSide);
+        CodesWindow f;
+        f.startSize = QSize(1280, 800);
+        QVERIFY(f.open());
+        QVERIFY(insertRow(*f.session, QStringLiteral("CodeTb"),
+                          {{QStringLiteral("ItemCode"), QStringLiteral("D-%%")},
+                           {QStringLiteral("Discription"), QStringLiteral("مفك براغي Screwdriver")},
+                           {QStringLiteral("Quantiry"), 7}, {QStringLiteral("Rate"), 12.5},
+                           {QStringLiteral("NotLes"), 3}}));
+        QVERIFY(insertRow(*f.session, QStringLiteral("CodeTb"),
+                          {{QStringLiteral("ItemCode"), QStringLiteral("A-1/2")},
+                           {QStringLiteral("Discription"), QStringLiteral("Pen قلم")},
+                           {QStringLiteral("Quantiry"), 1250}, {QStringLiteral("Rate"), -1.75},
+                           {QStringLiteral("NotLes"), 10}}));
+        f.window->SetMyArabic(arabic);
+        f.window->GoTab(TabPage::Codes);
+        if (!f.tab->R1Chk->isChecked())
+            f.tab->R1Chk->click();
+        DbGrid *grid = f.tab->CodeGRD1;
+        QCOMPARE(grid->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        auto *cells = qobject_cast<GridDelegate *>(grid->itemDelegate());
+        QVERIFY(cells);
+        QCOMPARE(grid->model()->rowCount(), 2);
+        const auto option = [&](int row, const char *field) {
+            return cells->cellOption(grid->model()->index(row, grid->columnOf(QLatin1String(field))));
+        };
+        const Qt::Alignment horizontal = Qt::AlignHorizontal_Mask | Qt::AlignAbsolute;
+        for (int row = 0; row < 2; ++row) {
+            const QStyleOptionViewItem code = option(row, "ItemCode");
+            QCOMPARE(code.direction, Qt::LeftToRight);
+            QCOMPARE(code.displayAlignment & horizontal, codeSide | Qt::AlignAbsolute);
+            QVERIFY(code.text == QStringLiteral("D-%%") || code.text == QStringLiteral("A-1/2"));
+            for (const char *number : {"Rate", "NotLes"}) {
+                const QStyleOptionViewItem o = option(row, number);
+                QVERIFY2(o.direction == Qt::LeftToRight, number);
+                QVERIFY2((o.displayAlignment & horizontal) == (Qt::AlignRight | Qt::AlignAbsolute), number);
+            }
+            const QStyleOptionViewItem text = option(row, "Discription");
+            QCOMPARE(text.direction, arabic ? Qt::RightToLeft : Qt::LeftToRight);
+            QVERIFY(!(text.displayAlignment & Qt::AlignAbsolute));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        QVERIFY(f.window->grab().save(testOutputDir()
+                                      + QStringLiteral("/codestab-%1.png").arg(arabic ? "ar" : "en")));
     }
 
     // F4 (both menus) opens the tab.
