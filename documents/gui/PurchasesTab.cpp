@@ -1,4 +1,5 @@
 #include "documents/gui/PurchasesTab.h"
+#include "data/AmountRounding.h"
 #include "app/gui/TabScreens.h"
 
 #include "app/gui/TStoreForm.h"
@@ -910,7 +911,7 @@ void PurchasesTab::ChkNewPriseEdChange()
     Table *l = lines();
     if (!FindCodeEDIPrc->isVisible() || !l || l->currentRow() < 0)
         return;
-    const QString price = QString::number(l->asDouble(Rate1), 'f', m_window.state.DecimalCount);
+    const QString price = AmountRounding::fixed(l->asDouble(Rate1), m_window.state.DecimalCount);
     FindCodeEDIPrc->setText(QString::number(randomDigit()) + QString::number(randomDigit()) + price);
 }
 

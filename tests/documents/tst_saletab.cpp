@@ -149,6 +149,7 @@ private slots:
     void filledBillPicture_data();
     void filledBillPicture();
     void copyPasteAndRenumber();
+    void amountsRoundHalfAwayFromZero();
     void dumpListsTheControls_data();
     void dumpListsTheControls();
 };
@@ -774,6 +775,38 @@ void TestSaleTab::copyPasteAndRenumber()
     QCOMPARE(f.lines()->rowCount(), 2);
     QCOMPARE(f.gridText(1, "ItemCode"), QStringLiteral("C3"));
     QCOMPARE(f.sale->taedS->text(), f.amount(200));
+}
+
+// A stored bill whose total and discount lie on a half: shown rounded half
+// away from zero on the decimal value, the total as the discount.
+void TestSaleTab::amountsRoundHalfAwayFromZero()
+{
+    SaleWindow f;
+    QVERIFY(f.start());
+    QCOMPARE(f.state.AmountFormat, QStringLiteral(",0.00;;0"));
+    const QDate today = f.state.clock.today();
+    QVERIFY(insertRow(*f.session, QStringLiteral("Sales"),
+                      {{QStringLiteral("InvoiceNo"), 1}, {QStringLiteral("Company"), QStringLiteral("ZAID")},
+                       {QStringLiteral("Date1"), today}, {QStringLiteral("TotalAmount"), 83.475},
+                       {QStringLiteral("CASH"), QStringLiteral("0")}},
+                      f.year));
+    QVERIFY(insertRow(*f.session, QStringLiteral("SaleOne"),
+                      {{QStringLiteral("InvoiceNoOne"), 1}, {QStringLiteral("No"), 1},
+                       {QStringLiteral("ItemCode"), QStringLiteral("A1")}, {QStringLiteral("Quantity"), 1},
+                       {QStringLiteral("Rate1"), 92.75}, {QStringLiteral("Amount1"), 92.75},
+                       {QStringLiteral("Date1"), today}},
+                      f.year));
+    QVERIFY(insertRow(*f.session, QStringLiteral("SaleOne"),
+                      {{QStringLiteral("InvoiceNoOne"), 1}, {QStringLiteral("No"), 2},
+                       {QStringLiteral("ItemCode"), QStringLiteral("D-%%")}, {QStringLiteral("Rate1"), 10},
+                       {QStringLiteral("Amount1"), -9.275}, {QStringLiteral("Date1"), today}},
+                      f.year));
+    f.window->GoTab(TabPage::Sale);
+    f.sale = qobject_cast<SaleTab *>(f.window->screen(TabPage::Sale));
+    QCOMPARE(f.sale->NoEd->text(), QStringLiteral("1"));
+    QCOMPARE(f.sale->taedS->text(), QStringLiteral("83.48"));
+    QCOMPARE(f.gridText(1, "Amount1"), QStringLiteral("-9.28"));
+    QCOMPARE(f.gridText(0, "Amount1"), QStringLiteral("92.75"));
 }
 
 QTEST_MAIN(TestSaleTab)
