@@ -113,9 +113,9 @@ private slots:
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, Messages::Kind::Warning);
         QCOMPARE(answers.last().arabic, arabic);
-        QCOMPARE(answers.last().text, arabic ? QStringLiteral("يجب إدخال قيمة للحقل 'Discription'")
-                                             : QStringLiteral("Field 'Discription' must have a value"));
-        QVERIFY(f.window->SqlErrorMemo->toPlainText().contains(QStringLiteral("Field 'Discription' must have a value")));
+        QCOMPARE(answers.last().text, arabic ? QStringLiteral("يجب إدخال قيمة للحقل 'الوصف'")
+                                             : QStringLiteral("Field 'Description' must have a value"));
+        QVERIFY(f.window->SqlErrorMemo->toPlainText().contains(QStringLiteral("Field 'Description' must have a value")));
         QCOMPARE(storedCodes(f, QStringLiteral("A1")), 0);
 
         QVERIFY(codes->setValue(QStringLiteral("Discription"), QStringLiteral("Pen")));

@@ -9,6 +9,7 @@
 #include "ui/gui/DbGrid.h"
 #include "ui/gui/DbNavigator.h"
 #include "ui/gui/GridDelegate.h"
+#include "ui/gui/Messages.h"
 #include "ui/gui/UiDump.h"
 
 #include <QJsonArray>
@@ -500,6 +501,39 @@ private slots:
         QCOMPARE(columns("NameGrd"), QStringList{QStringLiteral("Our customers زبائننا")});
         QCOMPARE(columns("NameGrd1"), QStringList{QStringLiteral("Company شركات موردة")});
         QCOMPARE(byName.value("PhoneED").value("tooltip").toString(), QStringLiteral("Tel No رقم الهاتف"));
+    }
+
+    void duplicateCodeNamesTheCatalogue_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Arabic") << true << QStringLiteral("يوجد في دليل الأصناف سجل بنفس الترميز");
+        QTest::newRow("English") << false
+                                 << QStringLiteral("There is already an entry with the same Item Code in the item catalogue");
+    }
+    // A code typed twice is refused in the interface language, naming the
+    // item catalogue and its code, never the program's own names; the row
+    // stays as typed.
+    void duplicateCodeNamesTheCatalogue()
+    {
+        QFETCH(bool, arabic);
+        QFETCH(QString, text);
+        CodesWindow f;
+        QVERIFY(f.open({{"A1", "Pen"}}));
+        f.window->SetMyArabic(arabic);
+        f.window->GoTab(TabPage::Codes);
+        DbGrid *grid = f.tab->CodeGRD1;
+        Messages::AutoAnswer answers;
+        QTest::mouseClick(f.nav(DbNavigator::Insert), Qt::LeftButton);
+        const int row = f.codes()->currentRow();
+        QVERIFY(GridDriver::typeIntoCell(grid, row, QStringLiteral("ItemCode"), QStringLiteral("A1")));
+        QVERIFY(GridDriver::typeIntoCell(grid, row, QStringLiteral("Discription"), QStringLiteral("PENCIL")));
+        QTest::mouseClick(f.nav(DbNavigator::Post), Qt::LeftButton);
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().text, text);
+        QVERIFY(!answers.last().text.contains(QStringLiteral("CodeT")));
+        QVERIFY(f.codes()->isEditing());
+        QCOMPARE(GridDriver::cellText(grid, row, QStringLiteral("Discription")), QStringLiteral("PENCIL"));
     }
 
     void cellsReadByColumnKind_data()

@@ -558,7 +558,10 @@ void TestSaleTab::refusedLineStaysAsTyped()
     // Leaving the line posts it: refused.
     grid->setCurrentIndex(grid->model()->index(0, grid->columnOf(QStringLiteral("Quantity"))));
     QCOMPARE(answers.count(), 1);
-    QVERIFY(answers.last().text.contains(QStringLiteral("Key violation")) || answers.last().text.contains(QStringLiteral("تكرار")));
+    // The refusal names the bill's lines in the user's words.
+    QVERIFY2(answers.last().text.contains(QStringLiteral("in the lines of the sale bills"))
+                 || answers.last().text.contains(QStringLiteral("يوجد في أسطر فواتير البيع")),
+             qPrintable(answers.last().text));
     QCOMPARE(f.lines()->currentRow(), 1);
     QVERIFY(f.lines()->isEditing());
     QCOMPARE(f.gridText(1, "No"), QStringLiteral("1"));
