@@ -94,8 +94,7 @@ void TStoreForm::TNoteChange()
     ChkDb(tab);
 
     TabScreen *s = screen(tab);
-    if (s->hasStatusText())
-        setStatusText(s->statusText(true), s->statusText(false));
+    setStatusText(s->statusText(true), s->statusText(false));
     s->enter();
     ChangePrevDataClick();
     if (tabEntered)
