@@ -355,6 +355,9 @@ void PurchasesTab::enter()
     BillGrd->setColumnChars(Rate1, 12);
     BillGrd->setColumnChars(Amount1, 14);
     reapplyColumnTitles(BillGrd);
+    // The supplier's telephone beside the invoice, as the Sale tab shows the
+    // customer's; showing the box makes it follow the supplier shown.
+    m_window.PhoneED->setVisible(true);
     PurNav->setTable(header());
     PurOneNav->setTable(lines());
     applyInputMode();
