@@ -342,6 +342,9 @@ void PurchasesTab::connectControls()
 void PurchasesTab::enter()
 {
     m_window.state.Screen.TNoteVisible = true;
+    // The supplier's telephone beside the invoice, as the Sale tab shows the
+    // customer's; showing the box makes it follow the supplier shown.
+    m_window.PhoneED->setVisible(true);
     m_window.CopyBtn->setVisible(true);
     m_window.enableMenuCommand(MenuCommand::CopyBillItems, true);
     m_window.enableMenuCommand(MenuCommand::PasteBillItems, true);
@@ -355,9 +358,6 @@ void PurchasesTab::enter()
     BillGrd->setColumnChars(Rate1, 12);
     BillGrd->setColumnChars(Amount1, 14);
     reapplyColumnTitles(BillGrd);
-    // The supplier's telephone beside the invoice, as the Sale tab shows the
-    // customer's; showing the box makes it follow the supplier shown.
-    m_window.PhoneED->setVisible(true);
     PurNav->setTable(header());
     PurOneNav->setTable(lines());
     applyInputMode();
