@@ -97,8 +97,9 @@ TStoreForm::TStoreForm(AppState &s, Session &sess, TDbForm *dataModule, QWidget 
     NoModifyLb->setObjectName(QStringLiteral("NoModifyLb"));
     NoModifyLb->setAlignment(Qt::AlignCenter);
     NoModifyLb->setStyleSheet(QStringLiteral("QLabel { color: white; background: #b00000; font-weight: bold; padding: 3px; }"));
+    // Shown at the top of the page it locks (ChangePrevDataClick), never
+    // above the tab bar.
     NoModifyLb->setVisible(false);
-    layout->addWidget(NoModifyLb);
     layout->addWidget(TNote, 1);
     buildDiagnostics(central);
     setCentralWidget(central);
@@ -284,6 +285,14 @@ void TStoreForm::setScreen(TabScreen *s)
     Q_ASSERT(i >= 0 && i < TabCount);
     QWidget *page = TNote->widget(i);
     TabScreen *old = panels[i];
+    // The previous-data banner stands on the page it locks: it outlives the
+    // screen it stood on.
+    if (old && NoModifyLb && old->isAncestorOf(NoModifyLb)) {
+        if (old->layout())
+            old->layout()->removeWidget(NoModifyLb);
+        NoModifyLb->setVisible(false);
+        NoModifyLb->setParent(centralWidget());
+    }
     s->setParent(page);
     delete page->layout()->replaceWidget(old, s);
     panels[i] = s;

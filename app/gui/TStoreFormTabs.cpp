@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -119,6 +120,29 @@ void TStoreForm::TNoteChange()
         tabEntered(tab);
 }
 
+namespace {
+
+// The previous-data banner is the locked page's own: it stands at the top
+// of that page, inside it, so that showing it moves neither the tab bar
+// nor any other page, and it never shows on a page it does not lock.
+void placeBanner(QLabel *banner, TabScreen *page, bool visible)
+{
+    if (!visible || !page) {
+        banner->setVisible(false);
+        return;
+    }
+    if (banner->parentWidget() != page) {
+        if (QWidget *old = banner->parentWidget(); old && old->layout())
+            old->layout()->removeWidget(banner);
+        banner->setParent(page);
+        if (auto *box = qobject_cast<QBoxLayout *>(page->layout()))
+            box->insertWidget(0, banner);
+    }
+    banner->setVisible(true);
+}
+
+} // namespace
+
 PrevDataLock::Decision TStoreForm::ChangePrevDataClick()
 {
     const PrevDataLock::Decision lock =
@@ -126,7 +150,7 @@ PrevDataLock::Decision TStoreForm::ChangePrevDataClick()
     const QString text = lock.text(state.MyArabic);
     statusPanels[1]->setText(text);
     NoModifyLb->setText(text);
-    NoModifyLb->setVisible(lock.bannerVisible());
+    placeBanner(NoModifyLb, screen(state.CurrentTab), lock.bannerVisible());
     if (TabScreen *s = screen(state.CurrentTab))
         s->prevDataLockSet(lock);
     return lock;
