@@ -20,6 +20,7 @@
 #include "ui/gui/DbEdit.h"
 #include "ui/gui/DbGrid.h"
 #include "ui/gui/DbNavigator.h"
+#include "ui/gui/ScreenKeys.h"
 #include "ui/gui/LanguageApplier.h"
 #include "ui/gui/Messages.h"
 
@@ -267,6 +268,18 @@ void PurchasesTab::connectControls()
     KeyboardOnFocus::attach(DateEdit, m_window.keyboard, false);
     connect(CashChk1, &QCheckBox::clicked, this, [this] { CashChk1MouseUp(); });
     connect(FindBCB, &QCheckBox::toggled, this, [this] { FindBCBClick(); });
+    // The cashier's keys: a new invoice, the line typed saved, the search.
+    ScreenKeys::attach(this, ScreenKeys::NewDocument, PurNav->button(DbNavigator::Insert),
+                       [this] { ScreenKeys::clickIfOffered(PurNav->button(DbNavigator::Insert)); });
+    ScreenKeys::attach(this, ScreenKeys::SaveLine, PurOneNav->button(DbNavigator::Post), [this] {
+        BillGrd->setFocus();   // an open cell editor gives its text to the line first
+        m_lines->postPending();
+    });
+    ScreenKeys::attach(this, ScreenKeys::Search, FindBCB, [this] {
+        if (!FindBCB->isChecked())
+            FindBCB->click();
+        CompBFind->setFocus();
+    });
     connect(CompBFind, &QLineEdit::textChanged, this, [this] { CompBFindChange(); });
     connect(FindCodeCB, &QCheckBox::toggled, this, [this] { FindCodeCBClick(); });
     connect(FindCodeEDI, &QLineEdit::textChanged, this, [this] { FindCodeEDIChange(); });

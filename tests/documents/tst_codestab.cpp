@@ -17,6 +17,7 @@
 #include <QJsonObject>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -148,6 +149,88 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
         QVERIFY(!f.stored(QStringLiteral("A1")).isValid());
         QCOMPARE(f.tab->CodesCount->text(), QStringLiteral("1"));
+    }
+
+    void newRowStartsInItsCode_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Insert key") << "insert";
+        QTest::newRow("navigator +") << "plus";
+        QTest::newRow("Ctrl+N") << "ctrl+n";
+    }
+    // A new item starts in its code column, wherever the grid stood (the
+    // price column here), with the focus in the grid: the code typed lands
+    // in the code. Letters typed into the price are refused as typed, and
+    // Ctrl+S saves the row.
+    void newRowStartsInItsCode()
+    {
+        QFETCH(QString, how);
+        CodesWindow f;
+        QVERIFY(f.open({{"A1", "Pen"}}));
+        f.tab->R1Chk->click();   // the price column shown
+        DbGrid *grid = f.tab->CodeGRD1;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, grid->columnOf(QStringLiteral("Rate"))));
+        if (how == QLatin1String("insert"))
+            QTest::keyClick(grid, Qt::Key_Insert);
+        else if (how == QLatin1String("plus"))
+            QTest::mouseClick(f.nav(DbNavigator::Insert), Qt::LeftButton);
+        else
+            QTest::keyClick(grid, Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(f.codes()->isEditing());
+        QVERIFY(grid->hasFocus());
+        const int row = f.codes()->currentRow();
+        QCOMPARE(grid->currentIndex().row(), row);
+        QCOMPARE(grid->currentIndex().column(), grid->columnOf(QStringLiteral("ItemCode")));
+        // Typed as a user types, into the cell the grid stands on.
+        for (const QChar ch : QStringLiteral("X9"))
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(GridDriver::cellText(grid, row, QStringLiteral("ItemCode")), QStringLiteral("X9"));
+        QVERIFY(GridDriver::typeIntoCell(grid, row, QStringLiteral("Discription"), QStringLiteral("PAD")));
+        // The price: letters never reach the cell.
+        const QModelIndex rate = grid->model()->index(row, grid->columnOf(QStringLiteral("Rate")));
+        grid->setCurrentIndex(rate);
+        grid->edit(rate);
+        auto *editor = qobject_cast<QLineEdit *>(GridDriver::editor(grid));
+        QVERIFY(editor);
+        editor->selectAll();
+        ProgramFixture::typeText(editor, QStringLiteral("1O.5o"));
+        QCOMPARE(editor->text(), QStringLiteral("1.5"));
+        QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!f.codes()->isEditing());
+        QCOMPARE(f.stored(QStringLiteral("X9"), QStringLiteral("Rate")).toDouble(), 1.5);
+        QVERIFY(!f.stored(QStringLiteral("X9"), QStringLiteral("Discription")).toString().isEmpty());
+        // Whole-number columns take no decimal point either.
+        const QModelIndex least = grid->model()->index(row, grid->columnOf(QStringLiteral("NotLes")));
+        grid->setCurrentIndex(least);
+        grid->edit(least);
+        editor = qobject_cast<QLineEdit *>(GridDriver::editor(grid));
+        QVERIFY(editor);
+        editor->selectAll();
+        ProgramFixture::typeText(editor, QStringLiteral("2.5a"));
+        QCOMPARE(editor->text(), QStringLiteral("25"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+
+    // The keys are named in the tool tips, in both languages, and Ctrl+F
+    // opens the search.
+    void keysInToolTips()
+    {
+        CodesWindow f;
+        QVERIFY(f.open());
+        for (const bool arabic : {true, false}) {
+            f.window->SetMyArabic(arabic);
+            QCOMPARE(f.nav(DbNavigator::Insert)->toolTip(),
+                     (arabic ? QStringLiteral("إضافة") : QStringLiteral("Insert record")) + QStringLiteral(" (Ctrl+N)"));
+            QVERIFY(f.nav(DbNavigator::Post)->toolTip().endsWith(QStringLiteral(" (Ctrl+S)")));
+            QVERIFY(f.tab->FindCCB0->toolTip().endsWith(QStringLiteral("Ctrl+F")));
+        }
+        f.tab->CodeGRD1->setFocus();
+        QTest::keyClick(f.tab->CodeGRD1, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(f.tab->FindCCB0->isChecked());
+        QVERIFY(f.tab->CodeFind0->hasFocus());
     }
 
     // Each keystroke of the search narrows the list to the codes that begin
@@ -459,7 +542,7 @@ private slots:
             QVERIFY(!w->toolTip().isEmpty());
         }
         QCOMPARE(f.tab->CodeNav1->button(DbNavigator::Insert)->toolTip(),
-                 arabic ? QStringLiteral("إضافة") : QStringLiteral("Insert record"));
+                 (arabic ? QStringLiteral("إضافة") : QStringLiteral("Insert record")) + QStringLiteral(" (Ctrl+N)"));
     }
 
     void dumpListsTheControls_data()

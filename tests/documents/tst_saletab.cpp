@@ -12,6 +12,7 @@
 #include "printing/gui/TMoneyForm.h"
 #include "ui/gui/DbGrid.h"
 #include "ui/gui/DbNavigator.h"
+#include "ui/gui/GridDelegate.h"
 #include "ui/KeyboardLayout.h"
 #include "ui/gui/Messages.h"
 
@@ -149,6 +150,7 @@ private slots:
     void filledBillPicture_data();
     void filledBillPicture();
     void copyPasteAndRenumber();
+    void cashierKeys();
     void amountsRoundHalfAwayFromZero();
     void dumpListsTheControls_data();
     void dumpListsTheControls();
@@ -778,6 +780,52 @@ void TestSaleTab::copyPasteAndRenumber()
     QCOMPARE(f.lines()->rowCount(), 2);
     QCOMPARE(f.gridText(1, "ItemCode"), QStringLiteral("C3"));
     QCOMPARE(f.sale->taedS->text(), f.amount(200));
+}
+
+// The keys a cashier learns: Ctrl+N a new bill, Ctrl+S the line typed
+// saved, Ctrl+F the search, each named in its control's tool tip in both
+// languages; a number cell refuses letters as they are typed; an item code
+// reads left to right in the Arabic grid.
+void TestSaleTab::cashierKeys()
+{
+    SaleWindow f;
+    QVERIFY(f.open());
+    const int before = f.header()->rowCount();
+    QTest::keyClick(f.sale->SaleBillGRD, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(f.header()->rowCount(), before + 1);
+    QVERIFY(f.sale->CompED->hasFocus());
+    f.choose(QStringLiteral("D-%%"));
+    f.choose(QStringLiteral("A1"));
+    // The quantity typed with a slip of the finger: the letters never land.
+    DbGrid *grid = f.sale->SaleBillGRD;
+    const QModelIndex quantity = grid->model()->index(f.lines()->currentRow(), grid->columnOf(QStringLiteral("Quantity")));
+    grid->setCurrentIndex(quantity);
+    grid->edit(quantity);
+    auto *editor = qobject_cast<QLineEdit *>(GridDriver::editor(grid));
+    QVERIFY(editor);
+    editor->selectAll();
+    ProgramFixture::typeText(editor, QStringLiteral("3x"));
+    QCOMPARE(editor->text(), QStringLiteral("3"));
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!f.lines()->isEditing());
+    QCOMPARE(f.gridText(f.lines()->currentRow(), "Quantity"), QStringLiteral("3"));
+    QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(f.sale->FindSCB->isChecked());
+    QVERIFY(f.sale->CompSFind->hasFocus());
+    // The code cell as the Arabic grid paints it.
+    f.window->SetMyArabic(true);
+    auto *cells = qobject_cast<GridDelegate *>(grid->itemDelegate());
+    QVERIFY(cells);
+    const QStyleOptionViewItem code = cells->cellOption(grid->model()->index(0, grid->columnOf(QStringLiteral("ItemCode"))));
+    QCOMPARE(code.text, QStringLiteral("D-%%"));
+    QCOMPARE(code.direction, Qt::LeftToRight);
+    for (const bool arabic : {true, false}) {
+        f.window->SetMyArabic(arabic);
+        QVERIFY(f.nav(DbNavigator::Insert)->toolTip().endsWith(QStringLiteral("(Ctrl+N)")));
+        QVERIFY(f.sale->FindSCB->toolTip().endsWith(QStringLiteral("(Ctrl+F)")));
+        QVERIFY(f.sale->SaleOneNav->button(DbNavigator::Post)->toolTip().endsWith(QStringLiteral("(Ctrl+S)")));
+    }
+    QVERIFY(f.nav(DbNavigator::Insert)->toolTip().size() > QStringLiteral(" (Ctrl+N)").size());
 }
 
 // A stored bill whose total and discount lie on a half: shown rounded half

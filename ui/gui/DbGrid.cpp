@@ -174,6 +174,23 @@ private:
 
 // ---- DbGrid ---------------------------------------------------------------
 
+namespace {
+
+// The first column the grid shows: the first by position in the header,
+// the reading side in either direction.
+int firstShownColumn(const QTableView &grid)
+{
+    const QHeaderView *header = grid.horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!grid.isColumnHidden(logical))
+            return logical;
+    }
+    return 0;
+}
+
+} // namespace
+
 DbGrid::DbGrid(const QString &name, QWidget *parent) : QTableView(parent)
 {
     setObjectName(name);
@@ -255,6 +272,17 @@ void DbGrid::setTable(Table *table, const QStringList &fields)
             t->fetchBefore();
     });
     connect(m_model, &TableModel::editFailed, this, [this] { report(); });
+    // A new row is typed from its first field (the code of an item, the
+    // name of an entry), whatever column the grid stood in.
+    if (table)
+        connect(table, &Table::stateChanged, m_model, [this, table](Table::State state) {
+            const int row = table->currentRow();
+            if (state != Table::State::Insert || row < 0 || row >= m_model->rowCount() || this->table() != table)
+                return;
+            m_syncing = true;
+            setCurrentIndex(m_model->index(row, firstShownColumn(*this)));
+            m_syncing = false;
+        });
     followTable();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QValidator>
 
 namespace {
 
@@ -16,14 +17,46 @@ ColumnReading readingOf(const QModelIndex &index)
     return r.isValid() ? ColumnReading(r.toInt()) : ColumnReading::Text;
 }
 
+// Refuses, as it is typed, any character a number cannot hold. What is made
+// of digits, signs and separators is accepted as typed: the table reads it
+// and says why when it is not a number, so nothing typed vanishes unseen.
+class NumberCharacters : public QValidator {
+public:
+    NumberCharacters(bool whole, QObject *parent) : QValidator(parent), m_whole(whole) {}
+
+    State validate(QString &input, int &) const override
+    {
+        for (const QChar ch : input) {
+            const bool allowed = (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('-')
+                                 || ch == QLatin1Char('+') || ch == QLatin1Char(',') || ch == QLatin1Char(' ')
+                                 || (!m_whole && ch == QLatin1Char('.'));
+            if (!allowed)
+                return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    bool m_whole;
+};
+
+bool wholeNumbers(const QModelIndex &index)
+{
+    auto *model = qobject_cast<const TableModel *>(index.model());
+    Table *table = model ? model->table() : nullptr;
+    const ColumnDef *col = table ? table->definition().column(model->fieldAt(index.column())) : nullptr;
+    return col && !col->isNumeric();
+}
+
 } // namespace
 
 GridDelegate::GridDelegate(DbGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
-void GridDelegate::makeNumberBox(QLineEdit *edit)
+void GridDelegate::makeNumberBox(QLineEdit *edit, bool whole)
 {
     edit->setLayoutDirection(Qt::LeftToRight);
     edit->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    edit->setValidator(new NumberCharacters(whole, edit));
 }
 
 void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
@@ -68,7 +101,7 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     if (reading == ColumnReading::Number) {
         auto *e = new QLineEdit(parent);
         e->setFrame(false);
-        makeNumberBox(e);
+        makeNumberBox(e, wholeNumbers(index));
         return e;
     }
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);

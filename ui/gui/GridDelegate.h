@@ -9,9 +9,9 @@ class QLineEdit;
 // model as TableModel::ReadingRole): numbers flush right and left to right
 // in both interfaces; codes left to right on the reading side (the right in
 // Arabic); other text as the grid's direction reads it. A number cell is
-// typed in a plain line edit of the same look (a spin box would cap what can
-// be typed and step on the wheel); a column with a pick list offers it in a
-// combo box.
+// typed in a plain line edit of the same look that refuses letters as they
+// are typed (a spin box would cap what can be typed and step on the wheel);
+// a column with a pick list offers it in a combo box.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -21,8 +21,8 @@ public:
     QStyleOptionViewItem cellOption(const QModelIndex &index) const;
 
     // A number box (an editor or a screen's amount box): right-aligned, read
-    // left to right.
-    static void makeNumberBox(QLineEdit *edit);
+    // left to right, letters refused; `whole`: no decimal point either.
+    static void makeNumberBox(QLineEdit *edit, bool whole);
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
