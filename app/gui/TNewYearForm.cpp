@@ -129,6 +129,7 @@ void TNewYearForm::step()
 void TNewYearForm::finish(bool arabic)
 {
     OkNewBtn->setVisible(true);
+    OkNewBtn->setDefault(true);   // Enter closes the report as a click does
     setWindowTitle(arabic ? QStringLiteral("تم بناء السنة الجديدة بنجاح") : QStringLiteral("The new year has been belt"));
     applyLanguage(this, arabic);
     PBar->setVisible(false);
@@ -140,6 +141,7 @@ void TNewYearForm::finish(bool arabic)
 void TNewYearForm::failed(bool arabic, const QString &cause)
 {
     OkNewBtn->setVisible(true);
+    OkNewBtn->setDefault(true);
     setWindowTitle(arabic ? QStringLiteral("لم يتم بناء السنة الجديدة") : QStringLiteral("The new year has not been built"));
     setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
     BitBtn1->setText(arabic ? QStringLiteral("طباعة") : QStringLiteral("Print"));

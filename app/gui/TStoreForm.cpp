@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -66,6 +67,23 @@ protected:
 
 } // namespace
 
+void TStoreForm::useOwnDialogs()
+{
+    askYesNo = [this](const QString &ar, const QString &en) { return Messages::askYesNo(this, state.MyArabic, ar, en); };
+    confirmYes = [this](const QString &ar, const QString &en) {
+        Messages::confirmYesOnly(this, state.MyArabic, ar, en);
+    };
+    warnUser = [this](const QString &ar, const QString &en) { Messages::warn(this, state.MyArabic, ar, en); };
+    readReport = [](QDialog &report) {
+        // Shown again as the one window that takes input until it is
+        // closed (its Ok, its close box, Enter or Escape): a window shown
+        // before becomes modal only by being shown so.
+        report.hide();
+        report.raise();
+        report.exec();
+    };
+}
+
 bool TStoreForm::isProtectedTab(int tab) const
 {
     const TabScreen *s = screen(tab);
@@ -81,11 +99,7 @@ TStoreForm::TStoreForm(AppState &s, Session &sess, TDbForm *dataModule, QWidget 
     restartProgram = [] {
         QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
     };
-    askYesNo = [this](const QString &ar, const QString &en) { return Messages::askYesNo(this, state.MyArabic, ar, en); };
-    confirmYes = [this](const QString &ar, const QString &en) {
-        Messages::confirmYesOnly(this, state.MyArabic, ar, en);
-    };
-    warnUser = [this](const QString &ar, const QString &en) { Messages::warn(this, state.MyArabic, ar, en); };
+    useOwnDialogs();
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("MainPanel"));
