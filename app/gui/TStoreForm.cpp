@@ -200,6 +200,10 @@ void TStoreForm::buildTopPanel(QWidget *parent)
     CopyBtn = new QPushButton(top);
     CopyBtn->setObjectName(QStringLiteral("CopyBtn"));
     CopyBtn->setVisible(false);
+    // As high as the language button beside it: the Arabic caption's taller
+    // glyphs would otherwise make the bar taller on the document tabs and
+    // push the tabs down when the button shows.
+    CopyBtn->setFixedHeight(ArEn->sizeHint().height());
 
     row->addWidget(ArEn);
     row->addWidget(PhoneED);

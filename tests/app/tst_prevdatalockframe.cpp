@@ -90,7 +90,9 @@ private slots:
             return QRect(bar->mapTo(f.window.get(), QPoint(0, 0)), bar->size());
         };
         f.window->GoTab(TabPage::About);
+        barAt();   // the new language's fonts settle the top bar's height
         const QRect unlocked = barAt();
+
         QVERIFY(!banner->isVisible());
         f.state.clock.setToday(QDate(f.year + 1, 1, 2));   // the open year is past
         for (const int page : {int(TabPage::Pay), int(TabPage::Sale), int(TabPage::Credit)}) {
