@@ -35,6 +35,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -79,7 +80,11 @@ void TStoreForm::useOwnDialogs()
         // closed (its Ok, its close box, Enter or Escape): a window shown
         // before becomes modal only by being shown so.
         report.hide();
-        report.raise();
+        // In front and taking the keys once it is up again.
+        QTimer::singleShot(0, &report, [&report] {
+            report.raise();
+            report.activateWindow();
+        });
         report.exec();
     };
 }
