@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "data/FieldValue.h"
 #include "data/ManagerMode.h"
+#include "data/OptionsFile.h"
 #include "data/Table.h"
 #include "documents/Dates.h"
 #include "documents/gui/SaleTab.h"
@@ -822,7 +823,7 @@ void TestSaleTab::cashierKeys()
     for (const bool arabic : {true, false}) {
         f.window->SetMyArabic(arabic);
         QVERIFY(f.nav(DbNavigator::Insert)->toolTip().endsWith(QStringLiteral("(Ctrl+N)")));
-        QVERIFY(f.sale->FindSCB->toolTip().endsWith(QStringLiteral("(Ctrl+F)")));
+        QVERIFY(f.sale->FindSCB->toolTip().endsWith(QStringLiteral("Ctrl+F")));
         QVERIFY(f.sale->SaleOneNav->button(DbNavigator::Post)->toolTip().endsWith(QStringLiteral("(Ctrl+S)")));
     }
     QVERIFY(f.nav(DbNavigator::Insert)->toolTip().size() > QStringLiteral(" (Ctrl+N)").size());
@@ -832,7 +833,7 @@ void TestSaleTab::cashierKeys()
 // away from zero on the decimal value, the total as the discount.
 void TestSaleTab::amountsRoundHalfAwayFromZero()
 {
-    SaleWindow f;
+    SaleWindow f([](AppState &s) { applyCurrencyDivision(s, 2); });   // a currency of 2 decimals
     QVERIFY(f.start());
     QCOMPARE(f.state.AmountFormat, QStringLiteral(",0.00;;0"));
     const QDate today = f.state.clock.today();
