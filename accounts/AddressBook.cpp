@@ -68,6 +68,18 @@ void attachRules(TDbForm &dm)
         table.setValue(QStringLiteral("Name"), state.CurrentParty);
     });
 
+    // A new entry with nothing typed in it is not an entry: it is dropped
+    // rather than stored (a stored blank would hold the blank key, and the
+    // next blank would be refused as a duplicate).
+    t->addHook(Table::Event::BeforePost, [](Table &table) {
+        if (table.state() != Table::State::Insert)
+            return;
+        for (const QString &field : fields())
+            if (!table.asString(field).trimmed().isEmpty())
+                return;
+        table.cancel();
+    });
+
     // AddressTableBeforeClose
     t->addHook(Table::Event::BeforeClose, [](Table &table) {
         if (!table.isEditing() || !table.isModified())

@@ -1,4 +1,5 @@
 #include "cli/CliBooks.h"
+#include "data/AmountRounding.h"
 #include "app/TabPages.h"
 
 #include "cli/CliSupport.h"
@@ -46,7 +47,7 @@ void CliBooks::dropEdits()
 
 QString CliBooks::amount(double v) const
 {
-    return QString::number(v, 'f', state.DecimalCount > 0 ? state.DecimalCount : 2);
+    return AmountRounding::fixed(v, state.DecimalCount > 0 ? state.DecimalCount : 2);
 }
 
 QString CliBooks::failureText(const Table *t) const

@@ -1,4 +1,5 @@
 #include "data/BooksCopy.h"
+#include "data/AmountRounding.h"
 
 #include "data/AppState.h"
 #include "data/Catalogue.h"
@@ -588,7 +589,7 @@ QStringList BooksCopy::comparisonLines(const Result &result)
     // where the two differ.
     QStringList lines{QStringLiteral("Table\trows\tsum of each numeric column\tresult")};
     auto number = [&](double v, bool whole) {
-        return whole ? QString::number(qint64(v)) : QString::number(v, 'f', result.decimals);
+        return whole ? QString::number(qint64(v)) : AmountRounding::fixed(v, result.decimals);
     };
     for (const TableComparison &t : result.tables) {
         QString rows = QString::number(t.sourceRows);

@@ -16,6 +16,24 @@ QString ColumnDef::declaredType(int decimals) const
     return {};
 }
 
+ColumnReading ColumnDef::reading() const
+{
+    switch (type) {
+    case ColumnType::Integer:
+    case ColumnType::SmallInt:
+    case ColumnType::Numeric:
+    case ColumnType::AutoInc:
+        return ColumnReading::Number;
+    case ColumnType::Char:
+        for (const char *code : {"ItemCode", "Telno1", "Telno2", "Fax"})
+            if (name.compare(QLatin1String(code), Qt::CaseInsensitive) == 0)
+                return ColumnReading::Code;
+        return ColumnReading::Text;
+    default:
+        return ColumnReading::Text;
+    }
+}
+
 const ColumnDef *TableDef::column(const QString &n) const
 {
     const int i = columnIndex(n);

@@ -9,6 +9,13 @@
 
 enum class ColumnType { Char, Integer, SmallInt, Numeric, Date, Boolean, AutoInc, Blob };
 
+// How a column's values read on screen, whatever the interface language:
+// numbers flush right and left to right ("-50.00" never "50.00-"); codes
+// (item codes, telephone and fax numbers) left to right ("D-%%" never
+// "%%-D") on the reading side; other text as the language reads it. Every
+// grid takes it from here.
+enum class ColumnReading { Text, Code, Number };
+
 struct ColumnDef {
     QString name;
     ColumnType type = ColumnType::Char;
@@ -17,6 +24,7 @@ struct ColumnDef {
 
     bool isNumeric() const { return type == ColumnType::Numeric; }
     bool isText() const { return type == ColumnType::Char; }
+    ColumnReading reading() const;
     // The type as the DDL declares it, with D the number of decimals.
     QString declaredType(int decimals) const;
 };

@@ -1,5 +1,7 @@
 #include "data/FieldValue.h"
 
+#include "data/AmountRounding.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -435,7 +437,7 @@ QString render(double magnitude, const Section &sec)
 {
     if (!sec.hasDigits)
         return sec.prefix + sec.suffix;
-    const QString digits = QString::number(magnitude, 'f', sec.maxDecimals);
+    const QString digits = AmountRounding::fixed(magnitude, sec.maxDecimals);
     QString intPart = digits.section(QLatin1Char('.'), 0, 0);
     QString frac = sec.maxDecimals > 0 ? digits.section(QLatin1Char('.'), 1, 1) : QString();
     while (frac.size() > sec.minDecimals && frac.endsWith(QLatin1Char('0')))
@@ -456,7 +458,7 @@ QString render(double magnitude, const Section &sec)
 
 bool roundsToZero(double magnitude, int decimals)
 {
-    const QString digits = QString::number(magnitude, 'f', decimals);
+    const QString digits = AmountRounding::fixed(magnitude, decimals);
     for (const QChar ch : digits)
         if (ch.isDigit() && ch != QLatin1Char('0'))
             return false;

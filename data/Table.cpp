@@ -3,6 +3,7 @@
 // events and error texts live in the other Table*.cpp files.
 
 #include "data/Table.h"
+#include "data/TableWords.h"
 
 #include "data/Database.h"
 #include "data/FieldValue.h"
@@ -421,8 +422,9 @@ bool Table::postDetails()
             e.table = t;
             e.field = inner.field;
             e.detail = inner.detail;
-            e.english = QStringLiteral("The linked records of %1 could not be saved: %2").arg(t, inner.english);
-            e.arabic = QStringLiteral("تعذر حفظ السجلات المرتبطة بـ %1: %2").arg(t, inner.arabic);
+            const Notice words = TableWords::of(m_ref.table);
+            e.english = QStringLiteral("The linked records of %1 could not be saved: %2").arg(words.english, inner.english);
+            e.arabic = QStringLiteral("تعذر حفظ السجلات المرتبطة بـ %1: %2").arg(words.arabic, inner.arabic);
             m_error = e;
             emit errorOccurred(e.english, e.arabic);
             return false;

@@ -143,11 +143,8 @@ QVariant TableModel::data(const QModelIndex &index, int role) const
             return QString();
         return v;
     }
-    case Qt::TextAlignmentRole:
-        if (col && (col->isNumeric() || col->type == ColumnType::Integer || col->type == ColumnType::SmallInt
-                    || col->type == ColumnType::AutoInc))
-            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
-        return QVariant();
+    case ReadingRole:
+        return int(col ? col->reading() : ColumnReading::Text);
     default:
         return QVariant();
     }

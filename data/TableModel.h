@@ -13,6 +13,9 @@
 class TableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // data() of this role: the column's ColumnReading as an int.
+    static constexpr int ReadingRole = Qt::UserRole + 1;
+
     // fields: the columns in order; empty: every visible field of the table.
     explicit TableModel(Table *table, const QStringList &fields = {}, QObject *parent = nullptr);
 

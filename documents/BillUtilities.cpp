@@ -1,4 +1,5 @@
 #include "documents/BillUtilities.h"
+#include "data/AmountRounding.h"
 #include "app/TabPages.h"
 
 #include "data/AppState.h"
@@ -165,8 +166,8 @@ int BillUtilities::CopyMenuClick()
         out[ColDiscription] = lines->valueAt(row, Discription).toString();
         out[ColKind] = lines->valueAt(row, Kind).toString();
         out[ColSize] = lines->valueAt(row, Size).toString();
-        out[ColQuantity] = QString::number(lines->valueAt(row, Quantity).toDouble(), 'f', decimals);
-        out[ColRate] = QString::number(lines->valueAt(row, Rate1).toDouble(), 'f', decimals);
+        out[ColQuantity] = AmountRounding::fixed(lines->valueAt(row, Quantity).toDouble(), decimals);
+        out[ColRate] = AmountRounding::fixed(lines->valueAt(row, Rate1).toDouble(), decimals);
     }
     // A line without an item code ends what a paste takes.
     return copiedLines();

@@ -4,6 +4,7 @@
 // one subtotal (they do not compound); the total is the sum of all lines.
 
 #include "documents/DocumentRules.h"
+#include "data/AmountRounding.h"
 
 #include "data/AppState.h"
 #include "data/DataModule.h"
@@ -82,7 +83,7 @@ bool DocumentRules::runTotals(DocKind kind, Table *header, Table *lines)
         return failed();
     // S is written with the currency's decimals.
     const int decimals = m_state.DecimalCount > 0 ? m_state.DecimalCount : 2;
-    const double sub = QString::number(*subtotal, 'f', decimals).toDouble();
+    const double sub = AmountRounding::rounded(*subtotal, decimals);
     // 3. Discount lines, 4. addition lines: percentages of S.
     if (!m_sql.DoSql(QStringLiteral("UPDATE %1 SET Amount1 = -Rate1 * ? / 100 WHERE %2 AND %3").arg(l, lineWhere, discountLike),
                      QVariantList{sub} + key))

@@ -69,6 +69,16 @@ AddressTab::AddressTab(TStoreForm &f)
     AddressNav->onError = report;
 
     connect(AddressEd, &QLineEdit::textChanged, this, [this] { AddressEdChange(); });
+    // A new entry is typed where it stands: the grid takes the focus on its
+    // first field (the name), so that what is typed next is not taken as a
+    // search.
+    connect(AddressNav, &DbNavigator::clicked, this, [this](DbNavigator::Button b) {
+        Table *t = AddressGrd->table();
+        if (b != DbNavigator::Insert || !t || t->state() != Table::State::Insert)
+            return;
+        AddressGrd->setFocus();
+        AddressGrd->setCurrentIndex(AddressGrd->model()->index(t->currentRow(), 0));
+    });
     // Names are typed in the interface language.
     KeyboardOnFocus::attach(AddressEd, frame.keyboard, [this] { return frame.state.MyArabic; });
 }

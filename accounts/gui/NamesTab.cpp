@@ -10,7 +10,9 @@
 #include "ui/gui/DbGrid.h"
 #include "ui/gui/DbNavigator.h"
 
+#include <QAbstractItemDelegate>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -47,6 +49,13 @@ NamesTab::NamesTab(TStoreForm &f)
         l.nav->onError = report;
         l.grid->installEventFilter(this);
         DbGrid *grid = l.grid;
+        // Enter ends the name typed: it is posted then, as the user expects,
+        // not left marked "*" until another row is chosen.
+        connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+                [this, grid](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                    if (hint == QAbstractItemDelegate::SubmitModelCache)
+                        postName(grid);
+                });
         if (t)
             connect(t, &Table::currentRowChanged, this, [this, grid] {
                 if (grid->hasFocus())
@@ -92,8 +101,33 @@ QWidget *NamesTab::buildList(const QString &suffix, DbGrid *&grid, DbNavigator *
     return box;
 }
 
+void NamesTab::postName(DbGrid *grid)
+{
+    Table *names = grid->table();
+    if (!names || !names->isActive() || !names->isEditing())
+        return;
+    if (!names->post()) {
+        // The name stays as typed; the user sees why.
+        reportTableError(names->lastError());
+        return;
+    }
+    followName(grid);
+}
+
 bool NamesTab::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress)
+        if (auto *grid = qobject_cast<DbGrid *>(watched)) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            // Enter on the grid itself; an open cell editor passes its Enter
+            // on to the grid before it gives the grid its text, and posts
+            // through the editor's end (above).
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && grid->hasFocus() && grid->table()
+                && grid->table()->isEditing()) {
+                postName(grid);
+                return true;
+            }
+        }
     // Moving from one list to the other follows the name selected there.
     if (event->type() == QEvent::FocusIn)
         if (auto *grid = qobject_cast<DbGrid *>(watched))

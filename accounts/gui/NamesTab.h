@@ -28,6 +28,9 @@ public:
 
     // The address book follows the name of the grid's current row.
     void followName(DbGrid *grid);
+    // Posts the name being typed in the grid (Enter); a refusal is shown
+    // and the name stays as typed.
+    void postName(DbGrid *grid);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -33,6 +33,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,6 +119,45 @@ QGroupBox *makeGroup(QWidget *parent, const char *name)
     g->setObjectName(QLatin1String(name));
     return g;
 }
+
+// The texts the program itself puts into the password box (its designed
+// text at start, the exit text of "Exit as Admn.") are nobody's password:
+// the box looks empty while it holds one, and the first key typed into it
+// replaces it, as it would in an empty box (Backspace or Delete leave it
+// empty, which is the way in while no password is set).
+class ProgramTextInPassBox : public QObject {
+public:
+    explicit ProgramTextInPassBox(QLineEdit *box) : QObject(box), m_box(box)
+    {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this, [this] { show(); });
+        show();
+    }
+
+    static bool isProgramText(const QString &text) { return text == PassEditDesignText || text == PassBtnText; }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !isProgramText(m_box->text()))
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+            m_box->clear();
+            return true;
+        }
+        if (!key->text().isEmpty() && key->text().at(0).isPrint())
+            m_box->clear();   // the key then types into the empty box
+        return false;
+    }
+
+private:
+    void show()
+    {
+        m_box->setEchoMode(isProgramText(m_box->text()) ? QLineEdit::NoEcho : QLineEdit::Password);
+    }
+
+    QLineEdit *m_box;
+};
 
 } // namespace
 
@@ -209,6 +249,7 @@ void OptionsTab::buildControls()
         PassEdit->setEchoMode(QLineEdit::Password);
         // Manager mode stays off until the user types into the edit.
         PassEdit->setText(PassEditDesignText);
+        new ProgramTextInPassBox(PassEdit);
         PassEdit->setMaximumWidth(220);
         auto *label = makeLabel(passGroup, QStringLiteral("PassLb"), PassEdit);
         PassBtn = makeButton(passGroup, "PassBtn");

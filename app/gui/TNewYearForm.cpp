@@ -52,6 +52,8 @@ TNewYearForm::TNewYearForm(QWidget *parent) : QDialog(parent)
     BitBtn1 = new QPushButton(QStringLiteral("Print"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setFixedWidth(60);
+    // Enter is the Ok of the report, never a print that was not asked for.
+    BitBtn1->setAutoDefault(false);
     buttons->addWidget(BitBtn1);
     buttons->addStretch(1);
     buttons->addWidget(OkNewBtn);
@@ -129,6 +131,8 @@ void TNewYearForm::step()
 void TNewYearForm::finish(bool arabic)
 {
     OkNewBtn->setVisible(true);
+    OkNewBtn->setDefault(true);   // Enter closes the report as a click does
+    OkNewBtn->setFocus();
     setWindowTitle(arabic ? QStringLiteral("تم بناء السنة الجديدة بنجاح") : QStringLiteral("The new year has been belt"));
     applyLanguage(this, arabic);
     PBar->setVisible(false);
@@ -140,6 +144,8 @@ void TNewYearForm::finish(bool arabic)
 void TNewYearForm::failed(bool arabic, const QString &cause)
 {
     OkNewBtn->setVisible(true);
+    OkNewBtn->setDefault(true);
+    OkNewBtn->setFocus();
     setWindowTitle(arabic ? QStringLiteral("لم يتم بناء السنة الجديدة") : QStringLiteral("The new year has not been built"));
     setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
     BitBtn1->setText(arabic ? QStringLiteral("طباعة") : QStringLiteral("Print"));

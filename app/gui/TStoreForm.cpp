@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,6 +35,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,6 +68,27 @@ protected:
 
 } // namespace
 
+void TStoreForm::useOwnDialogs()
+{
+    askYesNo = [this](const QString &ar, const QString &en) { return Messages::askYesNo(this, state.MyArabic, ar, en); };
+    confirmYes = [this](const QString &ar, const QString &en) {
+        Messages::confirmYesOnly(this, state.MyArabic, ar, en);
+    };
+    warnUser = [this](const QString &ar, const QString &en) { Messages::warn(this, state.MyArabic, ar, en); };
+    readReport = [](QDialog &report) {
+        // Shown again as the one window that takes input until it is
+        // closed (its Ok, its close box, Enter or Escape): a window shown
+        // before becomes modal only by being shown so.
+        report.hide();
+        // In front and taking the keys once it is up again.
+        QTimer::singleShot(0, &report, [&report] {
+            report.raise();
+            report.activateWindow();
+        });
+        report.exec();
+    };
+}
+
 bool TStoreForm::isProtectedTab(int tab) const
 {
     const TabScreen *s = screen(tab);
@@ -81,11 +104,7 @@ TStoreForm::TStoreForm(AppState &s, Session &sess, TDbForm *dataModule, QWidget 
     restartProgram = [] {
         QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
     };
-    askYesNo = [this](const QString &ar, const QString &en) { return Messages::askYesNo(this, state.MyArabic, ar, en); };
-    confirmYes = [this](const QString &ar, const QString &en) {
-        Messages::confirmYesOnly(this, state.MyArabic, ar, en);
-    };
-    warnUser = [this](const QString &ar, const QString &en) { Messages::warn(this, state.MyArabic, ar, en); };
+    useOwnDialogs();
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("MainPanel"));
@@ -97,8 +116,9 @@ TStoreForm::TStoreForm(AppState &s, Session &sess, TDbForm *dataModule, QWidget 
     NoModifyLb->setObjectName(QStringLiteral("NoModifyLb"));
     NoModifyLb->setAlignment(Qt::AlignCenter);
     NoModifyLb->setStyleSheet(QStringLiteral("QLabel { color: white; background: #b00000; font-weight: bold; padding: 3px; }"));
+    // Shown at the top of the page it locks (ChangePrevDataClick), never
+    // above the tab bar.
     NoModifyLb->setVisible(false);
-    layout->addWidget(NoModifyLb);
     layout->addWidget(TNote, 1);
     buildDiagnostics(central);
     setCentralWidget(central);
@@ -185,6 +205,10 @@ void TStoreForm::buildTopPanel(QWidget *parent)
     CopyBtn = new QPushButton(top);
     CopyBtn->setObjectName(QStringLiteral("CopyBtn"));
     CopyBtn->setVisible(false);
+    // As high as the language button beside it: the Arabic caption's taller
+    // glyphs would otherwise make the bar taller on the document tabs and
+    // push the tabs down when the button shows.
+    CopyBtn->setFixedHeight(ArEn->sizeHint().height());
 
     row->addWidget(ArEn);
     row->addWidget(PhoneED);
@@ -284,6 +308,14 @@ void TStoreForm::setScreen(TabScreen *s)
     Q_ASSERT(i >= 0 && i < TabCount);
     QWidget *page = TNote->widget(i);
     TabScreen *old = panels[i];
+    // The previous-data banner stands on the page it locks: it outlives the
+    // screen it stood on.
+    if (old && NoModifyLb && old->isAncestorOf(NoModifyLb)) {
+        if (old->layout())
+            old->layout()->removeWidget(NoModifyLb);
+        NoModifyLb->setVisible(false);
+        NoModifyLb->setParent(centralWidget());
+    }
     s->setParent(page);
     delete page->layout()->replaceWidget(old, s);
     panels[i] = s;

@@ -12,6 +12,7 @@
 #include <map>
 
 class QComboBox;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QCheckBox;
@@ -122,6 +123,12 @@ public:
     std::function<void(const QString &arabic, const QString &english)> confirmYes;
     // An error or refusal with OK.
     std::function<void(const QString &arabic, const QString &english)> warnUser;
+    // A report the user reads before the start-up goes on (the new-year
+    // window): shown alone, in front, until it is closed.
+    std::function<void(QDialog &report)> readReport;
+    // The program's own windows for the questions, warnings and reports
+    // (what the window starts with; a test that replaced them may go back).
+    void useOwnDialogs();
 
     // Called when the start-up sequence has run (tests and diagnostics).
     std::function<void()> startupFinished;

@@ -35,6 +35,9 @@ void TStoreForm::SetMyArabic(bool arabic)
     // What rows cannot express, screen by screen.
     for (TabScreen *s : panels)
         s->languageChanged(arabic);
+    // The status bar speaks the new language too.
+    if (TabScreen *s = screen(state.CurrentTab))
+        setStatusText(s->statusText(true), s->statusText(false));
 
     // Every tab enabled, the protected ones only in manager mode; the
     // captions of the other language may need another width.

@@ -162,6 +162,10 @@ void TStoreForm::openStartupYear(bool dpathExisted)
             break;
         startPage->Label77->setVisible(true);
         state.NoExitPrompt = true;
+        // One window at a time, in the order the start needs them: the
+        // report of the build is read and closed, then the restart is told.
+        if (readReport)
+            readReport(*NewYearForm);
         confirmYes(QStringLiteral("لقد تم بناء قاعدة بيانات جديدة ويجب إعادة تشغيل البرنامج"),
                    QStringLiteral("I create New Database Program must restart"));
         restart();
@@ -388,6 +392,10 @@ bool TStoreForm::MkNewYearPrc()
     showwait(8);
     if (!built.ok) {
         NewYearForm->failed(state.MyArabic, state.MyArabic ? built.error.arabic : built.error.english);
+        // The window that says why is read and closed before the warning
+        // comes: never one window over another that waits for an answer.
+        if (readReport)
+            readReport(*NewYearForm);
         warn(built.error);
         return false;
     }

@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,6 +23,21 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
+
+namespace {
+
+// Why a protected page is grey, and the way in: the tab's tool tip, and the
+// status bar when the page is asked for.
+QString managerHint(bool arabic)
+{
+    return arabic ? QStringLiteral("هذه الصفحة تحتاج وضع المدير: اكتب كلمة سر المدير في خانة كلمة السر في صفحة الخيارات "
+                                   "(F7، أو مفتاح الصفحة مثل F4 للترميز)؛ إن لم تُحدَّد كلمة سر فأفرغ الخانة.")
+                  : QStringLiteral("This page needs manager mode: type the manager password in the password box of "
+                                   "the Options page (F7, or the page's own key such as F4 for Codes); with no "
+                                   "password set, empty the box.");
+}
+
+} // namespace
 
 bool TStoreForm::managerMode() const
 {
@@ -68,7 +84,8 @@ void TStoreForm::TNoteChange()
     int tab = TNote->currentIndex();
     // Tabs that show money need manager mode: remember the asked tab and go
     // to the Options tab, where the password is typed.
-    if (isProtectedTab(tab) && !managerMode()) {
+    const bool redirected = isProtectedTab(tab) && !managerMode();
+    if (redirected) {
         state.PendingTab = tab;
         tab = TabPage::Options;
         m_inTabChange = true;
@@ -94,13 +111,37 @@ void TStoreForm::TNoteChange()
     ChkDb(tab);
 
     TabScreen *s = screen(tab);
-    if (s->hasStatusText())
-        setStatusText(s->statusText(true), s->statusText(false));
+    setStatusText(s->statusText(true), s->statusText(false));
     s->enter();
+    if (redirected)
+        setStatusText(managerHint(true), managerHint(false));
     ChangePrevDataClick();
     if (tabEntered)
         tabEntered(tab);
 }
+
+namespace {
+
+// The previous-data banner is the locked page's own: it stands at the top
+// of that page, inside it, so that showing it moves neither the tab bar
+// nor any other page, and it never shows on a page it does not lock.
+void placeBanner(QLabel *banner, TabScreen *page, bool visible)
+{
+    if (!visible || !page) {
+        banner->setVisible(false);
+        return;
+    }
+    if (banner->parentWidget() != page) {
+        if (QWidget *old = banner->parentWidget(); old && old->layout())
+            old->layout()->removeWidget(banner);
+        banner->setParent(page);
+        if (auto *box = qobject_cast<QBoxLayout *>(page->layout()))
+            box->insertWidget(0, banner);
+    }
+    banner->setVisible(true);
+}
+
+} // namespace
 
 PrevDataLock::Decision TStoreForm::ChangePrevDataClick()
 {
@@ -109,7 +150,7 @@ PrevDataLock::Decision TStoreForm::ChangePrevDataClick()
     const QString text = lock.text(state.MyArabic);
     statusPanels[1]->setText(text);
     NoModifyLb->setText(text);
-    NoModifyLb->setVisible(lock.bannerVisible());
+    placeBanner(NoModifyLb, screen(state.CurrentTab), lock.bannerVisible());
     if (TabScreen *s = screen(state.CurrentTab))
         s->prevDataLockSet(lock);
     return lock;
@@ -217,8 +258,19 @@ void TStoreForm::enableProtectedTabs(bool on)
     // the tab switch's back; the page stays where it was.
     const QSignalBlocker block(TNote);
     const int current = TNote->currentIndex();
-    for (int i = 0; i < TabCount; ++i)
-        TNote->setTabEnabled(i, on || !isProtectedTab(i));
+    for (int i = 0; i < TabCount; ++i) {
+        const bool enabled = on || !isProtectedTab(i);
+        TNote->setTabEnabled(i, enabled);
+        // A tab drawn without its underline names its key in the tool tip;
+        // a grey one says first why it is grey.
+        const QString caption = markedTabCaption(TNote->tabBar(), i);
+        const QString key =
+            drawnWithoutMark(caption) ? mnemonicKey(caption).toString(QKeySequence::NativeText) : QString();
+        QString tip = key;
+        if (!enabled)
+            tip = key.isEmpty() ? managerHint(state.MyArabic) : managerHint(state.MyArabic) + QLatin1Char('\n') + key;
+        TNote->setTabToolTip(i, tip);
+    }
     syncTabMnemonics(TNote->tabBar());
     if (TNote->currentIndex() != current)
         TNote->setCurrentIndex(current);

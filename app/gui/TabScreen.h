@@ -94,9 +94,9 @@ public:
     // true when the screen ran it, false to let the frame pass it on.
     virtual bool runCommand(MenuCommand command) { Q_UNUSED(command); return false; }
 
-    // Status-bar text while the tab is shown; an empty pair clears it, no
-    // text at all (the default for a tab without one) leaves it as it is.
-    virtual bool hasStatusText() const { return !m_info.statusArabic.isNull() || !m_info.statusEnglish.isNull(); }
+    // Status-bar text while the tab is shown, set on entering and on every
+    // language switch; a tab without one clears the bar, which always
+    // belongs to the page shown.
     virtual QString statusText(bool arabic) const { return arabic ? m_info.statusArabic : m_info.statusEnglish; }
 
     // The screen's part of the main window's language table

@@ -36,6 +36,8 @@ TabScreenFactory screen()
     return [](TStoreForm &frame) -> TabScreen * { return new Screen(frame); };
 }
 
-// A page whose screen is not built yet: its panel, caption, protection,
-// tables and status text, nothing else.
+// A page whose screen is not built yet: its panel, caption, protection and
+// tables, and a page and status text saying, in the interface language, that
+// it is not available yet (the status text of `info` is the finished
+// screen's and waits for it).
 TabScreenFactory placeholder(TabInfo info);

@@ -10,6 +10,7 @@
 #include "ui/gui/DbEdit.h"
 #include "ui/gui/DbGrid.h"
 #include "ui/gui/DbNavigator.h"
+#include "ui/gui/ScreenKeys.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -127,7 +128,26 @@ void CodesTab::build()
         FindCCB0Click();
     });
     connect(R1Chk, &QCheckBox::clicked, this, [this] { R1ChkClick(); });
-    connect(CodeNav1, &DbNavigator::clicked, this, [this] { CodeNav1Click(); });
+    connect(CodeNav1, &DbNavigator::clicked, this, [this](DbNavigator::Button b) {
+        CodeNav1Click();
+        // A new item is typed in the grid, from its code (the grid starts a
+        // new row there).
+        if (Table *codes = table(QStringLiteral("CodeTable"));
+            b == DbNavigator::Insert && codes && codes->state() == Table::State::Insert)
+            CodeGRD1->setFocus();
+    });
+    // The keys: a new item, the row typed saved, the search.
+    ScreenKeys::attach(this, ScreenKeys::NewDocument, CodeNav1->button(DbNavigator::Insert),
+                       [this] { ScreenKeys::clickIfOffered(CodeNav1->button(DbNavigator::Insert)); });
+    ScreenKeys::attach(this, ScreenKeys::SaveLine, CodeNav1->button(DbNavigator::Post), [this] {
+        CodeGRD1->setFocus();   // an open cell editor gives its text to the row first
+        CodeNav1->click(DbNavigator::Post);
+    });
+    ScreenKeys::attach(this, ScreenKeys::Search, FindCCB0, [this] {
+        if (!FindCCB0->isChecked())
+            FindCCB0->click();
+        CodeFind0->setFocus();
+    });
     connect(CodeGRD1, &DbGrid::columnEntered, this, [this] { CodeGRD1ColEnter(); });
     connect(CodeGRD1, &DbGrid::columnExited, this, [this] { CodeGRD1ColExit(); });
 

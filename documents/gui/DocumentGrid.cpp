@@ -312,71 +312,14 @@ bool dateBoxEvent(QObject *watched, QEvent *event, QLineEdit *box, DocumentGrid 
 // ---------------------------------------------------------------------------
 
 LineDelegate::LineDelegate(DbGrid *grid, std::function<bool(const QString &field)> editable)
-    : QStyledItemDelegate(grid), m_grid(grid), m_inner(grid->itemDelegate()), m_editable(std::move(editable))
+    : GridDelegate(grid), m_editable(std::move(editable))
 {
-    // The grid's own editors (pick lists) end through this delegate.
-    connect(m_inner, &QAbstractItemDelegate::commitData, this, &QAbstractItemDelegate::commitData);
-    connect(m_inner, &QAbstractItemDelegate::closeEditor, this, &QAbstractItemDelegate::closeEditor);
-}
-
-QString LineDelegate::field(const QModelIndex &index) const
-{
-    return m_grid->gridModel() ? m_grid->gridModel()->fieldAt(index.column()) : QString();
-}
-
-bool LineDelegate::isNumber(const QModelIndex &index) const
-{
-    const QString f = field(index);
-    return f == No || f == Quantity || f == Rate1 || f == Amount1;
 }
 
 QWidget *LineDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    if (!m_editable(field(index)))
+    const QString field = grid()->gridModel() ? grid()->gridModel()->fieldAt(index.column()) : QString();
+    if (!m_editable(field))
         return nullptr;
-    if (!isNumber(index))
-        return m_inner->createEditor(parent, option, index);
-    auto *e = new QLineEdit(parent);
-    e->setFrame(false);
-    e->setLayoutDirection(Qt::LeftToRight);
-    e->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    return e;
-}
-
-void LineDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
-{
-    if (auto *e = qobject_cast<QLineEdit *>(editor); e && isNumber(index)) {
-        const QVariant v = index.data(Qt::EditRole);
-        e->setText(v.isNull() ? QString() : v.toString());
-        return;
-    }
-    m_inner->setEditorData(editor, index);
-}
-
-void LineDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
-{
-    if (auto *e = qobject_cast<QLineEdit *>(editor); e && isNumber(index)) {
-        model->setData(index, e->text().trimmed(), Qt::EditRole);
-        return;
-    }
-    m_inner->setModelData(editor, model, index);
-}
-
-void LineDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                                        const QModelIndex &index) const
-{
-    m_inner->updateEditorGeometry(editor, option, index);
-}
-
-void LineDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
-{
-    const bool rtl = option->direction == Qt::RightToLeft;
-    QStyledItemDelegate::initStyleOption(option, index);
-    if (isNumber(index)) {
-        option->direction = Qt::LeftToRight;
-        option->displayAlignment = Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter;
-    } else if (field(index) == ItemCode) {
-        option->direction = Qt::LeftToRight;
-        option->displayAlignment = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
-    }
+    return GridDelegate::createEditor(parent, option, index);
 }

@@ -4,10 +4,10 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QStyledItemDelegate>
 #include <QVariant>
 
 #include "ui/MenuTable.h"
+#include "ui/gui/GridDelegate.h"
 
 #include <functional>
 
@@ -135,31 +135,16 @@ bool dateBoxEvent(QObject *watched, QEvent *event, QLineEdit *box, DocumentGrid 
 void followPartyIfShown(QWidget *screen, TStoreForm &window, Table *address);
 } // namespace DocumentControls
 
-// The cells of a document's line grid, one delegate for every column.
-// Numbers (No, Quantity, Rate1, Amount1) are flush right and read left to
-// right in both interfaces ("-50.00" never turns into "50.00-"), typed in a
-// plain edit (a spin box would cap what can be typed and step on the
-// wheel); item codes read left to right ("D-%%" never turns into "%%-D"),
-// aligned to the reading side; other cells as the grid draws them. The
-// editors of text cells are the grid's own (its pick lists). `editable`
-// says whether a field's cells may be typed into now.
-class LineDelegate : public QStyledItemDelegate {
+// The cells of a document's line grid: the program's grid cells (numbers
+// and item codes read left to right in both interfaces, see GridDelegate),
+// opened for typing only in the fields `editable` says may be typed into
+// now.
+class LineDelegate : public GridDelegate {
 public:
     LineDelegate(DbGrid *grid, std::function<bool(const QString &field)> editable);
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
-    QString field(const QModelIndex &index) const;
-    bool isNumber(const QModelIndex &index) const;
-
-    DbGrid *m_grid;
-    QAbstractItemDelegate *m_inner;
     std::function<bool(const QString &)> m_editable;
 };

@@ -1,5 +1,6 @@
 #include "documents/gui/PurchasesTab.h"
 #include "accounts/gui/VoucherTab.h"
+#include "data/AmountRounding.h"
 #include "app/gui/TabScreens.h"
 
 #include "app/gui/TStoreForm.h"
@@ -20,6 +21,7 @@
 #include "ui/gui/DbEdit.h"
 #include "ui/gui/DbGrid.h"
 #include "ui/gui/DbNavigator.h"
+#include "ui/gui/ScreenKeys.h"
 #include "ui/gui/LanguageApplier.h"
 #include "ui/gui/Messages.h"
 
@@ -267,6 +269,18 @@ void PurchasesTab::connectControls()
     KeyboardOnFocus::attach(DateEdit, m_window.keyboard, false);
     connect(CashChk1, &QCheckBox::clicked, this, [this] { CashChk1MouseUp(); });
     connect(FindBCB, &QCheckBox::toggled, this, [this] { FindBCBClick(); });
+    // The cashier's keys: a new invoice, the line typed saved, the search.
+    ScreenKeys::attach(this, ScreenKeys::NewDocument, PurNav->button(DbNavigator::Insert),
+                       [this] { ScreenKeys::clickIfOffered(PurNav->button(DbNavigator::Insert)); });
+    ScreenKeys::attach(this, ScreenKeys::SaveLine, PurOneNav->button(DbNavigator::Post), [this] {
+        BillGrd->setFocus();   // an open cell editor gives its text to the line first
+        m_lines->postPending();
+    });
+    ScreenKeys::attach(this, ScreenKeys::Search, FindBCB, [this] {
+        if (!FindBCB->isChecked())
+            FindBCB->click();
+        CompBFind->setFocus();
+    });
     connect(CompBFind, &QLineEdit::textChanged, this, [this] { CompBFindChange(); });
     connect(FindCodeCB, &QCheckBox::toggled, this, [this] { FindCodeCBClick(); });
     connect(FindCodeEDI, &QLineEdit::textChanged, this, [this] { FindCodeEDIChange(); });
@@ -342,6 +356,9 @@ void PurchasesTab::connectControls()
 void PurchasesTab::enter()
 {
     m_window.state.Screen.TNoteVisible = true;
+    // The supplier's telephone beside the invoice, as the Sale tab shows the
+    // customer's; showing the box makes it follow the supplier shown.
+    m_window.PhoneED->setVisible(true);
     m_window.CopyBtn->setVisible(true);
     m_window.enableMenuCommand(MenuCommand::CopyBillItems, true);
     m_window.enableMenuCommand(MenuCommand::PasteBillItems, true);
@@ -911,7 +928,7 @@ void PurchasesTab::ChkNewPriseEdChange()
     Table *l = lines();
     if (!FindCodeEDIPrc->isVisible() || !l || l->currentRow() < 0)
         return;
-    const QString price = QString::number(l->asDouble(Rate1), 'f', m_window.state.DecimalCount);
+    const QString price = AmountRounding::fixed(l->asDouble(Rate1), m_window.state.DecimalCount);
     FindCodeEDIPrc->setText(QString::number(randomDigit()) + QString::number(randomDigit()) + price);
 }
 

@@ -19,6 +19,7 @@
 #include "ui/gui/DbEdit.h"
 #include "ui/gui/DbGrid.h"
 #include "ui/gui/DbNavigator.h"
+#include "ui/gui/ScreenKeys.h"
 #include "ui/gui/LanguageApplier.h"
 #include "ui/gui/Messages.h"
 
@@ -375,6 +376,19 @@ void SaleTab::connectControls()
                 SaleBillGRD->setFocus();
         });
     }
+
+    // The cashier's keys: a new document, the line typed saved, the search.
+    ScreenKeys::attach(this, ScreenKeys::NewDocument, SaleSNav->button(DbNavigator::Insert),
+                       [this] { ScreenKeys::clickIfOffered(SaleSNav->button(DbNavigator::Insert)); });
+    ScreenKeys::attach(this, ScreenKeys::SaveLine, SaleOneNav->button(DbNavigator::Post), [this] {
+        SaleBillGRD->setFocus();   // an open cell editor gives its text to the line first
+        m_lines->postPending();
+    });
+    ScreenKeys::attach(this, ScreenKeys::Search, FindSCB, [this] {
+        if (!FindSCB->isChecked())
+            FindSCB->click();
+        CompSFind->setFocus();
+    });
 }
 
 void SaleTab::watchEditorEnd(QAbstractItemDelegate *delegate)

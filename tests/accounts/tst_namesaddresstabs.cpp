@@ -8,8 +8,10 @@
 #include "ui/gui/DbEdit.h"
 #include "ui/gui/DbGrid.h"
 #include "ui/gui/DbNavigator.h"
+#include "ui/gui/Messages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,6 +102,101 @@ private slots:
         QVERIFY(f.names->CrBtnN->isEnabled());
         QCOMPARE(f.names->CrBtnN->text(), QStringLiteral("Credit قبض منه"));
         QCOMPARE(f.names->PyBtnN1->text(), QStringLiteral("Pay دفع له"));
+    }
+
+    // A name typed into a new row is posted by Enter: stored at once, no
+    // longer marked "*", with no other row to choose first.
+    void newNameIsPostedOnEnter_data()
+    {
+        QTest::addColumn<bool>("suppliers");
+        QTest::newRow("customers") << false;
+        QTest::newRow("suppliers") << true;
+    }
+    void newNameIsPostedOnEnter()
+    {
+        QFETCH(bool, suppliers);
+        BookWindow f;
+        QVERIFY(f.open());
+        const QString table = suppliers ? QStringLiteral("Names1") : QStringLiteral("Names");
+        f.window->GoTab(TabPage::Names);
+        DbGrid *grid = suppliers ? f.names->NameGrd1 : f.names->NameGrd;
+        DbNavigator *nav = suppliers ? f.names->NameNav1 : f.names->NameNav;
+        QTest::mouseClick(nav->button(DbNavigator::Insert), Qt::LeftButton);
+        const int row = grid->table()->currentRow();
+        QCOMPARE(grid->model()->headerData(row, Qt::Vertical).toString(), QStringLiteral("*"));
+        QVERIFY(GridDriver::typeIntoCell(grid, row, QStringLiteral("Name"), QStringLiteral("SAMI")));
+        QVERIFY(!grid->table()->isEditing());
+        QVERIFY(storedValue(*f.session, table, QStringLiteral("Name"), QStringLiteral("Name"), QStringLiteral("SAMI"))
+                    .isValid());
+        QCOMPARE(grid->model()->headerData(grid->table()->currentRow(), Qt::Vertical).toString(), QStringLiteral("1"));
+        QCOMPARE(f.window->TNote->currentIndex(), int(TabPage::Names));
+    }
+
+    // After "+" the new entry takes the focus on its first field, so what
+    // is typed next goes into the entry, not into the search.
+    void addressPlusGoesToTheNewEntry()
+    {
+        BookWindow f;
+        QVERIFY(f.open());
+        QVERIFY(f.addEntry(QStringLiteral("ZAID"), QStringLiteral("111")));
+        f.window->GoTab(TabPage::Address);
+        DbGrid *grid = f.address->AddressGrd;
+        QVERIFY(f.address->AddressEd->hasFocus());
+        QTest::mouseClick(f.address->AddressNav->button(DbNavigator::Insert), Qt::LeftButton);
+        Table *book = grid->table();
+        QCOMPARE(book->state(), Table::State::Insert);
+        QVERIFY(grid->hasFocus());
+        QCOMPARE(grid->currentIndex().row(), book->currentRow());
+        QCOMPARE(grid->currentIndex().column(), grid->columnOf(QStringLiteral("Name")));
+        // Typed as the user types: each key to the widget that has the focus.
+        for (const QChar ch : QStringLiteral("OMAR"))
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY(f.address->AddressEd->text().isEmpty());
+        QTest::mouseClick(f.address->AddressNav->button(DbNavigator::Post), Qt::LeftButton);
+        QVERIFY(storedValue(*f.session, QStringLiteral("Address"), QStringLiteral("Name"), QStringLiteral("Name"),
+                            QStringLiteral("OMAR"))
+                    .isValid());
+        QCOMPARE(storedCount(*f.session, QStringLiteral("Address")), 2);
+    }
+
+    // A new entry left blank is never stored, however it is left (the post
+    // button, another row, the search, another tab), so a second blank
+    // entry is no key violation either.
+    void blankEntryIsNeverStored_data()
+    {
+        QTest::addColumn<QString>("leaving");
+        QTest::newRow("post button") << "post";
+        QTest::newRow("another row") << "row";
+        QTest::newRow("typed into the search") << "search";
+        QTest::newRow("another tab") << "tab";
+    }
+    void blankEntryIsNeverStored()
+    {
+        QFETCH(QString, leaving);
+        BookWindow f;
+        QVERIFY(f.open());
+        QVERIFY(f.addEntry(QStringLiteral("ZAID"), QStringLiteral("111")));
+        Messages::AutoAnswer answers;
+        for (int round = 0; round < 2; ++round) {
+            f.window->GoTab(TabPage::Address);
+            DbGrid *grid = f.address->AddressGrd;
+            QTest::mouseClick(f.address->AddressNav->button(DbNavigator::Insert), Qt::LeftButton);
+            QCOMPARE(grid->table()->state(), Table::State::Insert);
+            if (leaving == QLatin1String("post"))
+                QTest::mouseClick(f.address->AddressNav->button(DbNavigator::Post), Qt::LeftButton);
+            else if (leaving == QLatin1String("row"))   // the stored entry, beside the new one
+                grid->setCurrentIndex(grid->model()->index(grid->table()->currentRow() == 0 ? 1 : 0, 1));
+            else if (leaving == QLatin1String("search"))
+                ProgramFixture::typeText(f.address->AddressEd, QStringLiteral("Z"));
+            else
+                f.window->GoTab(TabPage::Names);
+            QVERIFY2(answers.count() == 0, qPrintable(answers.last().text));
+            QCOMPARE(storedCount(*f.session, QStringLiteral("Address")), 1);
+            QVERIFY(!grid->table()->isEditing());
+            f.address->AddressEd->clear();
+        }
     }
 
     // The telephone box shows on the Names tab the number of the name

@@ -49,6 +49,9 @@ private slots:
     void onlyTheLastCharacterOpens_data();
     void onlyTheLastCharacterOpens();
     void noPasswordClearingEnters();
+    void wayInIsSaid_data();
+    void wayInIsSaid();
+    void passwordBoxLooksAsItHolds();
     void protectedTabsFollowTheMode_data();
     void protectedTabsFollowTheMode();
     void governedControls();
@@ -119,6 +122,79 @@ void TestManagerMode::noPasswordClearingEnters()
     QVERIFY(!f.tab->managerModeOn());
     QTest::keyClick(f.passEdit(), Qt::Key_Backspace);
     QVERIFY(f.tab->managerModeOn());
+}
+
+void TestManagerMode::wayInIsSaid_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("Arabic") << true
+                            << QStringLiteral("هذه الصفحة تحتاج وضع المدير: اكتب كلمة سر المدير في خانة كلمة السر في صفحة "
+                                              "الخيارات (F7، أو مفتاح الصفحة مثل F4 للترميز)؛ إن لم تُحدَّد كلمة سر فأفرغ الخانة.");
+    QTest::newRow("English") << false
+                             << QStringLiteral("This page needs manager mode: type the manager password in the password box "
+                                               "of the Options page (F7, or the page's own key such as F4 for Codes); with "
+                                               "no password set, empty the box.");
+}
+
+// A grey tab says why it is grey and where the way in is, in its tool tip
+// and, when it is asked for (F4 here), in the status bar of the Options page
+// it leads to; in the interface language. Open tabs say nothing of it.
+void TestManagerMode::wayInIsSaid()
+{
+    QFETCH(bool, arabic);
+    QFETCH(QString, hint);
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    f.window->SetMyArabic(arabic);
+    for (int tab = 0; tab < TabPage::Count; ++tab) {
+        const QString tip = f.window->TNote->tabToolTip(tab);
+        QCOMPARE(tip.startsWith(hint), ProtectedTabs.contains(tab));
+    }
+    f.window->GoTab(TabPage::Sale);
+    f.action("codes1")->trigger();   // F4
+    QCOMPARE(f.window->TNote->currentIndex(), int(TabPage::Options));
+    QCOMPARE(f.window->statusPanels[0]->text(), hint);
+    f.clearPassEdit();   // no password set: the empty box is the way in
+    QVERIFY(f.tab->managerModeOn());
+    for (int tab = 0; tab < TabPage::Count; ++tab)
+        QVERIFY(!f.window->TNote->tabToolTip(tab).contains(hint));
+}
+
+// The password box shows nothing while it holds the program's own text (no
+// password was typed), and the first key typed replaces that text; Ctrl+A
+// in the box selects what was typed instead of switching the language.
+void TestManagerMode::passwordBoxLooksAsItHolds()
+{
+    MainWindowFixture f(withPassword(QStringLiteral("k7q")));
+    QVERIFY(f.start());
+    f.window->GoTab(TabPage::Options);
+    QLineEdit *box = f.passEdit();
+    QCOMPARE(box->text(), PassEditDesignText);
+    QVERIFY(box->displayText().isEmpty());
+    // Clicked somewhere inside and typed: the password alone is in the box.
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() / 2, box->height() / 2));
+    MainWindowFixture::typeText(box, QStringLiteral("k7q"));
+    QCOMPARE(box->text(), QStringLiteral("k7q"));
+    QVERIFY(f.tab->managerModeOn());
+    QCOMPARE(box->displayText().size(), 3);   // three dots for three letters
+    const bool arabic = f.state.MyArabic;
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(f.state.MyArabic, arabic);
+    QCOMPARE(box->selectionLength(), 3);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QVERIFY(box->text().isEmpty());
+    // The exit button's text looks empty too.
+    MainWindowFixture::typeText(box, QStringLiteral("k7q"));
+    QTest::mouseClick(f.tab->PassBtn, Qt::LeftButton);
+    QCOMPARE(box->text(), PassBtnText);
+    QVERIFY(box->displayText().isEmpty());
+    // Elsewhere Ctrl+A is still the language key.
+    f.window->GoTab(TabPage::Names);
+    QTest::keyClick(f.window.get(), Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(!f.state.MyArabic);
+    QTest::keyClick(f.window.get(), Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(f.state.MyArabic);
 }
 
 void TestManagerMode::protectedTabsFollowTheMode_data()

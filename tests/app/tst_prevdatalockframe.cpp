@@ -1,6 +1,7 @@
 #include "TestEngine.h"
 #include "app/TabPages.h"
 #include "ProgramFixture.h"
+#include "TestSupport.h"
 
 #include "data/ManagerMode.h"
 #include "app/PrevDataLock.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -62,6 +64,54 @@ private slots:
         f.state.clock.setToday(QDate(f.year, 6, 1));
         f.window->GoTab(TabPage::Pay);
         QVERIFY(!banner->isVisible());
+    }
+
+    // The banner stands on the page whose records it locks, inside it: the
+    // tab bar does not move when it shows, and a page it does not lock never
+    // shows it, whatever page showed it before.
+    void bannerStandsOnThePageItLocks_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("Arabic") << true;
+        QTest::newRow("English") << false;
+    }
+    void bannerStandsOnThePageItLocks()
+    {
+        QFETCH(bool, arabic);
+        MainWindowFixture f;
+        f.startSize = QSize(1280, 800);
+        QVERIFY(f.start());
+        f.window->SetMyArabic(arabic);
+        QLabel *banner = f.window->NoModifyLb;
+        QTabBar *bar = f.window->TNote->tabBar();
+        const auto barAt = [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            return QRect(bar->mapTo(f.window.get(), QPoint(0, 0)), bar->size());
+        };
+        f.window->GoTab(TabPage::About);
+        barAt();   // the new language's fonts settle the top bar's height
+        const QRect unlocked = barAt();
+
+        QVERIFY(!banner->isVisible());
+        f.state.clock.setToday(QDate(f.year + 1, 1, 2));   // the open year is past
+        for (const int page : {int(TabPage::Pay), int(TabPage::Sale), int(TabPage::Credit)}) {
+            f.window->GoTab(page);
+            QVERIFY(banner->isVisible());
+            QVERIFY2(f.window->screen(page)->isAncestorOf(banner), qPrintable(QString::number(page)));
+            QCOMPARE(barAt(), unlocked);
+        }
+        // Pages the lock does not govern show no banner, after a locked one.
+        for (const int page : {int(TabPage::Names), int(TabPage::Address), int(TabPage::About)}) {
+            f.window->GoTab(TabPage::Pay);
+            QVERIFY(banner->isVisible());
+            f.window->GoTab(page);
+            QVERIFY2(!banner->isVisible(), qPrintable(QString::number(page)));
+            QCOMPARE(barAt(), unlocked);
+        }
+        f.window->GoTab(TabPage::Sale);
+        QVERIFY(f.window->grab().save(testOutputDir()
+                                      + QStringLiteral("/banner-on-page-%1.png").arg(arabic ? "ar" : "en")));
     }
 
     void newBillButtonInManagerMode()

@@ -22,6 +22,11 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>
+#include <QMessageBox>
+#include <QTimer>
+#include <QPointer>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QtTest>
 
 #include "data/NewYear.h"
@@ -99,6 +104,67 @@ private slots:
         QVERIFY(!form->PBar->isVisibleTo(form));
         QCOMPARE(form->ArMemo->toPlainText().split('\n').first(), QStringLiteral("مبروك"));
         form->grab().save(testOutputDir() + QStringLiteral("/new_year_form_ar.png"));
+    }
+
+    void firstStartOneWindowAtATime_data()
+    {
+        QTest::addColumn<bool>("mouse");
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("mouse") << true << true;
+        QTest::newRow("keys") << false << true;
+    }
+    // The very first start on the program's own windows: the report of the
+    // new year, then the restart question, each alone over the main window
+    // and the one taking input (the clicks and keys go through the window
+    // system, which refuses them to a window another one blocks), answered
+    // by a mouse click on its button or by Enter; the program then restarts.
+    void firstStartOneWindowAtATime()
+    {
+        QFETCH(bool, mouse);
+        QFETCH(bool, arabic);
+        QTemporaryDir tmp;
+        ProgramFixture p(tmp.path() + QStringLiteral("/exe/"), tmp.path() + QStringLiteral("/cfg"));
+        p.window->useOwnDialogs();
+        QStringList asked;     // the windows, in the order they asked for an answer
+        QStringList problems;
+        QPointer<QWidget> last;
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || modal == last)
+                return;
+            last = modal;
+            asked << QString::fromLatin1(modal->metaObject()->className());
+            // Nothing else is up but the main window behind it.
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w != modal && w != p.window.get() && w->isVisible() && w->windowType() != Qt::ToolTip)
+                    problems << QStringLiteral("%1 shown with %2").arg(w->objectName(), asked.last());
+            if (modal->isRightToLeft() != arabic)
+                problems << asked.last() + QStringLiteral(" reads the wrong way");
+            QAbstractButton *button = nullptr;
+            if (auto *form = qobject_cast<TNewYearForm *>(modal))
+                button = form->OkNewBtn;
+            else if (auto *box = qobject_cast<QMessageBox *>(modal))
+                button = box->buttons().value(0);
+            if (!button || !button->isVisible()) {
+                problems << asked.last() + QStringLiteral(" has no button to answer");
+                modal->close();
+                return;
+            }
+            if (mouse)
+                QTest::mouseClick(button, Qt::LeftButton);
+            else
+                QTest::keyClick(modal, Qt::Key_Return);
+        });
+        answer.start();
+        QVERIFY(p.start());
+        answer.stop();
+        QCOMPARE(asked, (QStringList{QStringLiteral("TNewYearForm"), QStringLiteral("QMessageBox")}));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1String("; "))));
+        QVERIFY(!p.window->NewYearForm->isVisible());
+        QCOMPARE(p.restarts, 1);
+        QVERIFY(YearStore::yearExists(tmp.path() + QStringLiteral("/exe/data/"), thisYear()));
     }
 
     void secondStartOpensTheNewYear()

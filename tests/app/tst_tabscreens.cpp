@@ -1,6 +1,7 @@
 #include "TestEngine.h"
 #include "app/TabPages.h"
 #include "ProgramFixture.h"
+#include "TestSupport.h"
 #include "app/gui/TabScreen.h"
 #include "app/gui/TabScreens.h"
 #include "data/Table.h"
@@ -8,6 +9,7 @@
 #include "ui/gui/UiDump.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,6 +40,45 @@ class TestTabScreens : public QObject {
 
 private slots:
     void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
+
+    // A page whose screen is not built yet says so on the page and in the
+    // status bar, in the interface language, whatever the bar showed before
+    // and whatever the status text written for the finished screen; both
+    // follow a language switch. A page without a status text clears the bar.
+    void pageToComeSaysSo()
+    {
+        MainWindowFixture f;
+        QVERIFY(f.start());
+        const QString arabicText = QStringLiteral("هذه الصفحة غير متوفرة بعد في هذا الإصدار من البرنامج.");
+        const QString englishText = QStringLiteral("This page is not available yet in this version of the program.");
+        f.window->setScreen(placeholder({TabPage::Pay, QStringLiteral("PayPanel"), QStringLiteral("سندات ال&صرف"),
+                                         false, {}, {}, QStringLiteral("اضغط الزر"),
+                                         QStringLiteral("click the button that is not there")})(*f.window));
+        auto *label = f.window->findChild<QLabel *>(QStringLiteral("PayPanelNotYet"));
+        QVERIFY(label);
+        QLabel *status = f.window->statusPanels[0];
+        for (const bool arabic : {true, false}) {
+            f.window->SetMyArabic(arabic);
+            status->setText(QStringLiteral("stale text of another page"));
+            f.window->GoTab(TabPage::Pay);
+            QVERIFY(label->isVisible());
+            QCOMPARE(label->text(), arabic ? arabicText : englishText);
+            QCOMPARE(status->text(), arabic ? arabicText : englishText);
+            // The switch to the other language, on the page.
+            f.window->SetMyArabic(!arabic);
+            QCOMPARE(label->text(), arabic ? englishText : arabicText);
+            QCOMPARE(status->text(), arabic ? englishText : arabicText);
+            // The About page has no status text: the bar is emptied.
+            f.window->GoTab(TabPage::About);
+            QVERIFY(status->text().isEmpty());
+        }
+        f.window->SetMyArabic(true);
+        f.window->GoTab(TabPage::Pay);
+        QVERIFY(f.window->grab().save(testOutputDir() + QStringLiteral("/page-to-come-ar.png")));
+        f.window->SetMyArabic(false);
+        f.window->GoTab(TabPage::Pay);
+        QVERIFY(f.window->grab().save(testOutputDir() + QStringLiteral("/page-to-come-en.png")));
+    }
 
     // Each page has its screen, named as the rest of the program knows its
     // panel, protected or not by the manager password.
@@ -113,9 +154,9 @@ private slots:
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, Messages::Kind::Warning);
         QCOMPARE(answers.last().arabic, arabic);
-        QCOMPARE(answers.last().text, arabic ? QStringLiteral("يجب إدخال قيمة للحقل 'Discription'")
-                                             : QStringLiteral("Field 'Discription' must have a value"));
-        QVERIFY(f.window->SqlErrorMemo->toPlainText().contains(QStringLiteral("Field 'Discription' must have a value")));
+        QCOMPARE(answers.last().text, arabic ? QStringLiteral("يجب إدخال قيمة للحقل 'الوصف'")
+                                             : QStringLiteral("Field 'Description' must have a value"));
+        QVERIFY(f.window->SqlErrorMemo->toPlainText().contains(QStringLiteral("Field 'Description' must have a value")));
         QCOMPARE(storedCodes(f, QStringLiteral("A1")), 0);
 
         QVERIFY(codes->setValue(QStringLiteral("Discription"), QStringLiteral("Pen")));

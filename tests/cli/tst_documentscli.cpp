@@ -137,8 +137,11 @@ private slots:
         QTest::newRow("purchase rate nan")
             << QStringList{"purchase", "--company", "x", "--number", "7", "--date", "5/1/2024", "A1:1:nan"} << 2
             << "usage:";
-        QTest::newRow("quantity beyond its column") << QStringList{"sale", "A1:1e308"} << 1 << "Quantity";
-        QTest::newRow("rate beyond its column") << QStringList{"sale", "A1:1:1e12"} << 1 << "Rate1";
+        // The field named by its title in the message's language.
+        QTest::newRow("quantity beyond its column")
+            << QStringList{"sale", "A1:1e308"} << 1 << QString::fromUtf8("للحقل 'الكمية'");
+        QTest::newRow("rate beyond its column")
+            << QStringList{"sale", "A1:1:1e12"} << 1 << QString::fromUtf8("للحقل 'السعر'");
         QTest::newRow("bill number 0") << QStringList{"sale", "--number", "0", "B2"} << 1 << "2147483646";
         QTest::newRow("bill number -5") << QStringList{"sale", "--number", "-5", "B2"} << 1 << "2147483646";
         QTest::newRow("bill number leaving no next") << QStringList{"sale", "--number", "2147483647", "B2"} << 1

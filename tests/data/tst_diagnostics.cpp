@@ -37,7 +37,7 @@ private slots:
         QTest::newRow("failing statement") << "statement" << int(Diagnostic::Kind::Statement)
                                            << "SELECT nothing FROM nowhere" << "SELECT nothing FROM nowhere";
         QTest::newRow("refused post") << "required" << int(Diagnostic::Kind::Table)
-                                      << "Field 'Name' must have a value" << "يجب إدخال قيمة للحقل 'Name'";
+                                      << "Field 'Name' must have a value" << "يجب إدخال قيمة للحقل 'الاسم'";
         QTest::newRow("failed open") << "open" << int(Diagnostic::Kind::Table) << "The table Nothing does not exist"
                                      << "الجدول Nothing غير موجود";
         QTest::newRow("error inside an after-hook") << "hook" << int(Diagnostic::Kind::Hook) << "disk full"

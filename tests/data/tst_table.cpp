@@ -63,11 +63,19 @@ private slots:
         QTest::addColumn<QVariant>("description");
         QTest::addColumn<bool>("lift");
         QTest::addColumn<QString>("refused");
-        QTest::newRow("both filled") << QVariant("A1") << QVariant("Bolt") << false << QString();
-        QTest::newRow("description never set") << QVariant("A1") << QVariant() << false << "Discription";
-        QTest::newRow("description empty text") << QVariant("A1") << QVariant("") << false << "Discription";
-        QTest::newRow("code never set") << QVariant() << QVariant("Bolt") << false << "ItemCode";
-        QTest::newRow("checks lifted for this post") << QVariant("A1") << QVariant() << true << QString();
+        // How the message names the field, in each language.
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("arabic");
+        QTest::newRow("both filled") << QVariant("A1") << QVariant("Bolt") << false << QString() << QString()
+                                     << QString();
+        QTest::newRow("description never set")
+            << QVariant("A1") << QVariant() << false << "Discription" << "'Description'" << "'الوصف'";
+        QTest::newRow("description empty text")
+            << QVariant("A1") << QVariant("") << false << "Discription" << "'Description'" << "'الوصف'";
+        QTest::newRow("code never set")
+            << QVariant() << QVariant("Bolt") << false << "ItemCode" << "'Item Code'" << "'الترميز'";
+        QTest::newRow("checks lifted for this post") << QVariant("A1") << QVariant() << true << QString() << QString()
+                                                     << QString();
     }
 
     void requiredFields()
@@ -76,6 +84,8 @@ private slots:
         QFETCH(QVariant, description);
         QFETCH(bool, lift);
         QFETCH(QString, refused);
+        QFETCH(QString, english);
+        QFETCH(QString, arabic);
         TableFixture f;
         Table t(f.db, QStringLiteral("CodeTable"));
         QVERIFY(t.bind(f.shared("CodeTb")));
@@ -98,8 +108,8 @@ private slots:
         QVERIFY(!posted);
         QCOMPARE(t.lastError().code, TableError::RequiredField);
         QCOMPARE(t.lastError().field, refused);
-        QVERIFY(t.lastError().english.contains(refused));
-        QVERIFY(t.lastError().arabic.contains(refused));
+        QVERIFY(t.lastError().english.contains(english));
+        QVERIFY(t.lastError().arabic.contains(arabic));
         QVERIFY(t.lastError().english != t.lastError().arabic);
         // Nothing stored, nothing lost: the row waits in insert with what was typed.
         QCOMPARE(t.state(), Table::State::Insert);

@@ -108,16 +108,31 @@ private slots:
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QVariantList>("values");
         QTest::addColumn<QVariantList>("second");   // the same key, unset written another way
+        // The refusal names what the table holds and its key in words.
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("arabic");
         QTest::newRow("Olddept: Name unset")
-            << "Olddept" << QStringList{"No1", "Name"} << QVariantList{9, QVariant()} << QVariantList{9, QVariant()};
+            << "Olddept" << QStringList{"No1", "Name"} << QVariantList{9, QVariant()} << QVariantList{9, QVariant()}
+            << "There is already an entry with the same Number and Name in the old debts"
+            << "يوجد في الديون السابقة سجل بنفس الرقم والاسم";
         QTest::newRow("Olddept: Name empty and unset")
-            << "Olddept" << QStringList{"No1", "Name"} << QVariantList{9, QString()} << QVariantList{9, QString("")};
+            << "Olddept" << QStringList{"No1", "Name"} << QVariantList{9, QString()} << QVariantList{9, QString("")}
+            << "There is already an entry with the same Number and Name in the old debts"
+            << "يوجد في الديون السابقة سجل بنفس الرقم والاسم";
         QTest::newRow("Sales: Company unset")
-            << "Sales" << QStringList{"InvoiceNo"} << QVariantList{4} << QVariantList{4};
+            << "Sales" << QStringList{"InvoiceNo"} << QVariantList{4} << QVariantList{4}
+            << "There is already an entry with the same Number and Name in the sale bills"
+            << "يوجد في فواتير البيع سجل بنفس الرقم والاسم";
         QTest::newRow("SaleOne: ItemCode unset")
-            << "SaleOne" << QStringList{"InvoiceNoOne", "No"} << QVariantList{1, 1} << QVariantList{1, 1};
-        QTest::newRow("IndInTb: ID1 unset") << "IndInTb" << QStringList{"ID"} << QVariantList{3} << QVariantList{3};
-        QTest::newRow("Pay: every column unset") << "Pay" << QStringList{} << QVariantList{} << QVariantList{};
+            << "SaleOne" << QStringList{"InvoiceNoOne", "No"} << QVariantList{1, 1} << QVariantList{1, 1}
+            << "There is already an entry with the same Number, Line and Item Code in the lines of the sale bills"
+            << "يوجد في أسطر فواتير البيع سجل بنفس الرقم ورقم السطر والترميز";
+        QTest::newRow("IndInTb: ID1 unset") << "IndInTb" << QStringList{"ID"} << QVariantList{3} << QVariantList{3}
+            << "There is already an entry with the same Run and Line in the materials of manufacturing"
+            << "يوجد في مواد التصنيع سجل بنفس رقم العملية ورقم السطر";
+        QTest::newRow("Pay: every column unset") << "Pay" << QStringList{} << QVariantList{} << QVariantList{}
+            << "There is already an entry with the same Number and Name in the payment vouchers"
+            << "يوجد في سندات الصرف سجل بنفس الرقم والاسم";
     }
 
     // The engine lets rows with an unset key column in as often as they
@@ -128,6 +143,8 @@ private slots:
         QFETCH(QStringList, fields);
         QFETCH(QVariantList, values);
         QFETCH(QVariantList, second);
+        QFETCH(QString, english);
+        QFETCH(QString, arabic);
         TableFixture f;
         Table t(f.db, table);
         QVERIFY(t.bind(f.year(qPrintable(table))));
@@ -143,9 +160,8 @@ private slots:
         QVERIFY2(add(values), qPrintable(t.lastError().english));
         QVERIFY(!add(second));
         QCOMPARE(t.lastError().code, TableError::KeyViolation);
-        QCOMPARE(t.lastError().english,
-                 QStringLiteral("Key violation: %1 already holds a record with this key").arg(table));
-        QCOMPARE(t.lastError().arabic, QStringLiteral("تكرار في المفتاح: يوجد في %1 سجل بالمفتاح نفسه").arg(table));
+        QCOMPARE(t.lastError().english, english);
+        QCOMPARE(t.lastError().arabic, arabic);
         QCOMPARE(t.state(), Table::State::Insert);
         QCOMPARE(f.count(f.year(qPrintable(table))), 1);
         t.cancel();

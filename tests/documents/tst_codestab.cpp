@@ -2,11 +2,14 @@
 #include "app/TabPages.h"
 #include "GridDriver.h"
 #include "ProgramFixture.h"
+#include "TestSupport.h"
 #include "data/OptionsValues.h"
 #include "data/Table.h"
 #include "documents/gui/CodesTab.h"
 #include "ui/gui/DbGrid.h"
 #include "ui/gui/DbNavigator.h"
+#include "ui/gui/GridDelegate.h"
+#include "ui/gui/Messages.h"
 #include "ui/gui/UiDump.h"
 
 #include <QJsonArray>
@@ -14,6 +17,7 @@
 #include <QJsonObject>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -145,6 +149,88 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
         QVERIFY(!f.stored(QStringLiteral("A1")).isValid());
         QCOMPARE(f.tab->CodesCount->text(), QStringLiteral("1"));
+    }
+
+    void newRowStartsInItsCode_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Insert key") << "insert";
+        QTest::newRow("navigator +") << "plus";
+        QTest::newRow("Ctrl+N") << "ctrl+n";
+    }
+    // A new item starts in its code column, wherever the grid stood (the
+    // price column here), with the focus in the grid: the code typed lands
+    // in the code. Letters typed into the price are refused as typed, and
+    // Ctrl+S saves the row.
+    void newRowStartsInItsCode()
+    {
+        QFETCH(QString, how);
+        CodesWindow f;
+        QVERIFY(f.open({{"A1", "Pen"}}));
+        f.tab->R1Chk->click();   // the price column shown
+        DbGrid *grid = f.tab->CodeGRD1;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, grid->columnOf(QStringLiteral("Rate"))));
+        if (how == QLatin1String("insert"))
+            QTest::keyClick(grid, Qt::Key_Insert);
+        else if (how == QLatin1String("plus"))
+            QTest::mouseClick(f.nav(DbNavigator::Insert), Qt::LeftButton);
+        else
+            QTest::keyClick(grid, Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(f.codes()->isEditing());
+        QVERIFY(grid->hasFocus());
+        const int row = f.codes()->currentRow();
+        QCOMPARE(grid->currentIndex().row(), row);
+        QCOMPARE(grid->currentIndex().column(), grid->columnOf(QStringLiteral("ItemCode")));
+        // Typed as a user types, into the cell the grid stands on.
+        for (const QChar ch : QStringLiteral("X9"))
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(GridDriver::cellText(grid, row, QStringLiteral("ItemCode")), QStringLiteral("X9"));
+        QVERIFY(GridDriver::typeIntoCell(grid, row, QStringLiteral("Discription"), QStringLiteral("PAD")));
+        // The price: letters never reach the cell.
+        const QModelIndex rate = grid->model()->index(row, grid->columnOf(QStringLiteral("Rate")));
+        grid->setCurrentIndex(rate);
+        grid->edit(rate);
+        auto *editor = qobject_cast<QLineEdit *>(GridDriver::editor(grid));
+        QVERIFY(editor);
+        editor->selectAll();
+        ProgramFixture::typeText(editor, QStringLiteral("1O.5o"));
+        QCOMPARE(editor->text(), QStringLiteral("1.5"));
+        QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!f.codes()->isEditing());
+        QCOMPARE(f.stored(QStringLiteral("X9"), QStringLiteral("Rate")).toDouble(), 1.5);
+        QVERIFY(!f.stored(QStringLiteral("X9"), QStringLiteral("Discription")).toString().isEmpty());
+        // Whole-number columns take no decimal point either.
+        const QModelIndex least = grid->model()->index(row, grid->columnOf(QStringLiteral("NotLes")));
+        grid->setCurrentIndex(least);
+        grid->edit(least);
+        editor = qobject_cast<QLineEdit *>(GridDriver::editor(grid));
+        QVERIFY(editor);
+        editor->selectAll();
+        ProgramFixture::typeText(editor, QStringLiteral("2.5a"));
+        QCOMPARE(editor->text(), QStringLiteral("25"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+
+    // The keys are named in the tool tips, in both languages, and Ctrl+F
+    // opens the search.
+    void keysInToolTips()
+    {
+        CodesWindow f;
+        QVERIFY(f.open());
+        for (const bool arabic : {true, false}) {
+            f.window->SetMyArabic(arabic);
+            QCOMPARE(f.nav(DbNavigator::Insert)->toolTip(),
+                     (arabic ? QStringLiteral("إضافة") : QStringLiteral("Insert record")) + QStringLiteral(" (Ctrl+N)"));
+            QVERIFY(f.nav(DbNavigator::Post)->toolTip().endsWith(QStringLiteral(" (Ctrl+S)")));
+            QVERIFY(f.tab->FindCCB0->toolTip().endsWith(QStringLiteral("Ctrl+F")));
+        }
+        f.tab->CodeGRD1->setFocus();
+        QTest::keyClick(f.tab->CodeGRD1, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(f.tab->FindCCB0->isChecked());
+        QVERIFY(f.tab->CodeFind0->hasFocus());
     }
 
     // Each keystroke of the search narrows the list to the codes that begin
@@ -456,7 +542,7 @@ private slots:
             QVERIFY(!w->toolTip().isEmpty());
         }
         QCOMPARE(f.tab->CodeNav1->button(DbNavigator::Insert)->toolTip(),
-                 arabic ? QStringLiteral("إضافة") : QStringLiteral("Insert record"));
+                 (arabic ? QStringLiteral("إضافة") : QStringLiteral("Insert record")) + QStringLiteral(" (Ctrl+N)"));
     }
 
     void dumpListsTheControls_data()
@@ -498,6 +584,101 @@ private slots:
         QCOMPARE(columns("NameGrd"), QStringList{QStringLiteral("Our customers زبائننا")});
         QCOMPARE(columns("NameGrd1"), QStringList{QStringLiteral("Company شركات موردة")});
         QCOMPARE(byName.value("PhoneED").value("tooltip").toString(), QStringLiteral("Tel No رقم الهاتف"));
+    }
+
+    void duplicateCodeNamesTheCatalogue_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Arabic") << true << QStringLiteral("يوجد في دليل الأصناف سجل بنفس الترميز");
+        QTest::newRow("English") << false
+                                 << QStringLiteral("There is already an entry with the same Item Code in the item catalogue");
+    }
+    // A code typed twice is refused in the interface language, naming the
+    // item catalogue and its code, never the program's own names; the row
+    // stays as typed.
+    void duplicateCodeNamesTheCatalogue()
+    {
+        QFETCH(bool, arabic);
+        QFETCH(QString, text);
+        CodesWindow f;
+        QVERIFY(f.open({{"A1", "Pen"}}));
+        f.window->SetMyArabic(arabic);
+        f.window->GoTab(TabPage::Codes);
+        DbGrid *grid = f.tab->CodeGRD1;
+        Messages::AutoAnswer answers;
+        QTest::mouseClick(f.nav(DbNavigator::Insert), Qt::LeftButton);
+        const int row = f.codes()->currentRow();
+        QVERIFY(GridDriver::typeIntoCell(grid, row, QStringLiteral("ItemCode"), QStringLiteral("A1")));
+        QVERIFY(GridDriver::typeIntoCell(grid, row, QStringLiteral("Discription"), QStringLiteral("PENCIL")));
+        QTest::mouseClick(f.nav(DbNavigator::Post), Qt::LeftButton);
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().text, text);
+        QVERIFY(!answers.last().text.contains(QStringLiteral("CodeT")));
+        QVERIFY(f.codes()->isEditing());
+        QCOMPARE(GridDriver::cellText(grid, row, QStringLiteral("Discription")), QStringLiteral("PENCIL"));
+    }
+
+    void cellsReadByColumnKind_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<Qt::Alignment>("codeSide");
+        QTest::newRow("Arabic") << true << Qt::Alignment(Qt::AlignRight);
+        QTest::newRow("English") << false << Qt::Alignment(Qt::AlignLeft);
+    }
+    // An item code reads left to right in both interfaces ("D-%%", never
+    // "%%-D"), on the reading side; the count, the price and the minimum
+    // are flush right and read left to right; a description reads as the
+    // interface does. The cells are asked as they are painted. A picture of
+    // the tab in each language is left for a person to look at.
+    void cellsReadByColumnKind()
+    {
+        QFETCH(bool, arabic);
+        QFETCH(Qt::Alignment, codeSide);
+        CodesWindow f;
+        f.startSize = QSize(1280, 800);
+        QVERIFY(f.open());
+        QVERIFY(insertRow(*f.session, QStringLiteral("CodeTb"),
+                          {{QStringLiteral("ItemCode"), QStringLiteral("D-%%")},
+                           {QStringLiteral("Discription"), QStringLiteral("مفك براغي Screwdriver")},
+                           {QStringLiteral("Quantiry"), 7}, {QStringLiteral("Rate"), 12.5},
+                           {QStringLiteral("NotLes"), 3}}));
+        QVERIFY(insertRow(*f.session, QStringLiteral("CodeTb"),
+                          {{QStringLiteral("ItemCode"), QStringLiteral("A-1/2")},
+                           {QStringLiteral("Discription"), QStringLiteral("Pen قلم")},
+                           {QStringLiteral("Quantiry"), 1250}, {QStringLiteral("Rate"), -1.75},
+                           {QStringLiteral("NotLes"), 10}}));
+        f.window->SetMyArabic(arabic);
+        f.window->GoTab(TabPage::Codes);
+        if (!f.tab->R1Chk->isChecked())
+            f.tab->R1Chk->click();
+        DbGrid *grid = f.tab->CodeGRD1;
+        QCOMPARE(grid->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        auto *cells = qobject_cast<GridDelegate *>(grid->itemDelegate());
+        QVERIFY(cells);
+        QCOMPARE(grid->model()->rowCount(), 2);
+        const auto option = [&](int row, const char *field) {
+            return cells->cellOption(grid->model()->index(row, grid->columnOf(QLatin1String(field))));
+        };
+        const Qt::Alignment horizontal = Qt::AlignHorizontal_Mask | Qt::AlignAbsolute;
+        for (int row = 0; row < 2; ++row) {
+            const QStyleOptionViewItem code = option(row, "ItemCode");
+            QCOMPARE(code.direction, Qt::LeftToRight);
+            QCOMPARE(code.displayAlignment & horizontal, codeSide | Qt::AlignAbsolute);
+            QVERIFY(code.text == QStringLiteral("D-%%") || code.text == QStringLiteral("A-1/2"));
+            for (const char *number : {"Rate", "NotLes"}) {
+                const QStyleOptionViewItem o = option(row, number);
+                QVERIFY2(o.direction == Qt::LeftToRight, number);
+                QVERIFY2((o.displayAlignment & horizontal) == (Qt::AlignRight | Qt::AlignAbsolute), number);
+            }
+            const QStyleOptionViewItem text = option(row, "Discription");
+            QCOMPARE(text.direction, arabic ? Qt::RightToLeft : Qt::LeftToRight);
+            QVERIFY(!(text.displayAlignment & Qt::AlignAbsolute));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        QVERIFY(f.window->grab().save(testOutputDir()
+                                      + QStringLiteral("/codestab-%1.png").arg(arabic ? "ar" : "en")));
     }
 
     // F4 (both menus) opens the tab.

@@ -215,6 +215,7 @@ private slots:
     void priceLookUpShowsAnEarlierPriceDisguised();
     void priceLookUpOfAnItemOnlyOnTheNewestInvoice();
     void telephoneBoxFollowsTheSupplierShown();
+    void telephoneBoxOnTheTab();
     void keyboardLayoutsFollowTheOptions_data();
     void keyboardLayoutsFollowTheOptions();
     void copyPasteAndRenumber();
@@ -604,6 +605,27 @@ void TestPurchasesTab::telephoneBoxFollowsTheSupplierShown()
     QVERIFY(f.tab->header()->last());
     f.window->PhoneED->setVisible(true);
     QCOMPARE(f.window->PhoneED->text(), QStringLiteral("222"));
+}
+
+// The tab shows the telephone box as the Sale and Names tabs do, with the
+// supplier's number of the invoice shown; a tab without parties hides it.
+void TestPurchasesTab::telephoneBoxOnTheTab()
+{
+    PurchaseWindow f;
+    QVERIFY(f.open([&] {
+        return insertRow(*f.session, QStringLiteral("Address"),
+                         {{QStringLiteral("Name"), QStringLiteral("ACME")}, {QStringLiteral("Telno1"), QStringLiteral("0791234567")}})
+               && f.storeInvoice(QStringLiteral("ACME"), QStringLiteral("1"), f.state.clock.today(), {{"A1", 1, 1}});
+    }));
+    QCOMPARE(f.window->TNote->currentIndex(), int(TabPage::Purchases));
+    QVERIFY(f.window->PhoneED->isVisible());
+    QCOMPARE(f.tab->ComED->text(), QStringLiteral("ACME"));
+    QCOMPARE(f.window->PhoneED->text(), QStringLiteral("0791234567"));
+    f.window->GoTab(TabPage::About);
+    QVERIFY(!f.window->PhoneED->isVisible());
+    f.window->GoTab(TabPage::Purchases);
+    QVERIFY(f.window->PhoneED->isVisible());
+    QCOMPARE(f.window->PhoneED->text(), QStringLiteral("0791234567"));
 }
 
 // The item was bought only on the newest invoice: the search stops at the

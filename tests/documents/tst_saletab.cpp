@@ -6,12 +6,14 @@
 #include "TestSupport.h"
 #include "data/FieldValue.h"
 #include "data/ManagerMode.h"
+#include "data/OptionsFile.h"
 #include "data/Table.h"
 #include "documents/Dates.h"
 #include "documents/gui/SaleTab.h"
 #include "printing/gui/TMoneyForm.h"
 #include "ui/gui/DbGrid.h"
 #include "ui/gui/DbNavigator.h"
+#include "ui/gui/GridDelegate.h"
 #include "ui/KeyboardLayout.h"
 #include "ui/gui/Messages.h"
 
@@ -149,6 +151,8 @@ private slots:
     void filledBillPicture_data();
     void filledBillPicture();
     void copyPasteAndRenumber();
+    void cashierKeys();
+    void amountsRoundHalfAwayFromZero();
     void dumpListsTheControls_data();
     void dumpListsTheControls();
 };
@@ -557,7 +561,10 @@ void TestSaleTab::refusedLineStaysAsTyped()
     // Leaving the line posts it: refused.
     grid->setCurrentIndex(grid->model()->index(0, grid->columnOf(QStringLiteral("Quantity"))));
     QCOMPARE(answers.count(), 1);
-    QVERIFY(answers.last().text.contains(QStringLiteral("Key violation")) || answers.last().text.contains(QStringLiteral("تكرار")));
+    // The refusal names the bill's lines in the user's words.
+    QVERIFY2(answers.last().text.contains(QStringLiteral("in the lines of the sale bills"))
+                 || answers.last().text.contains(QStringLiteral("يوجد في أسطر فواتير البيع")),
+             qPrintable(answers.last().text));
     QCOMPARE(f.lines()->currentRow(), 1);
     QVERIFY(f.lines()->isEditing());
     QCOMPARE(f.gridText(1, "No"), QStringLiteral("1"));
@@ -774,6 +781,84 @@ void TestSaleTab::copyPasteAndRenumber()
     QCOMPARE(f.lines()->rowCount(), 2);
     QCOMPARE(f.gridText(1, "ItemCode"), QStringLiteral("C3"));
     QCOMPARE(f.sale->taedS->text(), f.amount(200));
+}
+
+// The keys a cashier learns: Ctrl+N a new bill, Ctrl+S the line typed
+// saved, Ctrl+F the search, each named in its control's tool tip in both
+// languages; a number cell refuses letters as they are typed; an item code
+// reads left to right in the Arabic grid.
+void TestSaleTab::cashierKeys()
+{
+    SaleWindow f;
+    QVERIFY(f.open());
+    const int before = f.header()->rowCount();
+    QTest::keyClick(f.sale->SaleBillGRD, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(f.header()->rowCount(), before + 1);
+    QVERIFY(f.sale->CompED->hasFocus());
+    f.choose(QStringLiteral("D-%%"));
+    f.choose(QStringLiteral("A1"));
+    // The quantity typed with a slip of the finger: the letters never land.
+    DbGrid *grid = f.sale->SaleBillGRD;
+    const QModelIndex quantity = grid->model()->index(f.lines()->currentRow(), grid->columnOf(QStringLiteral("Quantity")));
+    grid->setCurrentIndex(quantity);
+    grid->edit(quantity);
+    auto *editor = qobject_cast<QLineEdit *>(GridDriver::editor(grid));
+    QVERIFY(editor);
+    editor->selectAll();
+    ProgramFixture::typeText(editor, QStringLiteral("3x"));
+    QCOMPARE(editor->text(), QStringLiteral("3"));
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!f.lines()->isEditing());
+    QCOMPARE(f.gridText(f.lines()->currentRow(), "Quantity"), QStringLiteral("3"));
+    QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(f.sale->FindSCB->isChecked());
+    QVERIFY(f.sale->CompSFind->hasFocus());
+    // The code cell as the Arabic grid paints it.
+    f.window->SetMyArabic(true);
+    auto *cells = qobject_cast<GridDelegate *>(grid->itemDelegate());
+    QVERIFY(cells);
+    const QStyleOptionViewItem code = cells->cellOption(grid->model()->index(0, grid->columnOf(QStringLiteral("ItemCode"))));
+    QCOMPARE(code.text, QStringLiteral("D-%%"));
+    QCOMPARE(code.direction, Qt::LeftToRight);
+    for (const bool arabic : {true, false}) {
+        f.window->SetMyArabic(arabic);
+        QVERIFY(f.nav(DbNavigator::Insert)->toolTip().endsWith(QStringLiteral("(Ctrl+N)")));
+        QVERIFY(f.sale->FindSCB->toolTip().endsWith(QStringLiteral("Ctrl+F")));
+        QVERIFY(f.sale->SaleOneNav->button(DbNavigator::Post)->toolTip().endsWith(QStringLiteral("(Ctrl+S)")));
+    }
+    QVERIFY(f.nav(DbNavigator::Insert)->toolTip().size() > QStringLiteral(" (Ctrl+N)").size());
+}
+
+// A stored bill whose total and discount lie on a half: shown rounded half
+// away from zero on the decimal value, the total as the discount.
+void TestSaleTab::amountsRoundHalfAwayFromZero()
+{
+    SaleWindow f([](AppState &s) { applyCurrencyDivision(s, 2); });   // a currency of 2 decimals
+    QVERIFY(f.start());
+    QCOMPARE(f.state.AmountFormat, QStringLiteral(",0.00;;0"));
+    const QDate today = f.state.clock.today();
+    QVERIFY(insertRow(*f.session, QStringLiteral("Sales"),
+                      {{QStringLiteral("InvoiceNo"), 1}, {QStringLiteral("Company"), QStringLiteral("ZAID")},
+                       {QStringLiteral("Date1"), today}, {QStringLiteral("TotalAmount"), 83.475},
+                       {QStringLiteral("CASH"), QStringLiteral("0")}},
+                      f.year));
+    QVERIFY(insertRow(*f.session, QStringLiteral("SaleOne"),
+                      {{QStringLiteral("InvoiceNoOne"), 1}, {QStringLiteral("No"), 1},
+                       {QStringLiteral("ItemCode"), QStringLiteral("A1")}, {QStringLiteral("Quantity"), 1},
+                       {QStringLiteral("Rate1"), 92.75}, {QStringLiteral("Amount1"), 92.75},
+                       {QStringLiteral("Date1"), today}},
+                      f.year));
+    QVERIFY(insertRow(*f.session, QStringLiteral("SaleOne"),
+                      {{QStringLiteral("InvoiceNoOne"), 1}, {QStringLiteral("No"), 2},
+                       {QStringLiteral("ItemCode"), QStringLiteral("D-%%")}, {QStringLiteral("Rate1"), 10},
+                       {QStringLiteral("Amount1"), -9.275}, {QStringLiteral("Date1"), today}},
+                      f.year));
+    f.window->GoTab(TabPage::Sale);
+    f.sale = qobject_cast<SaleTab *>(f.window->screen(TabPage::Sale));
+    QCOMPARE(f.sale->NoEd->text(), QStringLiteral("1"));
+    QCOMPARE(f.sale->taedS->text(), QStringLiteral("83.48"));
+    QCOMPARE(f.gridText(1, "Amount1"), QStringLiteral("-9.28"));
+    QCOMPARE(f.gridText(0, "Amount1"), QStringLiteral("92.75"));
 }
 
 QTEST_MAIN(TestSaleTab)

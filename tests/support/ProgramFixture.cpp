@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -38,6 +39,7 @@ ProgramFixture::ProgramFixture(const QString &exeDir, const QString &configDir, 
         warnings << en;
         arabicWarnings << ar;
     };
+    window->readReport = [this](QDialog &report) { reports << report.windowTitle(); };
     window->startupFinished = [this] { started = true; };
 }
 

@@ -34,6 +34,7 @@ public:
     QStringList confirmations;    // English texts of the Yes-only boxes
     QStringList warnings;         // English texts of the error boxes
     QStringList arabicWarnings;   // and their Arabic texts
+    QStringList reports;          // titles of the reports shown to be read (left on screen)
     int restarts = 0;
     bool started = false;
     QSize startSize{1100, 760};   // the window's size when start() shows it

@@ -101,16 +101,19 @@ private slots:
             QVERIFY2(!m.window->TNote->isTabEnabled(tab), qPrintable(QString::number(tab)));
     }
 
-    // The shortcuts work while the user is typing in a box too.
+    // The shortcuts work while the user is typing in a box too (a password
+    // box keeps Ctrl+A for selecting: tst_managermode).
     void languageKeysFromAnEditBox()
     {
         MainWindowFixture m;
         QVERIFY(m.start());
         m.window->SetMyArabic(false);
-        m.window->GoTab(TabPage::Options);
-        m.window->PassEdit->setFocus();
-        QVERIFY(QTest::qWaitFor([&] { return m.window->PassEdit->hasFocus(); }, 2000));
-        QTest::keySequence(m.window->PassEdit, QKeySequence(QStringLiteral("Ctrl+A")));
+        m.window->GoTab(TabPage::Address);
+        auto *box = m.window->findChild<QLineEdit *>(QStringLiteral("AddressEd"));
+        QVERIFY(box);
+        box->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return box->hasFocus(); }, 2000));
+        QTest::keySequence(box, QKeySequence(QStringLiteral("Ctrl+A")));
         QVERIFY(arabicShown(*m.window));
     }
 

@@ -1,8 +1,11 @@
 #include "ui/gui/Messages.h"
+#include "TestSupport.h"
+#include "ui/gui/InterfaceLanguage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QStyle>
 #include <QTimer>
 #include <QtTest>
 
@@ -130,6 +133,59 @@ private slots:
         QCOMPARE(seen.buttons.size(), 2);
         QVERIFY(seen.buttons.contains(arabic ? QStringLiteral("نعم") : QStringLiteral("&Yes")));
         QVERIFY(seen.buttons.contains(arabic ? QStringLiteral("لا") : QStringLiteral("&No")));
+    }
+
+    // Every button of the box shows its whole text with room on both sides,
+    // in both languages and with the font the program uses (Arabic glyphs
+    // from the Noto families); a picture of each box is kept for a person.
+    void buttonsWhollyReadable_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("question, Arabic") << true << int(Kind::YesNo);
+        QTest::newRow("question, English") << false << int(Kind::YesNo);
+        QTest::newRow("warning, Arabic") << true << int(Kind::Warning);
+        QTest::newRow("single Yes, Arabic") << true << int(Kind::YesOnly);
+    }
+    void buttonsWhollyReadable()
+    {
+        QFETCH(bool, arabic);
+        QFETCH(int, kind);
+        const QFont before = QApplication::font();
+        applyInterfaceFont();
+        QStringList problems;
+        int checked = 0;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            QCoreApplication::processEvents();
+            for (QAbstractButton *b : box->buttons()) {
+                const QString text = b->text().remove(QLatin1Char('&'));
+                const int needed = b->fontMetrics().horizontalAdvance(text);
+                const int room = (b->width() - needed) / 2;
+                // At least the style's margin and a few pixels on each side.
+                const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+                if (room < margin + 4)
+                    problems << QStringLiteral("%1: %2 px wide for %3 px of text").arg(text).arg(b->width()).arg(needed);
+                if (!box->rect().contains(QRect(b->mapTo(box, QPoint(0, 0)), b->size())))
+                    problems << text + QStringLiteral(": outside the box");
+                ++checked;
+            }
+            box->grab().save(testOutputDir()
+                             + QStringLiteral("/messagebox-%1-%2.png").arg(kind).arg(arabic ? "ar" : "en"));
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        const QString ar = QStringLiteral("هل تريد حذف السجل؟");
+        const QString en = QStringLiteral("Delete record?");
+        switch (Kind(kind)) {
+        case Kind::YesNo: askYesNo(nullptr, arabic, ar, en); break;
+        case Kind::Warning: warn(nullptr, arabic, ar, en); break;
+        default: confirmYesOnly(nullptr, arabic, ar, en); break;
+        }
+        QApplication::setFont(before);
+        QVERIFY(checked > 0);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1String("; "))));
     }
 
     void singleYesBoxHasOneButton()

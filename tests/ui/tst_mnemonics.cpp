@@ -82,7 +82,10 @@ private slots:
             QVERIFY(markedTabCaption(bar, i).contains(QLatin1Char('&')));
         }
         QCOMPARE(bar->tabText(9), QStringLiteral("التصنيع"));
-        QCOMPARE(bar->tabToolTip(9), QKeySequence(QString("Alt+") + QChar(0x0639)).toString(QKeySequence::NativeText));
+        // Grey without manager mode: the tool tip says why first, then the key.
+        QVERIFY2(bar->tabToolTip(9).endsWith(
+                     QLatin1Char('\n') + QKeySequence(QString("Alt+") + QChar(0x0639)).toString(QKeySequence::NativeText)),
+                 qPrintable(bar->tabToolTip(9)));
 
         // The tabs open without the manager password.
         for (int tab : {0, 7, 8, 12, 13, 6, 5}) {

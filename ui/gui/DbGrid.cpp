@@ -3,15 +3,14 @@
 #include <QScrollBar>
 
 #include "data/Table.h"
+#include "ui/gui/GridDelegate.h"
 #include "ui/gui/LanguageApplier.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QResizeEvent>
-#include <QStyledItemDelegate>
 #include <QVarLengthArray>
 
 // ---- GridModel ------------------------------------------------------------
@@ -59,51 +58,7 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     return TableModel::setData(index, value, role);
 }
 
-// ---- pick lists -----------------------------------------------------------
-
 namespace {
-
-class PickListDelegate : public QStyledItemDelegate {
-public:
-    explicit PickListDelegate(DbGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const QString field = m_grid->gridModel() ? m_grid->gridModel()->fieldAt(index.column()) : QString();
-        const QStringList items = m_grid->pickList(field);
-        if (items.isEmpty())
-            return QStyledItemDelegate::createEditor(parent, option, index);
-        auto *box = new QComboBox(parent);
-        box->setObjectName(m_grid->objectName() + QStringLiteral("PickList"));
-        box->setEditable(!m_grid->pickListFixed(field));
-        box->addItems(items);
-        return box;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        if (auto *box = qobject_cast<QComboBox *>(editor)) {
-            const QString text = index.data(Qt::EditRole).toString();
-            const int i = box->findText(text);
-            if (i >= 0)
-                box->setCurrentIndex(i);
-            else if (box->isEditable())
-                box->setEditText(text);
-            return;
-        }
-        QStyledItemDelegate::setEditorData(editor, index);
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        if (auto *box = qobject_cast<QComboBox *>(editor)) {
-            model->setData(index, box->currentText(), Qt::EditRole);
-            return;
-        }
-        QStyledItemDelegate::setModelData(editor, model, index);
-    }
-
-private:
-    DbGrid *m_grid;
-};
 
 // What a header's measure depends on: the text and visibility of the
 // sections measured, the font and the direction. Qt asks a header for its
@@ -219,10 +174,27 @@ private:
 
 // ---- DbGrid ---------------------------------------------------------------
 
+namespace {
+
+// The first column the grid shows: the first by position in the header,
+// the reading side in either direction.
+int firstShownColumn(const QTableView &grid)
+{
+    const QHeaderView *header = grid.horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!grid.isColumnHidden(logical))
+            return logical;
+    }
+    return 0;
+}
+
+} // namespace
+
 DbGrid::DbGrid(const QString &name, QWidget *parent) : QTableView(parent)
 {
     setObjectName(name);
-    setItemDelegate(new PickListDelegate(this));
+    setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -300,6 +272,17 @@ void DbGrid::setTable(Table *table, const QStringList &fields)
             t->fetchBefore();
     });
     connect(m_model, &TableModel::editFailed, this, [this] { report(); });
+    // A new row is typed from its first field (the code of an item, the
+    // name of an entry), whatever column the grid stood in.
+    if (table)
+        connect(table, &Table::stateChanged, m_model, [this, table](Table::State state) {
+            const int row = table->currentRow();
+            if (state != Table::State::Insert || row < 0 || row >= m_model->rowCount() || this->table() != table)
+                return;
+            m_syncing = true;
+            setCurrentIndex(m_model->index(row, firstShownColumn(*this)));
+            m_syncing = false;
+        });
     followTable();
 }
 

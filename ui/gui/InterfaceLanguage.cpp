@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QTranslator>
@@ -17,7 +18,7 @@ const char *QtArabicTranslator = "MorvaneQtArabicTranslator";
 // The language keys (Ctrl+A, Ctrl+E) switch the language wherever the focus
 // is in the main window: an edit box would otherwise take them as "select
 // all" and "end of line", and the user, who types most of the time, could
-// not switch from the keyboard.
+// not switch from the keyboard. A password box keeps them.
 class LanguageKeys : public QObject {
 public:
     explicit LanguageKeys(QWidget *window) : QObject(window), m_window(window)
@@ -38,6 +39,10 @@ public:
             return false;
         const QKeyCombination key = static_cast<QKeyEvent *>(event)->keyCombination();
         if (!m_keys.contains(key))
+            return false;
+        // A password box is typed blind and never switched in: there Ctrl+A
+        // selects what was typed, to type it again.
+        if (auto *edit = qobject_cast<QLineEdit *>(w); edit && edit->echoMode() != QLineEdit::Normal)
             return false;
         // Not taken by the widget: the shortcut goes to the menu.
         event->ignore();

@@ -3,6 +3,9 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace Messages {
 
@@ -47,8 +50,16 @@ bool show(QWidget *parent, Kind kind, bool arabic, const QString &arText, const 
     box.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
     // Our own button texts, so that the box reads in the interface language
     // whether or not Qt's translation is installed.
-    for (QAbstractButton *b : box.buttons())
+    for (QAbstractButton *b : box.buttons()) {
         b->setText(buttonText(box.standardButton(b), arabic));
+        // Room for the whole text and a margin on both sides, measured on
+        // the shaped text in the button's own font: the style's narrowest
+        // button leaves a short Arabic word against its border, or cut.
+        QString shown = b->text();
+        shown.remove(QLatin1Char('&'));
+        const int side = b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) + 12;
+        b->setMinimumWidth(std::max({b->sizeHint().width(), b->fontMetrics().horizontalAdvance(shown) + 2 * side, 88}));
+    }
     if (kind == Kind::YesNo) {
         box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
