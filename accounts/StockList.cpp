@@ -104,11 +104,11 @@ Result StockList::rebuild(const std::optional<QDate> &upTo, bool keepYearChanged
         return notComputed();
     }
     Result r = value();
-    if (!r) {
-        m_dm.appState().StockDirty = true;
-        return r;
-    }
     const QVariant items = sql.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(store));
+    if (!r || !items.isValid()) {
+        m_dm.appState().StockDirty = true;
+        return r ? notComputed() : r;
+    }
     r.set(QStringLiteral("Items"), items.toInt());
     if (!marks.rebuildDone(upTo, keepYearChanged))
         r.say(marks.failure(false), marks.failure(true));

@@ -12,6 +12,7 @@
 //   bench_stock --server           also on a PostgreSQL server started for the run
 //   bench_stock --without-index    also without the item-code indexes
 //   bench_stock --sizes 10000      other sizes
+//   bench_stock --keep             the generated data directories are kept
 #include "BenchEngine.h"
 #include "BenchSaleYear.h"
 
@@ -286,6 +287,10 @@ int main(int argc, char **argv)
     PgServer server;
     const bool onServer = BenchEngine::wantsServer(args) && BenchEngine::startServer(server, out);
     QTemporaryDir dir;
+    // --keep: the generated data directories stay, for a look at them.
+    dir.setAutoRemove(!args.contains(QStringLiteral("--keep")));
+    if (!dir.autoRemove())
+        out << "data directories in " << dir.path() << "\n";
     for (int lines : sizes) {
         const QString data = dir.filePath(QStringLiteral("y%1/").arg(lines));
         QElapsedTimer t;

@@ -40,14 +40,20 @@ bool addNumberOrderIndexes(Database &db, SqlRunner &sql, int year)
 // table that moves stock; without an index each look-up reads the year.
 bool addItemCodeIndexes(Database &db, SqlRunner &sql, int year)
 {
+    // The purchase lines' index also holds the date and the price: the
+    // latest price of every item is then read from the index alone.
     static const struct {
         const char *table;
-        const char *column;
-    } lines[] = {{"SaleOne", "ItemCode"}, {"BToUsOne", "ItemCode"}, {"BFrUsOne", "ItemCode"},
-                 {"InvOne", "ItemCode"},  {"IndInTb", "Code"},      {"IndOutTb", "Code"}};
+        QStringList columns;
+    } lines[] = {{"SaleOne", {QStringLiteral("ItemCode")}},
+                 {"BToUsOne", {QStringLiteral("ItemCode")}},
+                 {"BFrUsOne", {QStringLiteral("ItemCode")}},
+                 {"InvOne", {QStringLiteral("ItemCode"), QStringLiteral("Date1"), QStringLiteral("Rate1")}},
+                 {"IndInTb", {QStringLiteral("Code")}},
+                 {"IndOutTb", {QStringLiteral("Code")}}};
     for (const auto &l : lines) {
         const TableRef ref = db.yearOf(year, QString::fromLatin1(l.table));
-        const IndexDef index{itemCodeIndexName(), {QString::fromLatin1(l.column)}};
+        const IndexDef index{itemCodeIndexName(), l.columns};
         if (!db.tableExists(ref) || db.indexExists(ref, index.name))
             continue;
         const QString schema = db.schemaFor(ref.file, false);
