@@ -7,10 +7,6 @@
 
 namespace {
 
-const TabScreenRegistration store(TabPage::Store,
-                                  placeholder({TabPage::Store, "StorePanel", "الم&خزن", true,
-                                               {"Code2Table", "InvoiceOneTable1", "SaleOneTable1"}, {},
-                                               "إضغط إشارة (صح) لإعادة الحساب", "click check first"}));
 const TabScreenRegistration pay(TabPage::Pay, placeholder({TabPage::Pay, "PayPanel", "سندات ال&صرف", false,
                                                            {"PayTable", "PayOptTB"}, {"PayTable"}, {}, {}}));
 const TabScreenRegistration credit(TabPage::Credit, placeholder({TabPage::Credit, "CreditPanel", "سندات ال&قبض",
