@@ -2,11 +2,13 @@
 #include "app/TabPages.h"
 #include "GridDriver.h"
 #include "ProgramFixture.h"
+#include "TestSupport.h"
 #include "accounts/gui/StoreTab.h"
 #include "data/Table.h"
 #include "data/YearStore.h"
 #include "ui/gui/DbGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -139,6 +141,29 @@ private slots:
         StoreWindow::clickByKey(f.store->UpToDateChk);
         QCOMPARE(GridDriver::cellText(f.store->StoreGrd, 0, QStringLiteral("Quantity")).toDouble(), 0.0);
         QVERIFY(f.store->StoreValueED->text().startsWith(QStringLiteral("0")));
+    }
+
+    // Pictures of the tab in both languages for a person to look at; the
+    // grid's first column stays at the reading side of the language.
+    void screenshots()
+    {
+        StoreWindow f;
+        QVERIFY(f.open());
+        const QDate today = f.window->state.clock.today();
+        QVERIFY(f.item(QStringLiteral("A1"), 0));
+        QVERIFY(f.item(QStringLiteral("B2"), 5));
+        QVERIFY(f.purchase(QStringLiteral("A1"), 2, 3.5, today));
+        QVERIFY(f.purchase(QStringLiteral("B2"), 4, 1, today));
+        for (bool arabic : {true, false}) {
+            f.window->SetMyArabic(arabic);
+            f.window->GoTab(TabPage::Store);
+            QApplication::processEvents();
+            QCOMPARE(f.store->isRightToLeft(), arabic);
+            QCOMPARE(f.store->StorePriceChk->text().remove(QLatin1Char('&')), QStringLiteral("اظهار السعر"));
+            QCOMPARE(f.store->UpToDateChk->text(), arabic ? QStringLiteral("حتى تاريخ") : QStringLiteral("Up to date"));
+            QVERIFY(f.window->grab().save(testOutputDir()
+                                          + (arabic ? QStringLiteral("/store-tab-ar.png") : QStringLiteral("/store-tab-en.png"))));
+        }
     }
 };
 
