@@ -11,10 +11,6 @@ const TabScreenRegistration pay(TabPage::Pay, placeholder({TabPage::Pay, "PayPan
                                                            {"PayTable", "PayOptTB"}, {"PayTable"}, {}, {}}));
 const TabScreenRegistration credit(TabPage::Credit, placeholder({TabPage::Credit, "CreditPanel", "سندات ال&قبض",
                                                                  false, {"CreditTable"}, {"CreditTable"}, {}, {}}));
-const TabScreenRegistration industry(TabPage::Industry,
-                                     placeholder({TabPage::Industry, "IndustryPanel", "التصني&ع", true,
-                                                  {"CodeTable", "IndTb", "IndInTb", "IndOutTb"},
-                                                  {"IndInTb", "IndOutTb"}, {}, {}}));
 const TabScreenRegistration oldDebts(
     TabPage::OldDebts,
     placeholder({TabPage::OldDebts, "OldPanel", "الذمم ال&قديمة", true, {"OldTable", "FGoodTB"},
