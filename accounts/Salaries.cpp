@@ -9,7 +9,6 @@
 #include "data/TableCreator.h"
 #include "data/UnitOfWork.h"
 
-#include <QSqlQuery>
 
 namespace {
 
@@ -163,33 +162,38 @@ Result Salaries::rebuildEntries()
     UnitOfWork unit(db);
     if (!unit.isActive() || !sql.DoSql(QStringLiteral("DELETE FROM %1").arg(entriesName)))
         return failure();
-    QStringList columns{db.dialect().identifier(Name)};
-    for (int m = 1; m <= 12; ++m)
-        columns << db.dialect().identifier(monthField(m));
-    QSqlQuery q(db.connection());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                    .arg(columns.join(QStringLiteral(", ")), empName, db.dialect().identifier(Name))))
-        return failure();
-    struct Row {
-        QString name;
-        QVariantList months;
-    };
-    QList<Row> rows;
-    while (q.next()) {
-        Row r{q.value(0).toString(), {}};
-        for (int m = 1; m <= 12; ++m)
-            r.months << q.value(m);
-        rows << r;
-    }
-    q.finish();
-    const QString insert =
-        QStringLiteral("INSERT INTO %1 (Name, No1, Date1, amount) VALUES (?, ?, ?, ?)").arg(entriesName);
+    // One statement for every entry: the employees numbered in name order,
+    // each with the completed months, so that entering the accounts costs
+    // one round trip to a server, not one per entry.
     int no = 0;
-    for (const Row &r : rows)
+    if (k > 0) {
+        const SqlDialect &d = db.dialect();
+        QStringList months;
+        QStringList amount;
+        QVariantList values;
+        for (int m = 1; m <= k; ++m) {
+            months << QStringLiteral("SELECT CAST(? AS INTEGER) AS m, CAST(? AS TEXT) AS d");
+            values << m << entryDate(s.OpenYear, m).toString(Qt::ISODate);
+            amount << QStringLiteral("WHEN %1 THEN e.%2").arg(m).arg(d.identifier(monthField(m)));
+        }
+        QStringList columns{d.identifier(Name)};
         for (int m = 1; m <= k; ++m)
-            if (!sql.DoSql(insert, {r.name, ++no, entryDate(s.OpenYear, m), r.months.value(m - 1).toDouble()}))
-                return failure();
+            columns << d.identifier(monthField(m));
+        const QString insert =
+            QStringLiteral("INSERT INTO %1 (Name, No1, Date1, amount) "
+                           "SELECT e.%2, (e.rn - 1) * %3 + mm.m, mm.d, COALESCE(CASE mm.m %4 END, 0) "
+                           "FROM (SELECT %5, row_number() OVER (ORDER BY %2) AS rn FROM %6) e CROSS JOIN (%7) mm")
+                .arg(entriesName, d.identifier(Name))
+                .arg(k)
+                .arg(amount.join(QLatin1Char(' ')), columns.join(QStringLiteral(", ")), empName,
+                     months.join(QStringLiteral(" UNION ALL ")));
+        if (!sql.DoSql(insert, values))
+            return failure();
+        const QVariant count = sql.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(entriesName));
+        if (!count.isValid())
+            return failure();
+        no = count.toInt();
+    }
     if (!unit.commit())
         return failure();
     if (entries->isActive())

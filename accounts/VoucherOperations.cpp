@@ -28,6 +28,20 @@ Result tooLong(const QString &english, const QString &arabic, int width)
                            QStringLiteral("%1 لا يتسع لأكثر من %2 حرفاً.").arg(arabic).arg(width));
 }
 
+// A voucher of another year belongs to that year's books: its cash and its
+// account would be counted in the wrong year.
+Result dateInYear(const QDate &date, int openYear)
+{
+    if (openYear <= 0 || !date.isValid() || date.year() == openYear)
+        return Result::success();
+    const QString shown = date.toString(QStringLiteral("dd/MM/yyyy"));
+    return Result::failure(
+        QStringLiteral("The date %1 is not in %2, the year open: a voucher of another year belongs to that year's books.")
+            .arg(shown)
+            .arg(openYear),
+        QStringLiteral("التاريخ %1 ليس في سنة %2 المفتوحة: سند سنة أخرى مكانه دفاتر تلك السنة.").arg(shown).arg(openYear));
+}
+
 }   // namespace
 
 VoucherOperations::VoucherOperations(TDbForm &dm) : m_dm(dm), m_rules(VoucherRules::of(dm))
@@ -89,6 +103,8 @@ Result VoucherOperations::saveVoucher(VoucherKind kind, const Entry &entry)
         return tooLong(QStringLiteral("The name"), QStringLiteral("الاسم"), t->effectiveSize(Name));
     if (entry.about && about.size() > t->effectiveSize(Bayan) && t->effectiveSize(Bayan) > 0)
         return tooLong(QStringLiteral("About"), QStringLiteral("البيان"), t->effectiveSize(Bayan));
+    if (const Result inYear = dateInYear(entry.date, m_dm.appState().OpenYear); !inYear)
+        return inYear;
     m_rules.clearFailure();
     if (!t->isEditing() && !t->edit())
         return failed(t);
@@ -104,6 +120,47 @@ Result VoucherOperations::saveVoucher(VoucherKind kind, const Entry &entry)
         .set(Star, t->asString(Star))
         .set(Amount, t->asDouble(Amount))
         .touch(t->objectName());
+}
+
+Result VoucherOperations::goToLast(VoucherKind kind)
+{
+    Table *t = m_rules.table(kind);
+    if (!t->isActive() && !t->open())
+        return failed(t);
+    if (t->isEmpty())
+        return Result::success();
+    const SqlDialect &d = m_dm.database().dialect();
+    const QString column = d.identifier(No1);
+    const QVariant top = m_dm.sqlRunner().scalar(
+        QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3").arg(d.textAsInteger(column), t->sqlName(), d.isWholeNumberText(column)));
+    if (!top.isValid())
+        return failed(t, QStringLiteral("The vouchers could not be read."), QStringLiteral("تعذرت قراءة السندات."));
+    // A list or a search that hides the highest voucher leaves the last
+    // one it shows current.
+    if (top.isNull() || !t->locate(No1, QString::number(top.toLongLong())))
+        t->last();
+    return Result::success().set(No1, t->asString(No1));
+}
+
+Result VoucherOperations::newVoucherFor(VoucherKind kind, const QString &name, const QString &about)
+{
+    UnitOfWork unit(m_dm.database());
+    Result made = newVoucher(kind);
+    if (!made)
+        return made;
+    Entry entry;
+    entry.name = name;
+    entry.about = about;
+    Result saved = saveVoucher(kind, entry);
+    if (!saved) {
+        // The new voucher goes with the refusal: one unit.
+        unit.rollback();
+        m_rules.table(kind)->refresh();
+        return saved;
+    }
+    if (!unit.commit())
+        return failed(m_rules.table(kind));
+    return saved;
 }
 
 Result VoucherOperations::findVoucher(VoucherKind kind, const QString &number, const std::optional<QString> &name)

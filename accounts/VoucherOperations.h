@@ -46,6 +46,17 @@ public:
     // given: the key is number and name). The table's filter is removed.
     Result findVoucher(VoucherKind kind, const QString &number, const std::optional<QString> &name = {});
 
+    // Makes the voucher with the numerically highest number current (what
+    // entering the tab and the navigator's "last" show: read as text, "9"
+    // would come after "10"). An empty table leaves no voucher current.
+    Result goToLast(VoucherKind kind);
+
+    // The buttons of other screens that open a voucher for a party: a new
+    // voucher, numbered and stored as the navigator's insert does, with the
+    // name and About given, saved. One unit: refused, nothing is stored.
+    // Values: No1, Star.
+    Result newVoucherFor(VoucherKind kind, const QString &name, const QString &about);
+
     // Whether the current voucher is the last one: the numerically highest
     // number (the navigator offers delete only there).
     bool isLastVoucher(VoucherKind kind);

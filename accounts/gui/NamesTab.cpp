@@ -2,6 +2,7 @@
 #include "app/gui/TabScreens.h"
 
 #include "accounts/AddressBook.h"
+#include "accounts/gui/VoucherTab.h"
 #include "app/gui/TStoreForm.h"
 #include "data/DataModule.h"
 #include "data/Table.h"
@@ -72,10 +73,16 @@ QWidget *NamesTab::buildList(const QString &suffix, DbGrid *&grid, DbNavigator *
     credit->setObjectName(QStringLiteral("CrBtnN") + suffix);
     pay = new QPushButton(box);
     pay->setObjectName(QStringLiteral("PyBtnN") + suffix);
-    // The voucher screens are not part of the program yet: the buttons are
-    // there, disabled, their hints say why.
-    credit->setEnabled(false);
-    pay->setEnabled(false);
+    // A voucher for the name selected in this list, About left empty.
+    auto open = [this, grid](VoucherKind kind) {
+        Table *names = grid->table();
+        if (!names || !names->isActive() || names->currentRow() < 0 || names->isPendingRow(names->currentRow()))
+            return;
+        if (VoucherTab *tab = VoucherTab::of(frame, kind))
+            tab->openNewVoucher(names->asString(QStringLiteral("Name")), QString());
+    };
+    connect(credit, &QPushButton::clicked, this, [open] { open(VoucherKind::Credit); });
+    connect(pay, &QPushButton::clicked, this, [open] { open(VoucherKind::Pay); });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(nav, 1);
     buttons->addWidget(credit);

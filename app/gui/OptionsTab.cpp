@@ -12,6 +12,9 @@
 #include "data/ManagerMode.h"
 #include "app/FirstNumbers.h"
 #include "printing/gui/TMoneyForm.h"
+#include "data/Table.h"
+#include "ui/gui/DbGrid.h"
+#include "ui/gui/DbNavigator.h"
 
 #include <algorithm>
 
@@ -29,6 +32,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -362,11 +366,44 @@ void OptionsTab::buildControls()
     grid->addWidget(autoSaveGroup, 2, 1);
     grid->addWidget(adminGroup, 3, 0, 1, 2);
     grid->addWidget(NoPanel, 4, 0, 1, 2);
+    grid->addWidget(buildPayHeadings(content), 5, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(5, 1);
+    grid->setRowStretch(6, 1);
     scroll->setWidget(content);
     column->addWidget(scroll);
+}
+
+QWidget *OptionsTab::buildPayHeadings(QWidget *parent)
+{
+    // The payment headings: the standard About texts the payment vouchers
+    // offer, kept in the shared books.
+    auto *group = makeGroup(parent, "PayOptGroup");
+    auto *g = new QVBoxLayout(group);
+    PayLable1 = new QLabel(group);
+    PayLable1->setObjectName(QStringLiteral("PayLable1"));
+    PayOptGrd = new DbGrid(QStringLiteral("PayOptGrd"), group);
+    PayOptGrd->setMinimumHeight(140);
+    PayOptNav = new DbNavigator(QStringLiteral("PayOptNav"),
+                                {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last,
+                                 DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Post, DbNavigator::Cancel},
+                                group);
+    g->addWidget(PayLable1);
+    g->addWidget(PayOptGrd, 1);
+    g->addWidget(PayOptNav);
+    Table *t = table(QStringLiteral("PayOptTB"));
+    PayOptGrd->setTable(t, {QStringLiteral("Bayan")});
+    PayOptGrd->horizontalHeader()->setStretchLastSection(true);
+    PayOptNav->setTable(t);
+    auto ask = [this] {
+        return window.askYesNo(QStringLiteral("هل تريد حذف السجل؟"), QStringLiteral("Delete record?"));
+    };
+    auto report = [this](const TableError &e) { reportTableError(e); };
+    PayOptGrd->confirmDelete = ask;
+    PayOptGrd->onError = report;
+    PayOptNav->confirmDelete = ask;
+    PayOptNav->onError = report;
+    return group;
 }
 
 void OptionsTab::connectControls()

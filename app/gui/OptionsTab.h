@@ -6,9 +6,12 @@
 
 #include <functional>
 
+class DbGrid;
+class DbNavigator;
 class MoneyRadioGroup;
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimeEdit;
@@ -69,6 +72,10 @@ public:
     QPushButton *MaintDataBtn = nullptr;    // maintenance: disabled until it exists
     QPushButton *NewBillBtn = nullptr;      // a sale bill under a chosen number
     QPushButton *CopyBooksBtn = nullptr;    // the books copied into an empty data directory
+    // The payment headings (PayOptTB), offered as the About of a payment.
+    QLabel *PayLable1 = nullptr;
+    DbGrid *PayOptGrd = nullptr;
+    DbNavigator *PayOptNav = nullptr;
 
     // The directory chooser behind SpeedButton25 (tests replace it): the
     // chosen directory, or empty when the user cancelled.
@@ -112,6 +119,7 @@ signals:
     void optionsEdited();
 
 private:
+    QWidget *buildPayHeadings(QWidget *parent);
     void buildControls();
     void connectControls();
     void applyManagerMode(bool on);

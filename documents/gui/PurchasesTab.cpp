@@ -1,4 +1,5 @@
 #include "documents/gui/PurchasesTab.h"
+#include "accounts/gui/VoucherTab.h"
 #include "app/gui/TabScreens.h"
 
 #include "app/gui/TStoreForm.h"
@@ -147,8 +148,7 @@ void PurchasesTab::buildControls()
     SumBtn = button(this, "SumBtn");
     InvPayBtn = button(this, "InvPayBtn");
     PrintInv = button(this, "PrintInv");
-    // Payments and printing come with their own screens.
-    InvPayBtn->setEnabled(false);
+    // Printing comes with its own screens.
     PrintInv->setEnabled(false);
     fields->addWidget(label(this, "Name2Lb", ComED), 0, 0);
     fields->addWidget(ComED, 0, 1);
@@ -252,6 +252,7 @@ void PurchasesTab::connectControls()
     }
 
     connect(SumBtn, &QPushButton::clicked, this, [this] { SumBtnClick(); });
+    connect(InvPayBtn, &QPushButton::clicked, this, [this] { InvPayBtnClick(); });
     connect(ReNumI, &QPushButton::clicked, this, [this] { ReNumIClick(); });
     // The Edit menu stays hidden on this tab, but its paste key works here
     // as on the Sale tab.
@@ -916,6 +917,24 @@ void PurchasesTab::ChkNewPriseEdChange()
 
 // ---------------------------------------------------------------------------
 // failures and language
+
+void PurchasesTab::InvPayBtnClick()
+{
+    // A payment towards an invoice on account, to its supplier. The line
+    // being typed is stored first.
+    Table *h = header();
+    Table *l = lines();
+    if (!h || !h->isActive() || h->currentRow() < 0)
+        return;
+    if (l && l->isEditing() && !l->post()) {
+        reportFailure(l->lastError().english, l->lastError().arabic);
+        return;
+    }
+    const QString about =
+        QStringLiteral("دفعة عن الفاتورة  ") + h->asString(InvoiceNo) + QStringLiteral("  ــــــ");
+    if (VoucherTab *pay = VoucherTab::of(m_window, VoucherKind::Pay))
+        pay->openNewVoucher(h->asString(Company), about);
+}
 
 void PurchasesTab::reportFailure(const QString &english, const QString &ar) { m_lines->report(english, ar); }
 

@@ -99,6 +99,8 @@ public:
     bool invoiceLocked() const { return m_locked; }
     bool gridReadOnly() const { return m_gridReadOnly; }
     Table *header() const;
+    // "&Pay دفع له": a payment voucher for the invoice's supplier.
+    void InvPayBtnClick();
     Table *lines() const;
 
     // Random digits of the price box; tests replace it.

@@ -1,6 +1,7 @@
 #include "documents/gui/SaleTab.h"
 
 #include "accounts/StockList.h"
+#include "accounts/gui/VoucherTab.h"
 #include "app/gui/TabScreens.h"
 
 #include "app/gui/TStoreForm.h"
@@ -214,7 +215,7 @@ void SaleTab::buildControls()
     SalNoPrintBtn = button(this, "SalNoPrintBtn");
     ReNumS = button(this, "ReNumS");
     for (QPushButton *b : {CrSaleBtn, PrintBill, SalNoPrintBtn, ReNumS}) {
-        b->setEnabled(b == ReNumS);
+        b->setEnabled(b == ReNumS || b == CrSaleBtn);
         commands->addWidget(b);
     }
     CrSaleBtn->setVisible(false);
@@ -313,6 +314,7 @@ void SaleTab::connectControls()
     }
 
     connect(ReNumS, &QPushButton::clicked, this, [this] { ReNumSClick(); });
+    connect(CrSaleBtn, &QPushButton::clicked, this, [this] { CrSaleBtnClick(); });
     connect(FindSumBtnSale, &QPushButton::clicked, this, [this] { FindSumBtnSaleClick(); });
     connect(ShowPriceChk, &QCheckBox::toggled, PriceLb, &QWidget::setVisible);
     connect(CashChk, &QCheckBox::clicked, this, [this] { CashChkMouseUp(); });
@@ -616,6 +618,26 @@ void SaleTab::SaleSNavClick()
     // banner and hands the decision back (prevDataLockSet).
     m_window.ChangePrevDataClick();
     showHeader();
+}
+
+void SaleTab::CrSaleBtnClick()
+{
+    // An instalment of a bill on account: a receipt from its party, the
+    // bill named in About. The line being typed is stored first.
+    Table *h = header();
+    Table *l = lines();
+    if (!h || !h->isActive() || h->currentRow() < 0)
+        return;
+    if (l && l->isEditing() && !l->post()) {
+        reportFailure(l->lastError());
+        return;
+    }
+    const QString number = h->asString(QStringLiteral("InvoiceNo"));
+    const QString title = Label1->text();
+    const QString about = arabic() ? QStringLiteral("قسط ") + title + QLatin1Char(' ') + number
+                                   : QStringLiteral("Installment of ") + title + QLatin1Char(' ') + number;
+    if (VoucherTab *credit = VoucherTab::of(m_window, VoucherKind::Credit))
+        credit->openNewVoucher(h->asString(QStringLiteral("Company")), about);
 }
 
 void SaleTab::prevDataLockSet(const PrevDataLock::Decision &lock)

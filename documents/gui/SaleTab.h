@@ -109,6 +109,8 @@ public:
     // The kind shown, its header and line objects.
     DocKind kind() const;
     Table *header() const;
+    // "&Credit قبض": a receipt voucher for the bill's party.
+    void CrSaleBtnClick();
     Table *lines() const;
 
     // Asked before Ctrl+Del and the navigator's delete; tests replace it.

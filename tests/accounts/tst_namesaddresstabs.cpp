@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(f.questions.size(), 2);
         QCOMPARE(storedCount(*f.session, table), 1);
         QVERIFY(!nav->button(DbNavigator::Edit));   // the names navigators have no edit or post button
-        QVERIFY(!f.names->CrBtnN->isEnabled());
+        QVERIFY(f.names->CrBtnN->isEnabled());
         QCOMPARE(f.names->CrBtnN->text(), QStringLiteral("Credit قبض منه"));
         QCOMPARE(f.names->PyBtnN1->text(), QStringLiteral("Pay دفع له"));
     }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QAbstractItemView>
 #include <QtTest>
 
 #include "TestSupport.h"
@@ -349,7 +350,7 @@ void TestOptionsTab::captionsInBothLanguages()
     // Every control of the tab has a caption in this language.
     const QWidget *panel = f.window->panels[TabPage::Options];
     for (auto *b : panel->findChildren<QAbstractButton *>())
-        if (!qobject_cast<QToolButton *>(b))
+        if (!qobject_cast<QToolButton *>(b) && !qobject_cast<QAbstractItemView *>(b->parentWidget()))   // a grid's corner
             QVERIFY2(!b->text().trimmed().isEmpty(), qPrintable(b->objectName()));
     for (auto *g : panel->findChildren<QGroupBox *>())
         QVERIFY2(!g->title().isEmpty(), qPrintable(g->objectName()));

@@ -219,7 +219,7 @@ void TestSaleTab::onAccountByUntickingCash()
     QVERIFY(!f.sale->CashChk->isChecked());
     QCOMPARE(f.stored("Sales", "CASH", "InvoiceNo = ?", key).toString(), QStringLiteral("1"));
     QVERIFY(f.sale->CrSaleBtn->isVisible());
-    QVERIFY(!f.sale->CrSaleBtn->isEnabled());
+    QVERIFY(f.sale->CrSaleBtn->isEnabled());   // a receipt towards it can be taken
     QTest::mouseClick(f.sale->CashChk, Qt::LeftButton, {}, QPoint(4, f.sale->CashChk->height() / 2));
     QCOMPARE(f.stored("Sales", "CASH", "InvoiceNo = ?", key).toString(), QStringLiteral("0"));
     QCOMPARE(f.stored("Sales", "TotalAmount", "InvoiceNo = ?", key).toDouble(), 200.0);

@@ -5,6 +5,7 @@
 #include "ui/gui/DbGrid.h"
 
 #include <QApplication>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -42,6 +43,10 @@ bool typeIntoCell(DbGrid *grid, int row, const QString &field, const QString &te
     if (auto *line = qobject_cast<QLineEdit *>(e)) {
         line->selectAll();
         ProgramFixture::typeText(line, text);
+    } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(e)) {
+        // A number column's editor: its text replaced as typed.
+        spin->selectAll();
+        ProgramFixture::typeText(spin, text);
     } else if (auto *box = qobject_cast<QComboBox *>(e)) {
         if (box->isEditable()) {
             box->lineEdit()->selectAll();
@@ -69,20 +74,20 @@ static QString tableName(Session &s, const QString &table, int year)
 }
 
 QVariant storedValue(Session &s, const QString &table, const QString &column, const QString &keyColumn,
-                     const QVariant &key)
+                     const QVariant &key, int year)
 {
     QSqlQuery q(s.db.connection());
-    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, tableName(s, table, 0), keyColumn));
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, tableName(s, table, year), keyColumn));
     q.addBindValue(key);
     if (!q.exec() || !q.next())
         return {};
     return q.value(0);
 }
 
-int storedCount(Session &s, const QString &table)
+int storedCount(Session &s, const QString &table, int year)
 {
     QSqlQuery q(s.db.connection());
-    return q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tableName(s, table, 0))) && q.next() ? q.value(0).toInt()
+    return q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tableName(s, table, year))) && q.next() ? q.value(0).toInt()
                                                                                                        : -1;
 }
 

@@ -22,9 +22,10 @@ QString cellText(DbGrid *grid, int row, const QString &field);
 } // namespace GridDriver
 
 // One value read straight from a stored shared table ("CodeTb", "Names"...),
-// or an invalid QVariant when no row matches.
+// or of a year's table when `year` is given; an invalid QVariant when no row
+// matches.
 QVariant storedValue(Session &session, const QString &table, const QString &column, const QString &keyColumn,
-                     const QVariant &key);
-int storedCount(Session &session, const QString &table);
+                     const QVariant &key, int year = 0);
+int storedCount(Session &session, const QString &table, int year = 0);
 // Inserts a row into a stored shared or year table, values bound.
 bool insertRow(Session &session, const QString &table, const QVariantMap &values, int year = 0);

@@ -389,10 +389,18 @@ void DbGrid::focusOutEvent(QFocusEvent *event)
     }
 }
 
+void DbGrid::setListOnly(bool on)
+{
+    m_listOnly = on;
+    setEditTriggers(on ? QAbstractItemView::NoEditTriggers
+                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed);
+}
+
 void DbGrid::keyPressEvent(QKeyEvent *event)
 {
     Table *t = table();
-    if (t && t->isActive() && state() != QAbstractItemView::EditingState) {
+    if (t && t->isActive() && !m_listOnly && state() != QAbstractItemView::EditingState) {
         if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
             if (!t->insert())
                 report();

@@ -56,6 +56,10 @@ public:
     bool pickListFixed(const QString &field) const { return m_fixedLists.contains(field.toLower()); }
     // Column width in average characters of the grid's font.
     void setColumnChars(const QString &field, int chars);
+    // A list to read: no cell is edited, no row inserted or deleted from
+    // the grid (the list of all vouchers).
+    void setListOnly(bool on);
+    bool isListOnly() const { return m_listOnly; }
 
     // Asked before a delete; no delete without a yes.
     std::function<bool()> confirmDelete;
@@ -89,4 +93,5 @@ private:
     bool m_syncing = false;
     bool m_modelChanging = false;
     int m_enteredColumn = -1;
+    bool m_listOnly = false;
 };

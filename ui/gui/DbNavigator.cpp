@@ -91,6 +91,11 @@ void DbNavigator::setTable(Table *table)
 void DbNavigator::click(Button b)
 {
     Table *t = m_table;
+    if (runInstead && runInstead(b)) {
+        updateButtons();
+        emit clicked(b);
+        return;
+    }
     if (!t || !t->isActive()) {
         emit clicked(b);
         return;

@@ -33,6 +33,10 @@ public:
     std::function<bool()> confirmDelete;
     // A refused operation (the table keeps what was typed).
     std::function<void(const TableError &)> onError;
+    // A screen whose buttons run operations of the core (a new voucher is
+    // numbered and stored at once) answers them here: true when it handled
+    // the button, and the navigator does nothing more than report it.
+    std::function<bool(Button)> runInstead;
 
     // Runs the button's action as a click does.
     void click(Button b);

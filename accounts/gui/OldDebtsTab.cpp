@@ -1,0 +1,124 @@
+#include "accounts/gui/OldDebtsTab.h"
+#include "app/gui/TabScreens.h"
+
+#include "accounts/OldDebts.h"
+#include "accounts/VoucherFields.h"
+#include "accounts/gui/VoucherTab.h"
+#include "app/gui/TStoreForm.h"
+#include "data/DataModule.h"
+#include "data/Table.h"
+#include "ui/gui/DbGrid.h"
+#include "ui/gui/DbNavigator.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace VoucherFields;
+
+OldDebtsTab::OldDebtsTab(TStoreForm &f)
+    : TabScreen(f, {TabPage::OldDebts, QStringLiteral("OldPanel"), QStringLiteral("الذمم ال&قديمة"), true,
+                    {QStringLiteral("OldTable"), QStringLiteral("FGoodTB")},
+                    {QStringLiteral("OldTable"), QStringLiteral("FGoodTB")},
+                    QStringLiteral("أول 20 ذمة محجوزة ويدخل منها رقم 2 في الصنوق فقط"),
+                    QStringLiteral("First 20th dept reserved And 2 will be In box only and other are Credit not in box")})
+{
+    Label82 = new QLabel(this);
+    Label82->setObjectName(QStringLiteral("Label82"));
+    Label70 = new QLabel(this);
+    Label70->setObjectName(QStringLiteral("Label70"));
+    for (QLabel *title : {Label82, Label70}) {
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+    }
+    showOnlyInArabic(Label82);
+    showOnlyInEnglish(Label70);
+
+    OldGrd = new DbGrid(QStringLiteral("OldGrd"), this);
+    OldNav = new DbNavigator(QStringLiteral("OldNav"), DbNavigator::allButtons(), this);
+    OldPayBtn = new QPushButton(this);
+    OldPayBtn->setObjectName(QStringLiteral("OldPayBtn"));
+    OldCrdBtn = new QPushButton(this);
+    OldCrdBtn->setObjectName(QStringLiteral("OldCrdBtn"));
+    OldPrintBtn = new QPushButton(this);
+    OldPrintBtn->setObjectName(QStringLiteral("OldPrintBtn"));
+    // The list goes to paper with the printing of lists; until then the
+    // button keeps its place and says so.
+    OldPrintBtn->setEnabled(false);
+
+    auto *titles = new QHBoxLayout;
+    titles->addWidget(Label82);
+    titles->addWidget(Label70);
+    titles->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(OldNav, 1);
+    buttons->addWidget(OldPayBtn);
+    buttons->addWidget(OldCrdBtn);
+    buttons->addWidget(OldPrintBtn);
+    auto *page = qobject_cast<QBoxLayout *>(layout());
+    page->addLayout(titles);
+    page->addWidget(OldGrd, 1);
+    page->addLayout(buttons);
+
+    Table *t = table(QStringLiteral("OldTable"));
+    OldGrd->setTable(t, {No1, Name, About, Amount, Date1});
+    OldGrd->horizontalHeader()->setStretchLastSection(true);
+    OldNav->setTable(t);
+    auto ask = [this] { return frame.askYesNo(QStringLiteral("هل تريد حذف السجل؟"), QStringLiteral("Delete record?")); };
+    auto report = [this](const TableError &e) { reportTableError(e); };
+    OldGrd->confirmDelete = ask;
+    OldGrd->onError = report;
+    OldNav->confirmDelete = ask;
+    OldNav->onError = report;
+    connect(OldPayBtn, &QPushButton::clicked, this, [this] { openVoucher(int(VoucherKind::Pay)); });
+    connect(OldCrdBtn, &QPushButton::clicked, this, [this] { openVoucher(int(VoucherKind::Credit)); });
+}
+
+QString OldDebtsTab::languageTable() const { return QStringLiteral("TStoreForm-OldDebtsTab"); }
+
+void OldDebtsTab::enter()
+{
+    if (!frame.dm)
+        return;
+    const Result r = OldDebts(*frame.dm).insertReservedRows();
+    if (!r)
+        frame.warnUser(r.message().arabic, r.message().english);
+    if (Table *t = OldGrd->table(); t && t->isActive()) {
+        t->refresh();
+        OldGrd->followTable();
+    }
+    OldGrd->setFocus();
+}
+
+void OldDebtsTab::prevDataLockSet(const PrevDataLock::Decision &lock)
+{
+    // Without "Change Prev. Data" the opening balances are read, not changed.
+    OldGrd->setListOnly(lock.locked);
+    for (DbNavigator::Button b : {DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Edit, DbNavigator::Post,
+                                  DbNavigator::Cancel})
+        if (auto *button = OldNav->button(b))
+            button->setVisible(!lock.locked);
+}
+
+void OldDebtsTab::openVoucher(int kind)
+{
+    Table *t = OldGrd->table();
+    if (!t || !t->isActive() || t->currentRow() < 0 || t->isPendingRow(t->currentRow()))
+        return;
+    if (t->isEditing() && !t->post()) {
+        reportTableError(t->lastError());
+        return;
+    }
+    // The voucher names the old debt it settles.
+    const QString about = QStringLiteral("قديمة ") + t->asString(No1) + QLatin1Char(' ') + t->asString(About);
+    if (VoucherTab *tab = VoucherTab::of(frame, VoucherKind(kind)))
+        tab->openNewVoucher(t->asString(Name), about);
+}
+
+namespace {
+const TabScreenRegistration page(TabPage::OldDebts, screen<OldDebtsTab>());
+} // namespace
