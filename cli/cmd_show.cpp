@@ -6,6 +6,7 @@
 #include "app/TabPages.h"
 #include "cli/CliAccounts.h"
 #include "cli/CliBooks.h"
+#include "cli/CliManufacture.h"
 #include "cli/CliSupport.h"
 #include "data/UnitOfWork.h"
 #include "documents/Dates.h"
@@ -123,6 +124,8 @@ int deleteVoucher(CliContext &ctx, VoucherKind kind)
 
 int runShow(CliContext &ctx)
 {
+    if (isManufactureKind(ctx))
+        return showManufacture(ctx);
     if (const auto kind = voucherKind(ctx))
         return showVoucher(ctx, *kind);
     CliBooks books;
@@ -153,6 +156,8 @@ int runShow(CliContext &ctx)
 
 int runDelete(CliContext &ctx)
 {
+    if (isManufactureKind(ctx))
+        return deleteManufacture(ctx);
     if (const auto kind = voucherKind(ctx))
         return deleteVoucher(ctx, *kind);
     CliBooks books;
@@ -169,16 +174,18 @@ int runDelete(CliContext &ctx)
 
 CliRegistration show({.name = QStringLiteral("show"),
                       .arguments = QStringLiteral("--kind bill|price|to-us|from-us|purchase NUMBER [--company NAME] | "
-                                                  "--kind pay|credit NUMBER [--name NAME]"),
-                      .summary = QStringLiteral("shows a document (its header, then its lines) or a voucher"),
+                                                  "--kind pay|credit NUMBER [--name NAME] | --kind manufacture ID"),
+                      .summary = QStringLiteral("shows a document (its header, then its lines), a voucher or a "
+                                                "manufacturing operation"),
                       .data = CliData::Books,
                       .year = CliYear::Existing,
                       .takesArguments = true,
                       .handler = &runShow});
 CliRegistration del({.name = QStringLiteral("delete"),
                      .arguments = QStringLiteral("--kind bill|price|to-us|from-us|purchase NUMBER [--company NAME] | "
-                                                 "--kind pay|credit NUMBER [--name NAME]"),
-                     .summary = QStringLiteral("deletes a document with its lines, or the last voucher"),
+                                                 "--kind pay|credit NUMBER [--name NAME] | --kind manufacture ID"),
+                     .summary = QStringLiteral("deletes a document with its lines, the last voucher, or a "
+                                               "manufacturing operation with its lines"),
                      .data = CliData::Books,
                      .year = CliYear::Existing,
                      .takesArguments = true,

@@ -305,6 +305,14 @@ ChangeMarks loadChangeMarks(const QString &yearDir)
     return marks;
 }
 
+qint64 changeMarksWrites(const QString &yearDir)
+{
+    QStringList lines;
+    if (!TextFile::readLines(changeMarksFile(yearDir), lines))
+        return 0;
+    return std::max<qint64>(0, lines.value(13).trimmed().toLongLong());
+}
+
 bool saveChangeMarks(const QString &yearDir, const ChangeMarks &marks, QString *error)
 {
     QStringList lines;
@@ -312,6 +320,9 @@ bool saveChangeMarks(const QString &yearDir, const ChangeMarks &marks, QString *
     lines << text(marks.yearChanged);
     for (bool m : marks.monthChanged)
         lines << text(m);
+    // Every write counts on the one before, so a workstation tells a change
+    // made and cleared elsewhere from no change at all.
+    lines << QString::number(changeMarksWrites(yearDir) + 1);
     return TextFile::writeLines(changeMarksFile(yearDir), lines, error);
 }
 

@@ -79,15 +79,18 @@ YearRun findYears(const QString &dataPath, int openYear);
 ContinuationNumbers continuationNumbers(Database &db, SqlRunner &sql, int first, int last,
                                         const OptionsValues &options);
 
-// "Ychanged.txt" of a year folder: YearChanged then the twelve month marks.
+// "Ychanged.txt" of a year folder: YearChanged then the twelve month marks,
+// then how many times the file was written (each write counts one more).
 struct ChangeMarks {
     bool yearChanged = true;
     std::array<bool, 12> monthChanged{true, true, true, true, true, true, true, true, true, true, true, true};
 };
 QString changeMarksFile(const QString &yearDir);
 ChangeMarks loadChangeMarks(const QString &yearDir);
-// Replaces the file whole; false, with the system's reason in `error`, when
-// it could not (the old marks then stay).
+// How many times the marks were written; 0 for a file without the count.
+qint64 changeMarksWrites(const QString &yearDir);
+// Replaces the file whole, counting the write; false, with the system's
+// reason in `error`, when it could not (the old marks then stay).
 bool saveChangeMarks(const QString &yearDir, const ChangeMarks &marks, QString *error = nullptr);
 
 } // namespace YearStore

@@ -35,6 +35,34 @@ bool addNumberOrderIndexes(Database &db, SqlRunner &sql, int year)
     return true;
 }
 
+// Version 2: the stock of one item ("In Store" on the sale screen) and the
+// latest purchase price of an item are looked up by item code in every line
+// table that moves stock; without an index each look-up reads the year.
+bool addItemCodeIndexes(Database &db, SqlRunner &sql, int year)
+{
+    // The purchase lines' index also holds the date and the price: the
+    // latest price of every item is then read from the index alone.
+    static const struct {
+        const char *table;
+        QStringList columns;
+    } lines[] = {{"SaleOne", {QStringLiteral("ItemCode")}},
+                 {"BToUsOne", {QStringLiteral("ItemCode")}},
+                 {"BFrUsOne", {QStringLiteral("ItemCode")}},
+                 {"InvOne", {QStringLiteral("ItemCode"), QStringLiteral("Date1"), QStringLiteral("Rate1")}},
+                 {"IndInTb", {QStringLiteral("Code")}},
+                 {"IndOutTb", {QStringLiteral("Code")}}};
+    for (const auto &l : lines) {
+        const TableRef ref = db.yearOf(year, QString::fromLatin1(l.table));
+        const IndexDef index{itemCodeIndexName(), l.columns};
+        if (!db.tableExists(ref) || db.indexExists(ref, index.name))
+            continue;
+        const QString schema = db.schemaFor(ref.file, false);
+        if (!sql.DoSql(db.dialect().createIndex(schema, ref.table, index)))
+            return false;
+    }
+    return true;
+}
+
 struct Step {
     int version;   // the version the step reaches
     bool (*run)(Database &db, SqlRunner &sql, int year);
@@ -43,6 +71,7 @@ struct Step {
 // Oldest first; a new step gets the next version and CurrentVersion with it.
 const Step steps[] = {
     {1, &addNumberOrderIndexes},
+    {2, &addItemCodeIndexes},
 };
 static_assert(std::size(steps) == CurrentVersion, "one step per version");
 

@@ -17,8 +17,13 @@ namespace YearUpgrade {
 
 // The version of the year tables this program makes:
 //   1  the number-order indexes of the voucher tables (Pay, Credit), which
-//      find the highest voucher number without reading the vouchers.
-constexpr int CurrentVersion = 1;
+//      find the highest voucher number without reading the vouchers;
+//   2  an index by item code on every line table that moves stock, which
+//      answers the stock of one item without reading the year.
+constexpr int CurrentVersion = 2;
+
+// The name of the item-code index of the stock's line tables.
+inline QString itemCodeIndexName() { return QStringLiteral("ItemCodeI"); }
 
 enum class Outcome {
     UpToDate,   // nothing to do

@@ -145,6 +145,15 @@ DocumentRules::RuleScope::~RuleScope()
 
 void DocumentRules::markMonth(const QDate &date)
 {
+    // Marks another workstation raised since this one read them stay raised:
+    // the marks written here are what is on disk plus this change.
+    const int year = m_state.OpenYear > 0 ? m_state.OpenYear : m_db.boundYear();
+    const QString yearDir = m_state.DataPath + QString::number(year);
+    if (year > 0 && !m_state.DataPath.isEmpty() && QFile::exists(YearStore::changeMarksFile(yearDir))) {
+        const YearStore::ChangeMarks onDisk = YearStore::loadChangeMarks(yearDir);
+        for (int m = 0; m < 12; ++m)
+            m_state.MonthChanged[m] = m_state.MonthChanged[m] || onDisk.monthChanged[m];
+    }
     if (date.isValid())
         m_state.MonthChanged[date.month() - 1] = true;
     m_state.YearChanged = true;

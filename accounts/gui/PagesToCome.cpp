@@ -6,14 +6,4 @@
 #include "app/gui/TabScreens.h"
 
 namespace {
-
-const TabScreenRegistration store(TabPage::Store,
-                                  placeholder({TabPage::Store, "StorePanel", "الم&خزن", true,
-                                               {"Code2Table", "InvoiceOneTable1", "SaleOneTable1"}, {},
-                                               "إضغط إشارة (صح) لإعادة الحساب", "click check first"}));
-const TabScreenRegistration industry(TabPage::Industry,
-                                     placeholder({TabPage::Industry, "IndustryPanel", "التصني&ع", true,
-                                                  {"CodeTable", "IndTb", "IndInTb", "IndOutTb"},
-                                                  {"IndInTb", "IndOutTb"}, {}, {}}));
-
 } // namespace

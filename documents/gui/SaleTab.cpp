@@ -1,4 +1,6 @@
 #include "documents/gui/SaleTab.h"
+
+#include "accounts/StockList.h"
 #include "accounts/gui/VoucherTab.h"
 #include "app/gui/TabScreens.h"
 
@@ -864,9 +866,13 @@ void SaleTab::showChosenItem()
 {
     DDEDs->setText(m_lines->chosen(Discription).toString());
     DDLoc->setText(m_lines->chosen(QStringLiteral("Location")).toString());
-    // The quantity in store comes from the stock list when it has been
-    // computed; it is left empty otherwise.
+    // The quantity in store of the highlighted item, decimals kept; a
+    // quantity that could not be worked out is shown as nothing, never 0.
     DDEDQ->clear();
+    const QString code = m_lines->chosen(ItemCode).toString();
+    if (m_window.dm && !code.isEmpty())
+        if (const Result r = StockList(*m_window.dm).inStore(code))
+            DDEDQ->setText(QString::number(r.value(QStringLiteral("Quantity")).toDouble()));
 }
 
 void SaleTab::SalExitChoseCode(bool add)

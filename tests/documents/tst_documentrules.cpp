@@ -410,11 +410,16 @@ private slots:
             QVERIFY(b.header()->insert() && b.line(QStringLiteral("A1"), 1, 100));
         const char *lineTable = purchase ? "InvOne" : "SaleOne";
         const QString marks = b.f.state.DataPath + QString::number(TableFixture::Year) + QStringLiteral("/Ychanged.txt");
+        // The months cleared, on disk as here (the marks on disk are kept in
+        // what is written), so that the post has marks to write.
+        YearStore::ChangeMarks cleared;
+        cleared.monthChanged.fill(false);
+        QVERIFY(YearStore::saveChangeMarks(b.f.state.DataPath + QString::number(TableFixture::Year), cleared));
+        b.f.state.MonthChanged.fill(false);
         QFile f(marks);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray before = f.readAll();
         f.close();
-        b.f.state.MonthChanged.fill(false);
 
         TextFile::setWriteFailureForTests([](const QString &path) {
             return path.endsWith(QLatin1String("Ychanged.txt")) ? QStringLiteral("No space left on device") : QString();
