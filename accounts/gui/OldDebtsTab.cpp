@@ -2,10 +2,12 @@
 #include "app/gui/TabScreens.h"
 
 #include "accounts/OldDebts.h"
+#include "accounts/OpeningStock.h"
 #include "accounts/VoucherFields.h"
 #include "accounts/gui/VoucherTab.h"
 #include "app/gui/TStoreForm.h"
 #include "data/DataModule.h"
+#include "data/SqlRunner.h"
 #include "data/Table.h"
 #include "ui/gui/DbGrid.h"
 #include "ui/gui/DbNavigator.h"
@@ -13,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -63,6 +66,7 @@ OldDebtsTab::OldDebtsTab(TStoreForm &f)
     page->addLayout(titles);
     page->addWidget(OldGrd, 1);
     page->addLayout(buttons);
+    page->addWidget(buildOpeningStock(), 1);
 
     Table *t = table(QStringLiteral("OldTable"));
     OldGrd->setTable(t, {No1, Name, About, Amount, Date1});
@@ -78,6 +82,113 @@ OldDebtsTab::OldDebtsTab(TStoreForm &f)
     connect(OldCrdBtn, &QPushButton::clicked, this, [this] { openVoucher(int(VoucherKind::Credit)); });
 }
 
+QWidget *OldDebtsTab::buildOpeningStock()
+{
+    auto *box = new QWidget(this);
+    box->setObjectName(QStringLiteral("GoodPanel"));
+    Label81 = new QLabel(box);
+    Label81->setObjectName(QStringLiteral("Label81"));
+    Label68 = new QLabel(box);
+    Label68->setObjectName(QStringLiteral("Label68"));
+    for (QLabel *title : {Label81, Label68}) {
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+    }
+    showOnlyInArabic(Label81);
+    showOnlyInEnglish(Label68);
+    GoodGRD = new DbGrid(QStringLiteral("GoodGRD"), box);
+    DBNavigator21 = new DbNavigator(QStringLiteral("DBNavigator21"),
+                                    {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last}, box);
+    FGoodED = new QLineEdit(box);
+    FGoodED->setObjectName(QStringLiteral("FGoodED"));
+    FGoodED->setReadOnly(true);
+    FGoodED->setLayoutDirection(Qt::LeftToRight);
+    FGoodED->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    FGoodED->setMaximumWidth(160);
+    SumGoodBtn = new QPushButton(box);
+    SumGoodBtn->setObjectName(QStringLiteral("SumGoodBtn"));
+    FGoodBtn = new QPushButton(box);
+    FGoodBtn->setObjectName(QStringLiteral("FGoodBtn"));
+    DelFGoodBtn = new QPushButton(box);
+    DelFGoodBtn->setObjectName(QStringLiteral("DelFGoodBtn"));
+
+    auto *titles = new QHBoxLayout;
+    titles->addWidget(Label81);
+    titles->addWidget(Label68);
+    titles->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(DBNavigator21, 1);
+    buttons->addWidget(FGoodBtn);
+    buttons->addWidget(DelFGoodBtn);
+    buttons->addWidget(SumGoodBtn);
+    buttons->addWidget(FGoodED);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(titles);
+    column->addWidget(GoodGRD, 1);
+    column->addLayout(buttons);
+
+    Table *t = table(QStringLiteral("FGoodTB"));
+    GoodGRD->setTable(t, {QStringLiteral("No1"), QStringLiteral("ItemCode"), QStringLiteral("Discription"),
+                          QStringLiteral("Quantity"), QStringLiteral("Rate"), QStringLiteral("Amount"),
+                          QStringLiteral("Note")});
+    GoodGRD->horizontalHeader()->setStretchLastSection(true);
+    DBNavigator21->setTable(t);
+    GoodGRD->confirmDelete = [this] {
+        return frame.askYesNo(QStringLiteral("هل تريد حذف السجل؟"), QStringLiteral("Delete record?"));
+    };
+    GoodGRD->onError = [this](const TableError &e) { reportTableError(e); };
+    connect(FGoodBtn, &QPushButton::clicked, this, [this] {
+        if (frame.dm)
+            runStockOperation(OpeningStock(*frame.dm).import());
+    });
+    connect(DelFGoodBtn, &QPushButton::clicked, this, [this] {
+        if (!frame.dm || !frame.askYesNo(QStringLiteral("هل تريد حذف كل بضاعة أول العام؟"),
+                                         QStringLiteral("Delete the whole opening stock?")))
+            return;
+        runStockOperation(OpeningStock(*frame.dm).empty());
+    });
+    connect(SumGoodBtn, &QPushButton::clicked, this, [this] {
+        if (frame.dm)
+            runStockOperation(OpeningStock(*frame.dm).value());
+    });
+    return box;
+}
+
+void OldDebtsTab::runStockOperation(const Result &r)
+{
+    if (!r)
+        frame.warnUser(r.message().arabic, r.message().english);
+    // The rows and old-debt row 1 are shown as stored now.
+    for (DbGrid *grid : {GoodGRD, OldGrd})
+        if (Table *t = grid->table(); t && t->isActive()) {
+            t->refresh();
+            grid->followTable();
+        }
+    showGoodsValue();
+}
+
+void OldDebtsTab::showGoodsValue()
+{
+    // The value ">0" last wrote: old-debt row 1, the goods at the start of
+    // the year.
+    Table *old = OldGrd->table();
+    Table *goods = GoodGRD->table();
+    QString shown;
+    if (old && old->isActive() && frame.dm) {
+        bool ok = false;
+        const QVariantList v = frame.dm->sqlRunner().column(
+            QStringLiteral("SELECT Amount FROM %1 WHERE No1 = ?").arg(old->sqlName()), {1}, &ok);
+        shown = !ok ? (frame.state.MyArabic ? QStringLiteral("غير متاح") : QStringLiteral("unavailable"))
+                    : v.isEmpty() || v.first().isNull() ? QString()
+                                                         : QString::number(v.first().toDouble(), 'f', frame.state.DecimalCount);
+    }
+    FGoodED->setText(shown);
+    // Importing belongs to an empty opening stock.
+    FGoodBtn->setVisible(goods && goods->isActive() && goods->isEmpty());
+}
+
 QString OldDebtsTab::languageTable() const { return QStringLiteral("TStoreForm-OldDebtsTab"); }
 
 void OldDebtsTab::enter()
@@ -91,6 +202,7 @@ void OldDebtsTab::enter()
         t->refresh();
         OldGrd->followTable();
     }
+    showGoodsValue();
     OldGrd->setFocus();
 }
 
@@ -98,6 +210,9 @@ void OldDebtsTab::prevDataLockSet(const PrevDataLock::Decision &lock)
 {
     // Without "Change Prev. Data" the opening balances are read, not changed.
     OldGrd->setListOnly(lock.locked);
+    GoodGRD->setListOnly(lock.locked);
+    for (QPushButton *b : {SumGoodBtn, FGoodBtn, DelFGoodBtn})
+        b->setEnabled(!lock.locked);
     for (DbNavigator::Button b : {DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Edit, DbNavigator::Post,
                                   DbNavigator::Cancel})
         if (auto *button = OldNav->button(b))

@@ -1,9 +1,11 @@
 #pragma once
 #include "app/gui/TabScreen.h"
+#include "data/Result.h"
 
 class DbGrid;
 class DbNavigator;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 // The old-debts tab (OldPanel, manager mode): the opening balances of the
@@ -12,6 +14,11 @@ class QPushButton;
 // row. Showing the tab inserts the reserved rows 0, 1 and 2 that are
 // missing (OldDebts::insertReservedRows); a stored row is never touched.
 // Without "Change Prev. Data" the rows are read-only.
+//
+// Below them, the opening stock (GoodGRD on FGoodTB) with "Import" (one row
+// per catalogue item, only while it is empty), "Empty" and ">0" (the value
+// of the goods at the start of the year, written into old-debt row 1): each
+// button one OpeningStock operation.
 class OldDebtsTab : public TabScreen {
     Q_OBJECT
 public:
@@ -25,10 +32,22 @@ public:
     QPushButton *OldCrdBtn = nullptr;
     QPushButton *OldPrintBtn = nullptr;
 
+    QLabel *Label81 = nullptr;   // the opening stock's title, Arabic
+    QLabel *Label68 = nullptr;   // and English
+    DbGrid *GoodGRD = nullptr;
+    DbNavigator *DBNavigator21 = nullptr;
+    QLineEdit *FGoodED = nullptr;   // the value of the goods at the start of the year
+    QPushButton *SumGoodBtn = nullptr;
+    QPushButton *FGoodBtn = nullptr;
+    QPushButton *DelFGoodBtn = nullptr;
+
     void enter() override;
     void prevDataLockSet(const PrevDataLock::Decision &lock) override;
     QString languageTable() const override;
 
 private:
     void openVoucher(int kind);
+    QWidget *buildOpeningStock();
+    void runStockOperation(const Result &r);
+    void showGoodsValue();
 };

@@ -328,6 +328,41 @@ private slots:
                      500.0);
     }
 
+    // The opening stock below the old debts: "Import" only while it is
+    // empty, ">0" writes the positive values' sum into old-debt row 1 and
+    // shows it.
+    void openingStock()
+    {
+        VoucherWindow f;
+        QVERIFY(f.open());
+        f.clearPassEdit();
+        f.window->GoTab(TabPage::OldDebts);
+        auto *tab = qobject_cast<OldDebtsTab *>(f.window->screen(TabPage::OldDebts));
+        QVERIFY(tab);
+        QVERIFY(tab->FGoodBtn->isVisible());
+        const struct {
+            const char *code;
+            double quantity, rate, amount;
+        } rows[] = {{"A1", 10, 50, 500}, {"B2", 0, 7, 0}, {"C3", -5, 10, -50}};
+        int no = 1;
+        for (const auto &r : rows)
+            QVERIFY(insertYear(*f.session, QStringLiteral("FGood"),
+                               {{QStringLiteral("ItemCode"), QLatin1String(r.code)}, {QStringLiteral("No1"), no++},
+                                {QStringLiteral("Quantity"), r.quantity}, {QStringLiteral("Rate"), r.rate},
+                                {QStringLiteral("Amount"), r.amount}}));
+        f.window->GoTab(TabPage::Options);
+        f.window->GoTab(TabPage::OldDebts);
+        QCOMPARE(tab->GoodGRD->model()->rowCount(), 3);
+        QVERIFY(!tab->FGoodBtn->isVisible());
+        QTest::mouseClick(tab->SumGoodBtn, Qt::LeftButton);
+        QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(QLatin1Char('|'))));
+        QCOMPARE(storedValue(*f.session, QStringLiteral("Olddept"), QStringLiteral("Amount"), QStringLiteral("No1"), 1,
+                             testYear())
+                     .toDouble(),
+                 500.0);
+        QCOMPARE(tab->FGoodED->text().toDouble(), 500.0);
+    }
+
     void saleCredit_data()
     {
         QTest::addColumn<bool>("arabic");
