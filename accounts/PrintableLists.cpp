@@ -40,9 +40,8 @@ void setTitle(ListTable &out, const TDbForm &dm, const QString &english, const Q
 // "Total Amount X" / "المبلغ الإجمالي X ـ", the footer of the lists of amounts.
 QString totalFooter(const TDbForm &dm, double total)
 {
-    const QString amount = AmountRounding::fixed(total, decimalsOf(dm));
-    return said(dm, QStringLiteral("Total Amount ") + amount, QStringLiteral("المبلغ الإجمالي ") + amount
-                                                                      + QStringLiteral(" ـ"));
+    const Notice footer = ListTables::totalFooter(total, decimalsOf(dm));
+    return dm.appState().MyArabic ? footer.arabic : footer.english;
 }
 
 Result unreadable(const Table &t)
@@ -96,23 +95,11 @@ Result accountsList(TDbForm &dm, const ListRequest &request, ListTable &out)
 
 // -- cash -----------------------------------------------------------------
 
-std::optional<CashBox::Period> periodNamed(const QString &word)
-{
-    static const QPair<const char *, CashBox::Period> words[] = {
-        {"all", CashBox::Period::All},     {"month", CashBox::Period::ThisMonth}, {"today", CashBox::Period::Today},
-        {"day", CashBox::Period::Day},     {"upto", CashBox::Period::UpToDay},
-    };
-    for (const auto &[w, p] : words)
-        if (word == QLatin1String(w))
-            return p;
-    return std::nullopt;
-}
-
 Result cashList(TDbForm &dm, const ListRequest &request, ListTable &out)
 {
     const QString word = request.has(QStringLiteral("--period")) ? request.value(QStringLiteral("--period"))
                                                                  : QStringLiteral("all");
-    const auto period = periodNamed(word);
+    const auto period = CashBox::periodNamed(word);
     if (!period)
         return Result::failure(QStringLiteral("--period is all, month, today, day or upto"),
                                QStringLiteral("الخيار --period هو all أو month أو today أو day أو upto"));

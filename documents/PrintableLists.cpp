@@ -32,8 +32,8 @@ Result itemsList(TDbForm &dm, const ListRequest &request, ListTable &out)
                                              : (arabic ? QStringLiteral("لا") : QStringLiteral("No"));
     out.title = arabic ? QStringLiteral("ترميز العناصر") : QStringLiteral("Item Codes ");
     out.rightToLeft = arabic;
-    const QString count = QString::number(out.rowCount());
-    out.footer = arabic ? QStringLiteral("العدد ") + count + QStringLiteral(" ـ") : QStringLiteral("Count ") + count;
+    const Notice count = ListTables::countFooter(out.rowCount());
+    out.footer = arabic ? count.arabic : count.english;
     return Result::success().set(QStringLiteral("Rows"), out.rowCount());
 }
 

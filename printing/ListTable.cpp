@@ -92,4 +92,16 @@ bool readRows(Table &table, const QStringList &fields, QList<QVariantList> &rows
     return true;
 }
 
+Notice totalFooter(double total, int decimals)
+{
+    const QString amount = AmountRounding::fixed(total, decimals);
+    return {QStringLiteral("المبلغ الإجمالي ") + amount + QStringLiteral(" ـ"), QStringLiteral("Total Amount ") + amount};
+}
+
+Notice countFooter(int count)
+{
+    const QString n = QString::number(count);
+    return {QStringLiteral("العدد ") + n + QStringLiteral(" ـ"), QStringLiteral("Count ") + n};
+}
+
 } // namespace ListTables

@@ -1,4 +1,6 @@
 #pragma once
+#include "data/Notice.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -56,5 +58,10 @@ QList<ListColumn> columnsOf(const Table &table, const QStringList &fields, const
 // posted is left out), the fields in the columns' order. false when the
 // rows could not be read.
 bool readRows(Table &table, const QStringList &fields, QList<QVariantList> &rows);
+
+// The footers of the printed lists: "Total Amount X" under a list of
+// amounts, "Count N" under the item codes.
+Notice totalFooter(double total, int decimals);
+Notice countFooter(int count);
 
 } // namespace ListTables
