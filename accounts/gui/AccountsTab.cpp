@@ -503,6 +503,19 @@ void AccountsTab::showCurrentAccount()
         markUnavailable();
         return;
     }
+    // The list shows what was written into it: the account's balance, or
+    // the account gone when nothing of it is left (then the account that
+    // takes its place is shown).
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    list->refresh();
+    if (r.value(QStringLiteral("Listed")).toBool())
+        list->locate(QStringLiteral("Name"), name);
+    m_busy = wasBusy;
+    if (!r.value(QStringLiteral("Listed")).toBool()) {
+        showCurrentAccount();
+        return;
+    }
     showFigures(sums.debit(), sums.credit(), sums.balance());
     const QString side = AccountStatement::side(sums.balance(), frame.state.DecimalCount);
     const Notice caption = side == QLatin1String("Dept")     ? AccountSources::debitCaption()
