@@ -168,14 +168,21 @@ Result Manufacturing::find(int id)
         .set(Note, op->asString(Note));
 }
 
-Result Manufacturing::remove(int id)
+Result Manufacturing::findOpen(int id)
 {
     Result r = find(id);
     if (!r)
         return r;
-    Table *op = m_dm.IndTb;
-    if (Result lock = locked(op->asDate(IDate)); !lock)
+    if (Result lock = locked(m_dm.IndTb->asDate(IDate)); !lock)
         return lock;
+    return r;
+}
+
+Result Manufacturing::remove(int id)
+{
+    if (Result r = findOpen(id); !r)
+        return r;
+    Table *op = m_dm.IndTb;
     ManufacturingRules &rules = ManufacturingRules::of(m_dm);
     rules.clearFailure();
     if (!op->deleteRecord())
@@ -222,12 +229,9 @@ Result Manufacturing::recost(int id)
 
 Result Manufacturing::addLine(int id, Side side, const QString &code)
 {
-    Result r = find(id);
-    if (!r)
+    if (Result r = findOpen(id); !r)
         return r;
     Table *op = m_dm.IndTb;
-    if (Result lock = locked(op->asDate(IDate)); !lock)
-        return lock;
     QString text;
     if (Result known = describe(code, &text); !known)
         return known;
@@ -268,11 +272,8 @@ Result Manufacturing::addLine(int id, Side side, const QString &code)
 
 Result Manufacturing::renumber(int id, Side side)
 {
-    Result r = find(id);
-    if (!r)
+    if (Result r = findOpen(id); !r)
         return r;
-    if (Result lock = locked(m_dm.IndTb->asDate(IDate)); !lock)
-        return lock;
     Table *lines = side == Side::Materials ? m_dm.IndInTb : m_dm.IndOutTb;
     // The order the user sees is the order numbered.
     QList<int> numbers;

@@ -60,6 +60,8 @@ public:
 
 private:
     Result locked(const QDate &date) const;
+    // find(), refused when the lock closes the operation.
+    Result findOpen(int id);
     // The catalogue's description of an item; refused when it is not there.
     Result describe(const QString &code, QString *text) const;
     TDbForm &m_dm;
