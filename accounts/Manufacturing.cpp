@@ -1,3 +1,4 @@
+#include "documents/Dates.h"
 #include "accounts/Manufacturing.h"
 
 #include "accounts/ManufacturingRules.h"
@@ -49,13 +50,10 @@ Manufacturing::Manufacturing(TDbForm &dm) : m_dm(dm) { ManufacturingRules::of(dm
 Result Manufacturing::locked(const QDate &date) const
 {
     const AppState &s = m_dm.appState();
-    if (date.isValid() && date.year() != s.OpenYear)
-        return Result::failure(QStringLiteral("The date %1 is not in the year open (%2).")
-                                   .arg(date.toString(QStringLiteral("dd/MM/yyyy")))
-                                   .arg(s.OpenYear),
-                               QStringLiteral("التاريخ %1 ليس في السنة المفتوحة (%2).")
-                                   .arg(date.toString(QStringLiteral("dd/MM/yyyy")))
-                                   .arg(s.OpenYear));
+    if (const Result inYear =
+            Dates::dateInOpenYear(date, s.OpenYear, {QStringLiteral("عملية تصنيع"), QStringLiteral("an operation")});
+        !inYear)
+        return inYear;
     const PrevDataLock::Decision lock =
         PrevDataLock::decide(TabPage::Industry, s.Options.ChangePrevData, s.OpenYear, s.clock.today(), date);
     if (lock.locked)
