@@ -68,6 +68,10 @@ struct ReportElement {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     // Qt::LayoutDirectionAuto: from the text's first strong character.
     Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
+    // Alignment on paper by default; with this on, left and right follow the
+    // text (a right-to-left text set "left" stands at the right end), for
+    // a field that holds Arabic on one row and Latin on the next.
+    bool alignByDirection = false;
     bool wrap = false;         // break into lines inside the box
     bool shrinkToFit = true;   // one line too wide for its box: smaller type, never cut
     double penMm = 0.25;       // rectangles and lines
@@ -92,6 +96,7 @@ struct ReportElement {
     ReportElement &withBackground(const QColor &c) { background = c; return *this; }
     ReportElement &withDirection(Qt::LayoutDirection d) { direction = d; return *this; }
     ReportElement &wrapped(bool on = true) { wrap = on; return *this; }
+    ReportElement &followingDirection(bool on = true) { alignByDirection = on; return *this; }
     ReportElement &on(ElementPages p) { pages = p; return *this; }
 };
 

@@ -277,7 +277,7 @@ void ReportRenderer::paintPage(QPainter &painter, const LaidPage &page, double k
                     font.setPointSizeF(std::max(size * r.width() / advance * 0.98, size * 0.45));
                 }
             }
-            QTextOption option(e.alignment | Qt::AlignAbsolute);
+            QTextOption option(e.alignByDirection ? e.alignment : (e.alignment | Qt::AlignAbsolute));
             option.setTextDirection(dir);
             option.setWrapMode(e.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
             painter.setFont(font);
