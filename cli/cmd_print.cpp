@@ -5,6 +5,7 @@
 
 #include "cli/CliBooks.h"
 #include "cli/CliSupport.h"
+#include "printing/BillLayoutChoice.h"
 #include "printing/BillPrinting.h"
 #include "printing/ReportOutput.h"
 
@@ -20,13 +21,15 @@ int runPrint(CliContext &ctx)
         return CliSupport::usageError(ctx, QStringLiteral("an option is missing its value"));
     if (!pdf || pdf->isEmpty())
         return CliSupport::usageError(ctx, QStringLiteral("--pdf FILE is required"));
-    BillLayoutKind layout = BillLayoutKind::Standard;
+    std::optional<BillLayoutKind> layout;
     if (layoutWord) {
         if (*layoutWord == QLatin1String("customer"))
             layout = BillLayoutKind::Customer;
         else if (*layoutWord == QLatin1String("receipt"))
             layout = BillLayoutKind::Receipt;
-        else if (*layoutWord != QLatin1String("standard"))
+        else if (*layoutWord == QLatin1String("standard"))
+            layout = BillLayoutKind::Standard;
+        else
             return CliSupport::usageError(ctx, QStringLiteral("--layout takes standard, customer or receipt"));
     }
     if (lang && *lang != QLatin1String("ar") && *lang != QLatin1String("en"))
@@ -44,7 +47,8 @@ int runPrint(CliContext &ctx)
     request.kind = doc.kind;
     request.number = doc.number;
     request.company = doc.company.value_or(QString());
-    request.layout = layout;
+    // Without --layout, the paper the print design chose, as the screens.
+    request.layout = layout ? *layout : BillLayoutChoice::chosen(books.state);
     request.arabic = books.state.MyArabic;
     PdfOutput output(*pdf);
     const Result r = BillPrinting(*books.dm).print(request, output);
