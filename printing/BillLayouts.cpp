@@ -143,7 +143,7 @@ Report standardBill(const PreparedBill &bill, const AppliedHeader &h)
     field("sqr", "Size", {109.7, 0, 8, 4.4}, F("Arial", 10), Qt::AlignLeft, bill.sizeColumn);
     field("qqr", "Quantity", {117.9, 0, 14, 4.4}, F("Arial", 10), Qt::AlignRight, true);
     field("rqr", "Rate1", {132.3, 0, 20.9, 4.4}, F("Arial", 10), Qt::AlignRight, true);
-    field("QRDBText2", "Amount1", {153.6, 0, 21.6, 4.4}, F("Arial", 10, true), Qt::AlignRight, true);
+    field("QRDBText2", "Amount1", {153.2, 0, 21.4, 4.4}, F("Arial", 10, true), Qt::AlignRight, true);
     field("NtQr", "Note", {175.8, 0, 15, 4.4}, F("Arial", 7), Qt::AlignLeft, bill.noteColumn)->followingDirection();
 
     ReportBand &f = r.pageFooter;
