@@ -187,7 +187,14 @@ OptionsTab::OptionsTab(TStoreForm &w)
     m_desForm = window.findChild<TDesForm *>();
     if (!m_desForm)
         m_desForm = new TDesForm(window.state, &window);
-    connect(m_desForm, &TDesForm::designApplied, this, &OptionsTab::optionsEdited);
+    connect(m_desForm, &TDesForm::designApplied, this, [this] {
+        emit optionsEdited();
+        // A design confirmed is stored at once, not only at the exit.
+        QString why;
+        if (!window.SaveOptions(&why))
+            window.warnUser(QStringLiteral("لم يمكن حفظ تصميم الطباعة (%1)").arg(why),
+                            QStringLiteral("The print design could not be saved (%1)").arg(why));
+    });
 
     m_changePassForm = new TChangePassForm(window.state, &window);
     m_changePassForm->putIntoPassEdit = [this](const QString &typed) { PassEdit->setText(typed); };

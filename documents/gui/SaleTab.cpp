@@ -243,13 +243,11 @@ void SaleTab::buildControls()
     NoPrintSal->setMaximumHeight(60);
     NoPrintSal->setVisible(false);
     auto *notPrinted = new QHBoxLayout;
+    m_notPrintedRow = notPrinted;
     SalPrtLb = label(this, "SalPrtLb");
     SalPrtLb->setVisible(false);
     PrintAllBtn = button(this, "PrintAllBtn");
     PrintAllBtn->setVisible(false);
-    // PrintAllBtn stands to the left of SalPrtLb on paper-left, whatever the
-    // interface's direction.
-    notPrinted->setDirection(QBoxLayout::LeftToRight);
     notPrinted->addWidget(PrintAllBtn);
     notPrinted->addWidget(SalPrtLb);
     notPrinted->addWidget(NoPrintSal, 1);
@@ -1173,6 +1171,9 @@ void SaleTab::SalNoPrintBtnClick()
     bool ok = false;
     const QStringList numbers = BillPrinting(*m_window.dm).notPrinted(kind(), &ok);
     NoPrintSal->setPlainText(numbers.join(QLatin1Char('\n')));
+    // PrintAllBtn stands to the left of SalPrtLb in both directions.
+    m_notPrintedRow->setDirection(layoutDirection() == Qt::RightToLeft ? QBoxLayout::RightToLeft
+                                                                       : QBoxLayout::LeftToRight);
     const bool show = SaleBillGRD->isVisibleTo(this) && !numbers.isEmpty();
     NoPrintSal->setVisible(show);
     PrintAllBtn->setVisible(show);

@@ -13,6 +13,7 @@ class DocumentGrid;
 class DocumentRules;
 class MoneyRadioGroup;
 class QAbstractItemDelegate;
+class QBoxLayout;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -166,6 +167,7 @@ private:
 
     TStoreForm &m_window;
     DocumentGrid *m_lines = nullptr;
+    QBoxLayout *m_notPrintedRow = nullptr;
     QPointer<Table> m_names;
     QPointer<TNewBillForm> m_newBillForm;
     bool m_showing = false;
