@@ -59,17 +59,17 @@ TDesForm::TDesForm(AppState &state, QWidget *parent) : QDialog(parent), m_state(
 
     // English lines at the left.
     auto *english = new QGridLayout;
-    english->addWidget(caption(this, "EnglishLb"), 0, 0, 1, 2);
+    english->addWidget(caption(this, "EnglishLb"), 1, 0, 1, 2);
     for (int i = 0; i < 4; ++i) {
         edEnglish[i] = edit(this, QStringLiteral("ed%1").arg(i + 1));
-        english->addWidget(edEnglish[i], i + 1, 0);
+        english->addWidget(edEnglish[i], i + 2, 0);
     }
     ed7 = edit(this, QStringLiteral("ed7"));
-    english->addWidget(ed7, 5, 0);
+    english->addWidget(ed7, 6, 0);
     SpeedButton[0] = fontButton(this, 1);
     SpeedButton[1] = fontButton(this, 2);
-    english->addWidget(SpeedButton[0], 1, 1);
-    english->addWidget(SpeedButton[1], 5, 1);
+    english->addWidget(SpeedButton[0], 2, 1);
+    english->addWidget(SpeedButton[1], 6, 1);
     top->addLayout(english, 1);
 
     // The logo and the company name lines in the middle.
@@ -102,18 +102,18 @@ TDesForm::TDesForm(AppState &state, QWidget *parent) : QDialog(parent), m_state(
     auto *arabic = new QGridLayout;
     RRchk = new QCheckBox(this);
     RRchk->setObjectName(QStringLiteral("RRchk"));
-    arabic->addWidget(caption(this, "ArabicLb"), 0, 1);
     arabic->addWidget(RRchk, 0, 1, Qt::AlignRight);
+    arabic->addWidget(caption(this, "ArabicLb"), 1, 1, Qt::AlignRight);
     for (int i = 0; i < 4; ++i) {
         edArabic[i] = edit(this, QStringLiteral("edA%1").arg(i + 1));
-        arabic->addWidget(edArabic[i], i + 1, 1);
+        arabic->addWidget(edArabic[i], i + 2, 1);
     }
     edA7 = edit(this, QStringLiteral("edA7"));
-    arabic->addWidget(edA7, 5, 1);
+    arabic->addWidget(edA7, 6, 1);
     SpeedButton[4] = fontButton(this, 5);
     SpeedButton[5] = fontButton(this, 6);
-    arabic->addWidget(SpeedButton[4], 1, 0);
-    arabic->addWidget(SpeedButton[5], 5, 0);
+    arabic->addWidget(SpeedButton[4], 2, 0);
+    arabic->addWidget(SpeedButton[5], 6, 0);
     top->addLayout(arabic, 1);
 
     // Footer texts in three columns: 1-3, 4-5, 6-7.
