@@ -138,7 +138,7 @@ Result BillPrinting::prepare(const BillPrintRequest &request, PreparedBill *out)
                            purchase ? QString() : QStringLiteral(", Printed"), header->sqlName());
     QVariantList binds{key};
     if (!request.company.isEmpty()) {
-        sql += QStringLiteral(" AND Company = ?");
+        sql += QStringLiteral(" AND COALESCE(Company, '') = ?");
         binds << request.company;
     }
     q.prepare(sql);
@@ -153,7 +153,9 @@ Result BillPrinting::prepare(const BillPrintRequest &request, PreparedBill *out)
     PreparedBill bill;
     bill.kind = request.kind;
     bill.number = q.value(0).toString().trimmed();
-    bill.company = q.value(1).toString();
+    // A document without a name is matched as '' (a null text would bind
+    // NULL, which matches nothing).
+    bill.company = q.value(1).isNull() ? QStringLiteral("") : q.value(1).toString();
     const QDate date = QDate::fromString(q.value(2).toString().left(10), Qt::ISODate);
     const double total = q.value(3).toDouble();
     bill.onAccount = q.value(4).toString().trimmed() == QLatin1String("1");
@@ -229,7 +231,7 @@ Result BillPrinting::prepare(const BillPrintRequest &request, PreparedBill *out)
     // Lines, every one of them, numbered from 1 in the document's order.
     const QString lineSql =
         purchase ? QStringLiteral("SELECT ItemCode, Discription, Size, Quantity, Rate1, Amount1, Note FROM %1 "
-                                  "WHERE InvoiceNo = ? AND Company = ? ORDER BY No, ItemCode")
+                                  "WHERE InvoiceNo = ? AND COALESCE(Company, '') = ? ORDER BY No, ItemCode")
                        .arg(lines->sqlName())
                  : QStringLiteral("SELECT ItemCode, Discription, Size, Quantity, Rate1, Amount1, Note FROM %1 "
                                   "WHERE InvoiceNoOne = ? ORDER BY No, ItemCode")
@@ -357,9 +359,9 @@ Result BillPrinting::print(const BillPrintRequest &request, ReportOutput &output
         Table *h = DocumentRules::of(m_dm).headerTable(request.kind);
         SqlRunner &sql = m_dm.sqlRunner();
         const QString update =
-            QStringLiteral("UPDATE %1 SET Printed = ? WHERE InvoiceNo = ? AND Company = ?").arg(h->sqlName());
+            QStringLiteral("UPDATE %1 SET Printed = ? WHERE InvoiceNo = ? AND COALESCE(Company, '') = ?").arg(h->sqlName());
         const bool wrote = sql.DoSql(update, {QStringLiteral("T"), bill.number.toLongLong(), bill.company});
-        const QVariant stored = wrote ? sql.scalar(QStringLiteral("SELECT Printed FROM %1 WHERE InvoiceNo = ? AND Company = ?")
+        const QVariant stored = wrote ? sql.scalar(QStringLiteral("SELECT Printed FROM %1 WHERE InvoiceNo = ? AND COALESCE(Company, '') = ?")
                                                        .arg(h->sqlName()),
                                                    {bill.number.toLongLong(), bill.company})
                                       : QVariant();
