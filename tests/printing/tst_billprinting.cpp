@@ -515,7 +515,13 @@ void TestBillPrinting::picturesOfTheLayouts()
     // Arabic, a price list in English, a purchase invoice, a receipt.
     Books b;
     b.f.state.PrintDesignApplied = true;
-    b.document(DocKind::Bill, QStringLiteral("12"), QStringLiteral("شركة النور"), 5, true);
+    // Four goods lines and a discount of 10 percent.
+    b.document(DocKind::Bill, QStringLiteral("12"), QStringLiteral("شركة النور"), 4, true);
+    QVERIFY(b.f.exec(b.f.year("SaleOne"),
+                     QStringLiteral("INSERT INTO %1 (InvoiceNoOne, No, ItemCode, Discription, Quantity, Rate1, Amount1, "
+                                    "Note, Date1) VALUES (12, 5, 'D-%%', 'خصم نقدي', 1, 10, -1200, '', ?)"),
+                     {QDate(TableFixture::Year, 3, 15).toString(Qt::ISODate)}));
+    QVERIFY(b.f.exec(b.f.year("Sales"), QStringLiteral("UPDATE %1 SET TotalAmount = 10800 WHERE InvoiceNo = 12")));
     b.document(DocKind::PriceList, QStringLiteral("3"), QStringLiteral("Al Amal Trading"), 4, false);
     b.document(DocKind::Purchase, QStringLiteral("P-77"), QStringLiteral("مؤسسة الفجر"), 3, false);
     const QDir out(testOutputDir());
