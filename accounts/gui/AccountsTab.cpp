@@ -152,11 +152,11 @@ AccountsTab::AccountsTab(TStoreForm &f)
     button(PayBtnTh, "PayBtnTh");
     button(CreditBtnTh, "CreditBtnTh");
     button(PrintDetBtn, "PrintDetBtn");
-    button(PrintAllBtn, "PrintAllBtn");
+    button(SpeedButton18, "SpeedButton18");
     button(PrintCashBtn, "PrintCashBtn");
     // Printing comes with its own work: the buttons have their place,
     // disabled, and their hints say so.
-    for (QPushButton *b : {PrintDetBtn, PrintAllBtn, PrintCashBtn})
+    for (QPushButton *b : {PrintDetBtn, SpeedButton18, PrintCashBtn})
         b->setEnabled(false);
     // A voucher for the account shown, About left empty.
     const auto openVoucher = [this](VoucherKind kind) {
@@ -243,7 +243,7 @@ AccountsTab::AccountsTab(TStoreForm &f)
         return ListTables::totalFooter(ListOutput::columnSum(list, int(list.columns.size()) - 1),
                                        frame.state.DecimalCount > 0 ? frame.state.DecimalCount : 2);
     };
-    ExportAllBtn = ListOutput::addGridExport(*this, PrintAllBtn, QStringLiteral("ExportAllBtn"), ThGrd,
+    ExportAllBtn = ListOutput::addGridExport(*this, SpeedButton18, QStringLiteral("ExportAllBtn"), ThGrd,
                                              {QStringLiteral("الذمم"), QStringLiteral("Dept ")}, amounts);
     ExportDetBtn = ListOutput::addGridExport(*this, PrintDetBtn, QStringLiteral("ExportDetBtn"), ThemaGrd,
                                              {QStringLiteral("كشف حساب"), QStringLiteral("Statement")});
@@ -401,7 +401,7 @@ void AccountsTab::showView(View v)
     for (QWidget *w : {static_cast<QWidget *>(CrdSumLb), static_cast<QWidget *>(CrdSumED),
                        static_cast<QWidget *>(BalanceSideLb), static_cast<QWidget *>(PayBtnTh),
                        static_cast<QWidget *>(CreditBtnTh), static_cast<QWidget *>(PrintDetBtn),
-                       static_cast<QWidget *>(PrintAllBtn), static_cast<QWidget *>(ExportDetBtn),
+                       static_cast<QWidget *>(SpeedButton18), static_cast<QWidget *>(ExportDetBtn),
                        static_cast<QWidget *>(ExportAllBtn)})
         w->setVisible(!cash);
     PrintCashBtn->setVisible(cash);

@@ -55,7 +55,7 @@ public:
     QPushButton *PayBtnTh = nullptr;
     QPushButton *CreditBtnTh = nullptr;
     QPushButton *PrintDetBtn = nullptr;
-    QPushButton *PrintAllBtn = nullptr;
+    QPushButton *SpeedButton18 = nullptr;
     QPushButton *PrintCashBtn = nullptr;
 
     QWidget *AccountsBox = nullptr;
