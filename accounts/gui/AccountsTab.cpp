@@ -1,3 +1,4 @@
+#include "printing/gui/ListOutput.h"
 #include "accounts/gui/AccountsTab.h"
 #include "accounts/gui/VoucherTab.h"
 #include "app/gui/TabScreens.h"
@@ -238,6 +239,20 @@ AccountsTab::AccountsTab(TStoreForm &f)
         g->installEventFilter(readOnly);
         g->horizontalHeader()->setStretchLastSection(true);
     }
+    const auto amounts = [this](const ListTable &list) {
+        return ListTables::totalFooter(ListOutput::columnSum(list, int(list.columns.size()) - 1),
+                                       frame.state.DecimalCount > 0 ? frame.state.DecimalCount : 2);
+    };
+    ExportAllBtn = ListOutput::addGridExport(*this, PrintAllBtn, QStringLiteral("ExportAllBtn"), ThGrd,
+                                             {QStringLiteral("الذمم"), QStringLiteral("Dept ")}, amounts);
+    ExportDetBtn = ListOutput::addGridExport(*this, PrintDetBtn, QStringLiteral("ExportDetBtn"), ThemaGrd,
+                                             {QStringLiteral("كشف حساب"), QStringLiteral("Statement")});
+    ExportCashBtn = ListOutput::addGridExport(
+        *this, PrintCashBtn, QStringLiteral("ExportCashBtn"), CashGrd, {QStringLiteral("الصندوق"), QStringLiteral("Cash Box")},
+        [this](const ListTable &) {
+            return Notice{QStringLiteral("الرصيد ") + BalanceED->text() + QStringLiteral(" ـ"),
+                          QStringLiteral("Balance ") + BalanceED->text()};
+        });
 
     connect(CDRG, &MoneyRadioGroup::itemClicked, this, [this](int index) { showView(View(index)); });
     connect(DateOptRG, &MoneyRadioGroup::itemClicked, this, [this] { applyPeriod(); });
@@ -386,9 +401,11 @@ void AccountsTab::showView(View v)
     for (QWidget *w : {static_cast<QWidget *>(CrdSumLb), static_cast<QWidget *>(CrdSumED),
                        static_cast<QWidget *>(BalanceSideLb), static_cast<QWidget *>(PayBtnTh),
                        static_cast<QWidget *>(CreditBtnTh), static_cast<QWidget *>(PrintDetBtn),
-                       static_cast<QWidget *>(PrintAllBtn)})
+                       static_cast<QWidget *>(PrintAllBtn), static_cast<QWidget *>(ExportDetBtn),
+                       static_cast<QWidget *>(ExportAllBtn)})
         w->setVisible(!cash);
     PrintCashBtn->setVisible(cash);
+    ExportCashBtn->setVisible(cash);
     const bool asList = !cash && frame.state.Options.DeptListChk;
     ThemaGrd->setVisible(asList);
     DetailBtn->setVisible(!asList);

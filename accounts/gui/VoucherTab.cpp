@@ -1,3 +1,4 @@
+#include "printing/gui/ListOutput.h"
 #include "accounts/gui/VoucherTab.h"
 #include "app/gui/TabScreens.h"
 
@@ -192,6 +193,15 @@ VoucherTab::VoucherTab(TStoreForm &f, VoucherKind kind) : TabScreen(f, infoOf(ki
     auto *page = qobject_cast<QBoxLayout *>(layout());
     page->addLayout(body, 1);
     page->addWidget(AllPanel, 1);
+    ListOutput::addGridExport(
+        *this, AllPanel->PrintBtn, pay ? QStringLiteral("AllPayExportBtn") : QStringLiteral("AllCrdExportBtn"),
+        AllPanel->Grid,
+        pay ? Notice{QStringLiteral(" سندات الصرف"), QStringLiteral("Pay Voucher")}
+            : Notice{QStringLiteral("سندات القبض"), QStringLiteral("Credit Voucher")},
+        [this](const ListTable &list) {
+            return ListTables::totalFooter(ListOutput::columnSum(list, int(list.columns.size()) - 1),
+                                           frame.state.DecimalCount > 0 ? frame.state.DecimalCount : 2);
+        });
 
     Table *t = table(pay ? QStringLiteral("PayTable") : QStringLiteral("CreditTable"));
     Nav->setTable(t);
