@@ -50,9 +50,6 @@ OldDebtsTab::OldDebtsTab(TStoreForm &f)
     OldCrdBtn->setObjectName(QStringLiteral("OldCrdBtn"));
     OldPrintBtn = new QPushButton(this);
     OldPrintBtn->setObjectName(QStringLiteral("OldPrintBtn"));
-    // The list goes to paper with the printing of lists; until then the
-    // button keeps its place and says so.
-    OldPrintBtn->setEnabled(false);
 
     auto *titles = new QHBoxLayout;
     titles->addWidget(Label82);
@@ -67,8 +64,8 @@ OldDebtsTab::OldDebtsTab(TStoreForm &f)
     page->addLayout(titles);
     page->addWidget(OldGrd, 1);
     page->addLayout(buttons);
-    ListOutput::addGridExport(*this, OldPrintBtn, QStringLiteral("OldExportBtn"), OldGrd,
-                              {QStringLiteral("الذمم القديمة"), QStringLiteral("Old depts")});
+    ListOutput::attachListOutput(*this, OldPrintBtn, QStringLiteral("OldExportBtn"),
+                                 ListOutput::gridSource(*this, {OldGrd, {QStringLiteral("الذمم القديمة"), QStringLiteral("Old depts")}, {}}));
     page->addWidget(buildOpeningStock(), 1);
 
     Table *t = table(QStringLiteral("OldTable"));
