@@ -60,10 +60,10 @@ int runPrint(CliContext &ctx)
 
 CliRegistration print({.name = QStringLiteral("print"),
                        .arguments = QStringLiteral("--kind bill|price|to-us|from-us|purchase NUMBER [--company NAME] "
-                                                   "[--layout standard|customer|receipt] [--lang ar|en] --pdf FILE\n"
-                                                   "  | --kind pay|credit NUMBER [--name NAME] [--lang ar|en] --pdf FILE\n"
-                                                   "  | statement NAME [--lang ar|en] --pdf FILE\n"
-                                                   "  | list LIST [--lang ar|en] [the list's options] --pdf FILE"),
+                                                   "[--layout standard|customer|receipt] [--lang ar|en] --pdf FILE"
+                                                   " | --kind pay|credit NUMBER [--name NAME] [--lang ar|en] --pdf FILE"
+                                                   " | statement NAME [--lang ar|en] --pdf FILE"
+                                                   " | list LIST [--lang ar|en] [the list's options] --pdf FILE"),
                        .summary = QStringLiteral("a document or voucher to PDF, marked printed (Pages=, Printed=); a statement or a list (Pages=)"),
                        .data = CliData::Books,
                        .year = CliYear::Existing,
