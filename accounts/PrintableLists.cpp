@@ -6,6 +6,8 @@
 #include "accounts/AddressBook.h"
 #include "accounts/CashBox.h"
 #include "accounts/NameLists.h"
+#include "accounts/Statement.h"
+#include "accounts/StatementList.h"
 #include "accounts/StockList.h"
 #include "accounts/VoucherOperations.h"
 #include "accounts/VoucherRules.h"
@@ -179,6 +181,7 @@ Result stockList(TDbForm &dm, const ListRequest &request, ListTable &out)
     }
     setTitle(out, dm, QStringLiteral("Store"), QStringLiteral("المخزن"));
     const QString value = AmountRounding::fixed(built.value(QStringLiteral("Value")).toDouble(), decimals);
+    out.total = value;
     out.footer = said(dm, QStringLiteral("Total amount ") + value, QStringLiteral("المبلغ الإجمالي ") + value
                                                                        + QStringLiteral(" ـ"));
     return Result::success().set(QStringLiteral("Rows"), out.rowCount());
@@ -255,6 +258,37 @@ Result addressList(TDbForm &dm, const ListRequest &request, ListTable &out)
     setTitle(out, dm, QStringLiteral("Address Book"), QStringLiteral("دفتر العناوين"));
     return Result::success().set(QStringLiteral("Rows"), out.rowCount());
 }
+
+} // namespace
+
+Result statementList(TDbForm &dm, const QString &name, ListTable &out)
+{
+    dm.appState().CurrentTab = TabPage::Accounts;
+    AccountStatement statement(dm);
+    AccountStatement::Sums sums;
+    if (const Result shown = statement.show(name, &sums); !shown)
+        return shown;
+    bool ok = false;
+    const QList<AccountStatement::Line> lines = statement.printable(&ok);
+    if (!ok)
+        return Result::failure(QStringLiteral("The statement of %1 could not be read.").arg(name),
+                               QStringLiteral("تعذرت قراءة كشف حساب %1.").arg(name));
+    const QStringList fields{QStringLiteral("TKind"), QStringLiteral("TNo"), QStringLiteral("TDate"),
+                             QStringLiteral("TDept"), QStringLiteral("TCridet")};
+    out.columns = ListTables::columnsOf(*dm.ThemaOnePrTb, fields,
+                                        ListTables::gridTitles(QStringLiteral("TStoreForm-AccountsTab"),
+                                                               QStringLiteral("ThemaGrd"), dm.appState().MyArabic),
+                                        decimalsOf(dm));
+    for (const AccountStatement::Line &l : lines)
+        out.rows.append({l.kind, l.number, l.date, l.debit ? QVariant(*l.debit) : QVariant(),
+                         l.credit ? QVariant(*l.credit) : QVariant()});
+    setTitle(out, dm, QStringLiteral("Dept of ") + name, QStringLiteral("ذمة ") + name);
+    const QString b = statement.balanceLine(sums.balance());
+    out.footer = said(dm, QStringLiteral("Palance:   ") + b, QStringLiteral("الرصيد:    ") + b + QStringLiteral(" ـ"));
+    return Result::success().set(QStringLiteral("Rows"), out.rowCount());
+}
+
+namespace {
 
 const QStringList period{QStringLiteral("--period"), QStringLiteral("--date")};
 

@@ -4,6 +4,7 @@
 // print: the document is marked printed as the screen marks it.
 
 #include "cli/CliBooks.h"
+#include "cli/CliPrintLists.h"
 #include "cli/CliSupport.h"
 #include "printing/BillLayoutChoice.h"
 #include "printing/BillPrinting.h"
@@ -13,6 +14,8 @@ namespace {
 
 int runPrint(CliContext &ctx)
 {
+    if (CliPrintLists::handles(ctx))
+        return CliPrintLists::run(ctx);
     bool bad = false;
     const auto layoutWord = CliSupport::takeOption(ctx, QStringLiteral("--layout"), bad);
     const auto lang = CliSupport::takeOption(ctx, QStringLiteral("--lang"), bad);
@@ -61,8 +64,11 @@ int runPrint(CliContext &ctx)
 
 CliRegistration print({.name = QStringLiteral("print"),
                        .arguments = QStringLiteral("--kind bill|price|to-us|from-us|purchase NUMBER [--company NAME] "
-                                                   "[--layout standard|customer|receipt] [--lang ar|en] --pdf FILE"),
-                       .summary = QStringLiteral("a document to PDF; marks it printed (Pages=, Printed=)"),
+                                                   "[--layout standard|customer|receipt] [--lang ar|en] --pdf FILE"
+                                                   " | --kind pay|credit NUMBER [--name NAME] [--lang ar|en] --pdf FILE"
+                                                   " | statement NAME [--lang ar|en] --pdf FILE"
+                                                   " | list LIST [--lang ar|en] [the list's options] --pdf FILE"),
+                       .summary = QStringLiteral("a document or voucher to PDF, marked printed (Pages=, Printed=); a statement or a list (Pages=)"),
                        .data = CliData::Books,
                        .year = CliYear::Existing,
                        .takesArguments = true,

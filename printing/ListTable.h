@@ -23,11 +23,17 @@ struct ListColumn {
     // Digits after the point of a number column (the shop's sub-unit digits
     // for amounts, 0 for counts); -1 shows the number as it is.
     int decimals = -1;
+    // The column's width relative to the others (a grid's pixel width);
+    // 0 takes a width by its kind.
+    double width = 0;
 };
 
 struct ListTable {
     QString title;
     QString footer;
+    // The figure the footer states, on its own (the stock list's value),
+    // for layouts that place it apart from the footer's words.
+    QString total;
     // The list reads right to left (the Arabic interface): its first column
     // stands at the right of a page and the sheet runs right to left.
     bool rightToLeft = false;

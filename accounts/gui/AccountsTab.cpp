@@ -1,3 +1,4 @@
+#include "accounts/StatementList.h"
 #include "printing/gui/ListOutput.h"
 #include "accounts/gui/AccountsTab.h"
 #include "accounts/gui/VoucherTab.h"
@@ -154,10 +155,6 @@ AccountsTab::AccountsTab(TStoreForm &f)
     button(PrintDetBtn, "PrintDetBtn");
     button(SpeedButton18, "SpeedButton18");
     button(PrintCashBtn, "PrintCashBtn");
-    // Printing comes with its own work: the buttons have their place,
-    // disabled, and their hints say so.
-    for (QPushButton *b : {PrintDetBtn, SpeedButton18, PrintCashBtn})
-        b->setEnabled(false);
     // A voucher for the account shown, About left empty.
     const auto openVoucher = [this](VoucherKind kind) {
         Table *list = table(QStringLiteral("Th1Tb"));
@@ -243,16 +240,25 @@ AccountsTab::AccountsTab(TStoreForm &f)
         return ListTables::totalFooter(ListOutput::columnSum(list, int(list.columns.size()) - 1),
                                        frame.state.DecimalCount > 0 ? frame.state.DecimalCount : 2);
     };
-    ExportAllBtn = ListOutput::addGridExport(*this, SpeedButton18, QStringLiteral("ExportAllBtn"), ThGrd,
-                                             {QStringLiteral("الذمم"), QStringLiteral("Dept ")}, amounts);
-    ExportDetBtn = ListOutput::addGridExport(*this, PrintDetBtn, QStringLiteral("ExportDetBtn"), ThemaGrd,
-                                             {QStringLiteral("كشف حساب"), QStringLiteral("Statement")});
-    ExportCashBtn = ListOutput::addGridExport(
-        *this, PrintCashBtn, QStringLiteral("ExportCashBtn"), CashGrd, {QStringLiteral("الصندوق"), QStringLiteral("Cash Box")},
-        [this](const ListTable &) {
-            return Notice{QStringLiteral("الرصيد ") + BalanceED->text() + QStringLiteral(" ـ"),
-                          QStringLiteral("Balance ") + BalanceED->text()};
-        });
+    ExportAllBtn = ListOutput::attachListOutput(
+        *this, SpeedButton18, QStringLiteral("ExportAllBtn"),
+        ListOutput::gridSource(*this, {ThGrd, {QStringLiteral("الذمم"), QStringLiteral("Dept ")}, amounts}));
+    // The statement is made again for the account shown, then printed as a
+    // list with its balance line under it.
+    ExportDetBtn = ListOutput::attachListOutput(*this, PrintDetBtn, QStringLiteral("ExportDetBtn"), [this](ListTable &out) {
+        Table *list = table(QStringLiteral("Th1Tb"));
+        if (!list || !list->isActive() || list->currentRow() < 0 || list->isPendingRow(list->currentRow()))
+            return Result::failure(QStringLiteral("Choose an account first."), QStringLiteral("اختر ذمة أولاً."));
+        return statementList(*frame.dm, list->asString(QStringLiteral("Name")), out);
+    });
+    ExportCashBtn = ListOutput::attachListOutput(
+        *this, PrintCashBtn, QStringLiteral("ExportCashBtn"),
+        ListOutput::gridSource(*this, {CashGrd,
+                                       {QStringLiteral("الصندوق"), QStringLiteral("Cash Box")},
+                                       [this](const ListTable &) {
+                                           return Notice{QStringLiteral("الرصيد ") + BalanceED->text() + QStringLiteral(" ـ"),
+                                                         QStringLiteral("Balance ") + BalanceED->text()};
+                                       }}));
 
     connect(CDRG, &MoneyRadioGroup::itemClicked, this, [this](int index) { showView(View(index)); });
     connect(DateOptRG, &MoneyRadioGroup::itemClicked, this, [this] { applyPeriod(); });

@@ -37,8 +37,6 @@ AddressTab::AddressTab(TStoreForm &f)
     AddressPrintBtn = new QToolButton(this);
     AddressPrintBtn->setObjectName(QStringLiteral("AddressPrintBtn"));
     AddressPrintBtn->setText(QStringLiteral("🖶"));
-    // The book is printed by the list printing, not part of the program yet.
-    AddressPrintBtn->setEnabled(false);
     top->addWidget(AddressSearchLb);
     top->addWidget(AddressEd);
     top->addSpacing(20);
@@ -48,8 +46,8 @@ AddressTab::AddressTab(TStoreForm &f)
     column->addLayout(top);
 
     AddressGrd = new DbGrid(QStringLiteral("AddressGrd"), this);
-    ListOutput::addGridExport(*this, AddressPrintBtn, QStringLiteral("AddressExportBtn"), AddressGrd,
-                              {QStringLiteral("دفتر العناوين"), QStringLiteral("Address Book")});
+    ListOutput::attachListOutput(*this, AddressPrintBtn, QStringLiteral("AddressExportBtn"),
+                                 ListOutput::gridSource(*this, {AddressGrd, {QStringLiteral("دفتر العناوين"), QStringLiteral("Address Book")}, {}}));
     column->addWidget(AddressGrd, 1);
     AddressNav = new DbNavigator(QStringLiteral("AddressNav"), DbNavigator::allButtons(), this);
     column->addWidget(AddressNav);

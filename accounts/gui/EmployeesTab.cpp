@@ -42,9 +42,6 @@ EmployeesTab::EmployeesTab(TStoreForm &f)
     EmpPayBtn->setObjectName(QStringLiteral("EmpPayBtn"));
     EmpPrintBtn = new QPushButton(this);
     EmpPrintBtn->setObjectName(QStringLiteral("EmpPrintBtn"));
-    // The list goes to paper with the printing of lists; until then the
-    // button keeps its place and says so.
-    EmpPrintBtn->setEnabled(false);
 
     auto *top = new QHBoxLayout;
     top->addWidget(Label4);
@@ -59,8 +56,8 @@ EmployeesTab::EmployeesTab(TStoreForm &f)
     page->addLayout(top);
     page->addWidget(EmpSGrd, 1);
     page->addLayout(buttons);
-    ListOutput::addGridExport(*this, EmpPrintBtn, QStringLiteral("EmpExportBtn"), EmpSGrd,
-                              {QStringLiteral("الرواتب"), QStringLiteral("Salaries")});
+    ListOutput::attachListOutput(*this, EmpPrintBtn, QStringLiteral("EmpExportBtn"),
+                                 ListOutput::gridSource(*this, {EmpSGrd, {QStringLiteral("الرواتب"), QStringLiteral("Salaries")}, {}}));
 
     QStringList fields{QStringLiteral("Name")};
     for (int m = 1; m <= 12; ++m)

@@ -1,3 +1,4 @@
+#include "data/AmountRounding.h"
 #include "printing/gui/ListOutput.h"
 #include "accounts/gui/OldDebtsTab.h"
 #include "app/gui/TabScreens.h"
@@ -50,9 +51,6 @@ OldDebtsTab::OldDebtsTab(TStoreForm &f)
     OldCrdBtn->setObjectName(QStringLiteral("OldCrdBtn"));
     OldPrintBtn = new QPushButton(this);
     OldPrintBtn->setObjectName(QStringLiteral("OldPrintBtn"));
-    // The list goes to paper with the printing of lists; until then the
-    // button keeps its place and says so.
-    OldPrintBtn->setEnabled(false);
 
     auto *titles = new QHBoxLayout;
     titles->addWidget(Label82);
@@ -67,8 +65,8 @@ OldDebtsTab::OldDebtsTab(TStoreForm &f)
     page->addLayout(titles);
     page->addWidget(OldGrd, 1);
     page->addLayout(buttons);
-    ListOutput::addGridExport(*this, OldPrintBtn, QStringLiteral("OldExportBtn"), OldGrd,
-                              {QStringLiteral("الذمم القديمة"), QStringLiteral("Old depts")});
+    ListOutput::attachListOutput(*this, OldPrintBtn, QStringLiteral("OldExportBtn"),
+                                 ListOutput::gridSource(*this, {OldGrd, {QStringLiteral("الذمم القديمة"), QStringLiteral("Old depts")}, {}}));
     page->addWidget(buildOpeningStock(), 1);
 
     Table *t = table(QStringLiteral("OldTable"));
@@ -126,6 +124,10 @@ QWidget *OldDebtsTab::buildOpeningStock()
     buttons->addWidget(DelFGoodBtn);
     buttons->addWidget(SumGoodBtn);
     buttons->addWidget(FGoodED);
+    SpeedButton10 = new QToolButton(box);
+    SpeedButton10->setObjectName(QStringLiteral("SpeedButton10"));
+    SpeedButton10->setText(QStringLiteral("🖶"));
+    buttons->addWidget(SpeedButton10);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->addLayout(titles);
@@ -138,6 +140,26 @@ QWidget *OldDebtsTab::buildOpeningStock()
                           QStringLiteral("Note")});
     GoodGRD->horizontalHeader()->setStretchLastSection(true);
     DBNavigator21->setTable(t);
+    // Printing stores nothing: the footer states the value ">0" worked out
+    // last, or the positive amounts as they stand when it was not.
+    ListOutput::attachListOutput(
+        *this, SpeedButton10, QStringLiteral("SpeedButton10Export"),
+        ListOutput::gridSource(*this, {GoodGRD,
+                                       {QStringLiteral("بضاعة أول العام"), QStringLiteral("First Year Good     ")},
+                                       [this](const ListTable &list) {
+                                           QString total = FGoodED->text().trimmed();
+                                           if (total.isEmpty()) {
+                                               double positive = 0;
+                                               const int amount = int(list.columns.size()) - 2;
+                                               for (const QVariantList &row : list.rows)
+                                                   positive += std::max(row.value(amount).toDouble(), 0.0);
+                                               total = AmountRounding::fixed(positive, frame.state.DecimalCount > 0
+                                                                                           ? frame.state.DecimalCount
+                                                                                           : 2);
+                                           }
+                                           return Notice{QStringLiteral("المبلغ الإجمالي ") + total + QStringLiteral(" ـ"),
+                                                         QStringLiteral("Total Amount ") + total};
+                                       }}));
     GoodGRD->confirmDelete = [this] {
         return frame.askYesNo(QStringLiteral("هل تريد حذف السجل؟"), QStringLiteral("Delete record?"));
     };

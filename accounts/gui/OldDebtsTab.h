@@ -7,6 +7,7 @@ class DbNavigator;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 // The old-debts tab (OldPanel, manager mode): the opening balances of the
 // year in a grid (OldGrd on OldTable: No1, Name, About, Amount, Date1) with
@@ -38,6 +39,7 @@ public:
     DbNavigator *DBNavigator21 = nullptr;
     QLineEdit *FGoodED = nullptr;   // the value of the goods at the start of the year
     QPushButton *SumGoodBtn = nullptr;
+    QToolButton *SpeedButton10 = nullptr;   // prints the opening stock
     QPushButton *FGoodBtn = nullptr;
     QPushButton *DelFGoodBtn = nullptr;
 

@@ -1,3 +1,4 @@
+#include "printing/GridPrinting.h"
 #include "printing/gui/ListOutput.h"
 #include "accounts/gui/StoreTab.h"
 #include "app/gui/TabScreens.h"
@@ -58,20 +59,29 @@ StoreTab::StoreTab(TStoreForm &f)
     for (QWidget *w : std::initializer_list<QWidget *>{ReReadBtn, FindStoreChk, FindStoreEd, StoreDownChk, StorePriceChk,
                                                        UpToDateChk, UpToDatePk, StoreValueLb, StoreValueED})
         bar->addWidget(w);
-    // The stock list goes to paper with the printing of lists; until then
-    // the button keeps its place and says so.
     PrintStore = new QToolButton(this);
     PrintStore->setObjectName(QStringLiteral("PrintStore"));
     PrintStore->setText(QStringLiteral("🖶"));
-    PrintStore->setEnabled(false);
     bar->addWidget(PrintStore);
     StoreGrd = new DbGrid(QStringLiteral("StoreGrd"), this);
-    ListOutput::addGridExport(*this, PrintStore, QStringLiteral("ExportStore"), StoreGrd,
-                              {QStringLiteral("المخزن"), QStringLiteral("Store")}, [this](const ListTable &) {
-                                  return Notice{QStringLiteral("المبلغ الإجمالي ") + StoreValueED->text()
-                                                    + QStringLiteral(" ـ"),
-                                                QStringLiteral("Total amount ") + StoreValueED->text()};
-                              });
+    // The stock list as the grid shows it (search and "Down!" applied), on
+    // its own layout, the price column only while the price is shown.
+    ListOutput::attachListOutput(
+        *this, PrintStore, QStringLiteral("ExportStore"),
+        [this](ListTable &out) {
+            const bool arabic = frame.state.MyArabic;
+            const int decimals = frame.state.DecimalCount > 0 ? frame.state.DecimalCount : 2;
+            out = ListOutput::listOfGrid(*StoreGrd, arabic ? QStringLiteral("المخزن") : QStringLiteral("Store"),
+                                         QString(), decimals);
+            out.total = StoreValueED->text();
+            out.footer = (arabic ? QStringLiteral("المبلغ الإجمالي ") : QStringLiteral("Total amount ")) + out.total
+                         + (arabic ? QStringLiteral(" ـ") : QString());
+            return Result::success();
+        },
+        [this](const ListTable &list) {
+            return GridPrinting::stockReport(list, frame.state.clock.today(), StorePriceChk->isChecked(),
+                                             frame.state.MyArabic);
+        });
     StoreNav = new DbNavigator(QStringLiteral("StoreNav"),
                                {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last}, this);
     auto *column = qobject_cast<QBoxLayout *>(layout());

@@ -1,4 +1,5 @@
 #include "data/AmountRounding.h"
+#include "printing/VoucherPrinting.h"
 #include "printing/gui/ListOutput.h"
 #include "accounts/gui/VoucherTab.h"
 #include "app/gui/TabScreens.h"
@@ -143,9 +144,7 @@ VoucherTab::VoucherTab(TStoreForm &f, VoucherKind kind) : TabScreen(f, infoOf(ki
     SearchEd->setVisible(false);
     ShowAllBtn = named<QPushButton>(this, pay ? QStringLiteral("ShowAllPayBtn") : QStringLiteral("ShowAllCrdBtn"));
     PrintBtn = named<QPushButton>(this, p + QStringLiteral("PrintBtn"));
-    // Vouchers go to paper with the printing of vouchers; until then the
-    // button keeps its place and says so.
-    PrintBtn->setEnabled(false);
+    connect(PrintBtn, &QPushButton::clicked, this, [this] { printVoucher(); });
 
     PrtLb = named<QLabel>(this, pay ? QStringLiteral("PayPrtLb") : QStringLiteral("CrdPrtLb"));
     PrtLb->setWordWrap(true);
@@ -184,15 +183,14 @@ VoucherTab::VoucherTab(TStoreForm &f, VoucherKind kind) : TabScreen(f, infoOf(ki
     auto *page = qobject_cast<QBoxLayout *>(layout());
     page->addLayout(body, 1);
     page->addWidget(AllPanel, 1);
-    ListOutput::addGridExport(
-        *this, AllPanel->PrintBtn, pay ? QStringLiteral("AllPayExportBtn") : QStringLiteral("AllCrdExportBtn"),
-        AllPanel->Grid,
-        pay ? Notice{QStringLiteral(" سندات الصرف"), QStringLiteral("Pay Voucher")}
-            : Notice{QStringLiteral("سندات القبض"), QStringLiteral("Credit Voucher")},
-        [this](const ListTable &list) {
-            return ListTables::totalFooter(ListOutput::columnSum(list, int(list.columns.size()) - 1),
-                                           frame.state.DecimalCount > 0 ? frame.state.DecimalCount : 2);
-        });
+    ListOutput::attachListOutput(*this, AllPanel->PrintBtn, pay ? QStringLiteral("AllPayExportBtn") : QStringLiteral("AllCrdExportBtn"),
+                                 ListOutput::gridSource(*this, {AllPanel->Grid,
+         pay ? Notice{QStringLiteral(" سندات الصرف"), QStringLiteral("Pay Voucher")}
+             : Notice{QStringLiteral("سندات القبض"), QStringLiteral("Credit Voucher")},
+         [this](const ListTable &list) {
+             return ListTables::totalFooter(ListOutput::columnSum(list, int(list.columns.size()) - 1),
+                                            frame.state.DecimalCount > 0 ? frame.state.DecimalCount : 2);
+         }}));
 
     Table *t = table(pay ? QStringLiteral("PayTable") : QStringLiteral("CreditTable"));
     Nav->setTable(t);
@@ -366,6 +364,39 @@ void VoucherTab::showVoucher()
     // Another voucher shown: the lock is decided again for it.
     if (frame.state.CurrentTab == index())
         frame.ChangePrevDataClick();
+}
+
+bool VoucherTab::runCommand(MenuCommand command)
+{
+    if (command != MenuCommand::Print || AllPanel->isVisible())
+        return false;
+    printVoucher();
+    return true;
+}
+
+void VoucherTab::printVoucher()
+{
+    // What is typed is stored first: the paper shows the voucher as kept.
+    if (!saveEntry())
+        return;
+    Table *t = Nav->table();
+    if (!t || !t->isActive() || t->currentRow() < 0 || t->isPendingRow(t->currentRow()))
+        return;
+    VoucherPrintRequest request;
+    request.kind = m_kind;
+    request.number = t->asString(No1);
+    request.name = t->asString(Name);
+    request.arabic = arabic();
+    ListOutput::ScreenReportOutput output(window(), frame.state.Options.preview);
+    const Result r = VoucherPrinting(*frame.dm).print(request, output);
+    if (!r) {
+        showResult(r);
+        return;
+    }
+    if (r.value(QStringLiteral("Pages")).toInt() > 0) {
+        t->refresh();
+        rebuildNotPrinted();
+    }
 }
 
 void VoucherTab::rebuildNotPrinted()

@@ -59,6 +59,8 @@ public:
 
     void enter() override;
     bool mayLeave() override;
+    // Ctrl+P: the voucher shown goes to paper.
+    bool runCommand(MenuCommand command) override;
     void prevDataLockSet(const PrevDataLock::Decision &lock) override;
     void managerModeSet(bool on) override;
     QString languageTable() const override;
@@ -86,6 +88,9 @@ public:
     // Rebuilds the not-printed list (shown only with its option on and
     // something in it).
     void rebuildNotPrinted();
+    // Saves what is typed, prints the voucher shown and marks it printed
+    // when pages went out.
+    void printVoucher();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -368,6 +368,9 @@ void TStoreForm::buildStatusBar()
         statusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         statusBar()->addWidget(statusPanels[i], i == 0 ? 1 : 0);
     }
+    // The date panel keeps room for a whole date: a narrow window would
+    // otherwise cut it to its first digit.
+    statusPanels[2]->setMinimumWidth(statusPanels[2]->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 8);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
 }
 

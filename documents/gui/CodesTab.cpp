@@ -98,10 +98,10 @@ void CodesTab::build()
     SpeedButton16 = new QToolButton(this);
     SpeedButton16->setObjectName(QStringLiteral("SpeedButton16"));
     SpeedButton16->setText(QStringLiteral("🖶"));
-    // The label designer and the list printing are not part of the program
-    // yet: the controls are there, disabled, their hints say why.
+    // The label designer is not part of the program yet: its controls are
+    // there, disabled, their hints say why.
     for (QWidget *w : {static_cast<QWidget *>(BitBtn3), static_cast<QWidget *>(RateInBarChk),
-                       static_cast<QWidget *>(DesInBarChk), static_cast<QWidget *>(SpeedButton16)})
+                       static_cast<QWidget *>(DesInBarChk)})
         w->setEnabled(false);
     bottom->addWidget(CodeNav1, 1);
     bottom->addWidget(DesInBarChk);
@@ -110,9 +110,9 @@ void CodesTab::build()
     bottom->addWidget(DBEdit3);
     bottom->addWidget(SpeedButton16);
     column->addLayout(bottom);
-    ListOutput::addGridExport(*this, SpeedButton16, QStringLiteral("SpeedButton16Export"), CodeGRD1,
-                              {QStringLiteral("ترميز العناصر"), QStringLiteral("Item Codes ")},
-                              [](const ListTable &list) { return ListTables::countFooter(list.rowCount()); });
+    ListOutput::attachListOutput(*this, SpeedButton16, QStringLiteral("SpeedButton16Export"),
+                                 ListOutput::gridSource(*this, {CodeGRD1, {QStringLiteral("ترميز العناصر"), QStringLiteral("Item Codes ")},
+                                  [](const ListTable &list) { return ListTables::countFooter(list.rowCount()); }}));
 
     R1Chk->setChecked(false);
     CodeFind0->setVisible(false);

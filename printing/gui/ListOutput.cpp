@@ -3,7 +3,9 @@
 #include "app/gui/TStoreForm.h"
 #include "app/gui/TabScreen.h"
 #include "data/Table.h"
+#include "printing/GridPrinting.h"
 #include "printing/ListExport.h"
+#include "printing/gui/ReportPrinting.h"
 #include "ui/gui/DbGrid.h"
 #include "ui/gui/Messages.h"
 
@@ -12,6 +14,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -29,6 +32,19 @@ ListOutput::FileChooser &chooser()
                    : QStringLiteral("Excel workbook (*.xlsx);;Comma-separated values (*.csv)"));
     };
     return c;
+}
+
+ListOutput::ScreenSender &sender()
+{
+    static ListOutput::ScreenSender s = [](const Report &report, QWidget *parent, bool preview, bool dialog) {
+        if (preview)
+            return ReportPrinting::preview(report, parent);
+        if (dialog)
+            return ReportPrinting::printWithDialog(report, parent);
+        QPrinter printer(QPrinter::HighResolution);
+        return ReportPrinting::printTo(report, &printer);
+    };
+    return s;
 }
 
 // The layout that holds `w` among the layouts of its parent.
@@ -50,6 +66,36 @@ QString fileNameOf(const QString &title)
     for (const QChar c : QStringLiteral("\\/:*?\"<>|"))
         name.remove(c);
     return name.isEmpty() ? QStringLiteral("list") : name;
+}
+
+void warnOf(TabScreen *tab, const Result &r)
+{
+    Messages::warn(tab->window(), tab->frame.state.MyArabic, r.message().arabic, r.message().english);
+}
+
+void exportList(TabScreen *tab, QAbstractButton *button, const ListOutput::ListSource &source)
+{
+    const bool arabic = tab->frame.state.MyArabic;
+    ListTable table;
+    if (const Result built = source(table); !built) {
+        warnOf(tab, built);
+        return;
+    }
+    QString path = chooser()(button->window(), arabic, fileNameOf(table.title) + QStringLiteral(".xlsx"));
+    if (path.isEmpty())
+        return;
+    const QString suffix = QFileInfo(path).suffix();
+    const bool csv = suffix.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
+    if (!csv && suffix.compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
+        path += QStringLiteral(".xlsx");
+    const Result r = csv ? ListExport::writeCsv(table, path) : ListExport::writeXlsx(table, path);
+    if (!r) {
+        warnOf(tab, r);
+        return;
+    }
+    const QString rows = QString::number(r.value(QStringLiteral("Rows")).toInt());
+    tab->frame.statusPanels[0]->setText(arabic ? QStringLiteral("حفظت %1 صفاً في %2").arg(rows, path)
+                                               : QStringLiteral("%1 rows saved in %2").arg(rows, path));
 }
 
 } // namespace
@@ -89,6 +135,7 @@ ListTable listOfGrid(const DbGrid &grid, const QString &title, const QString &fo
         const ColumnDef *def = table->definition().column(field);
         ListColumn c;
         c.title = model->headerData(column, Qt::Horizontal).toString();
+        c.width = header->sectionSize(column);
         c.kind = ListTables::kindOf(*table, field);
         if (c.kind == ListColumn::Kind::Number)
             c.decimals = def && def->type == ColumnType::Numeric ? (def->fixedScale >= 0 ? def->fixedScale : decimals) : 0;
@@ -111,6 +158,18 @@ ListTable listOfGrid(const DbGrid &grid, const QString &title, const QString &fo
     return list;
 }
 
+ScreenSender setScreenSender(ScreenSender s)
+{
+    ScreenSender before = sender();
+    sender() = std::move(s);
+    return before;
+}
+
+Result sendFromScreen(const Report &report, QWidget *parent, bool preview, bool dialog)
+{
+    return sender()(report, parent, preview, dialog);
+}
+
 FileChooser setFileChooser(FileChooser c)
 {
     FileChooser before = chooser();
@@ -118,57 +177,48 @@ FileChooser setFileChooser(FileChooser c)
     return before;
 }
 
-QAbstractButton *addExportButton(QAbstractButton *printButton, const QString &objectName, std::function<ListTable()> list,
-                             std::function<bool()> arabic, std::function<void(const QString &)> done)
+ListSource gridSource(TabScreen &screen, GridList list)
 {
+    TabScreen *tab = &screen;
+    return [tab, list](ListTable &out) {
+        const AppState &state = tab->frame.state;
+        const bool arabic = state.MyArabic;
+        const int decimals = state.DecimalCount > 0 ? state.DecimalCount : 2;
+        out = listOfGrid(*list.grid, arabic ? list.title.arabic : list.title.english, QString(), decimals);
+        if (list.footer) {
+            const Notice closing = list.footer(out);
+            out.footer = arabic ? closing.arabic : closing.english;
+        }
+        return Result::success();
+    };
+}
+
+QAbstractButton *attachListOutput(TabScreen &screen, QAbstractButton *printButton, const QString &exportName,
+                                  ListSource source, ListLayout layout)
+{
+    TabScreen *tab = &screen;
+    printButton->setEnabled(true);
+    QObject::connect(printButton, &QAbstractButton::clicked, printButton, [tab, source, layout] {
+        const AppState &state = tab->frame.state;
+        ListTable list;
+        if (const Result built = source(list); !built) {
+            warnOf(tab, built);
+            return;
+        }
+        const Report report = layout ? layout(list) : GridPrinting::gridReport(list, state.clock.today());
+        if (const Result r = sendFromScreen(report, tab->window(), state.Options.preview, bool(layout)); !r)
+            warnOf(tab, r);
+    });
+
     // The same kind of button as the print button it stands beside.
     QAbstractButton *button = qobject_cast<QToolButton *>(printButton)
                                   ? static_cast<QAbstractButton *>(new QToolButton(printButton->parentWidget()))
                                   : new QPushButton(printButton->parentWidget());
-    button->setObjectName(objectName);
+    button->setObjectName(exportName);
     if (QBoxLayout *l = layoutHolding(printButton))
         l->insertWidget(l->indexOf(printButton) + 1, button);
-    QObject::connect(button, &QAbstractButton::clicked, button, [button, list, arabic, done] {
-        const bool ar = arabic();
-        const ListTable table = list();
-        QString path = chooser()(button->window(), ar, fileNameOf(table.title) + QStringLiteral(".xlsx"));
-        if (path.isEmpty())
-            return;
-        const bool csv = QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
-        if (!csv && QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
-            path += QStringLiteral(".xlsx");
-        const Result r = csv ? ListExport::writeCsv(table, path) : ListExport::writeXlsx(table, path);
-        if (!r) {
-            Messages::warn(button->window(), ar, r.message().arabic, r.message().english);
-            return;
-        }
-        if (done) {
-            const QString rows = QString::number(r.value(QStringLiteral("Rows")).toInt());
-            done(ar ? QStringLiteral("حفظت %1 صفاً في %2").arg(rows, path)
-                    : QStringLiteral("%1 rows saved in %2").arg(rows, path));
-        }
-    });
+    QObject::connect(button, &QAbstractButton::clicked, button, [tab, button, source] { exportList(tab, button, source); });
     return button;
-}
-
-QAbstractButton *addGridExport(TabScreen &screen, QAbstractButton *printButton, const QString &objectName, DbGrid *grid,
-                           Notice title, std::function<Notice(const ListTable &)> footer)
-{
-    TStoreForm *frame = &screen.frame;
-    return addExportButton(
-        printButton, objectName,
-        [frame, grid, title, footer] {
-            const bool arabic = frame->state.MyArabic;
-            const int decimals = frame->state.DecimalCount > 0 ? frame->state.DecimalCount : 2;
-            ListTable list = listOfGrid(*grid, arabic ? title.arabic : title.english, QString(), decimals);
-            if (footer) {
-                const Notice closing = footer(list);
-                list.footer = arabic ? closing.arabic : closing.english;
-            }
-            return list;
-        },
-        [frame] { return frame->state.MyArabic; },
-        [frame](const QString &said) { frame->statusPanels[0]->setText(said); });
 }
 
 } // namespace ListOutput

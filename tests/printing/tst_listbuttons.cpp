@@ -4,6 +4,9 @@
 #include "ProgramFixture.h"
 #include "TestSupport.h"
 #include "accounts/gui/StoreTab.h"
+#include "accounts/gui/VoucherTab.h"
+#include "data/Table.h"
+#include "printing/Report.h"
 #include "printing/gui/ListOutput.h"
 #include "ui/gui/DbGrid.h"
 #include "ui/gui/Messages.h"
@@ -13,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -64,6 +68,31 @@ struct ChosenFile {
     ~ChosenFile() { ListOutput::setFileChooser(before); }
 };
 
+// The paper stand-in: answers as the user would (printed, or the preview
+// closed) and keeps what it was given.
+struct Paper {
+    bool print = true;
+    int sent = 0;
+    bool dialog = false;
+    QString title;
+    QStringList texts;
+    ListOutput::ScreenSender before;
+    Paper()
+    {
+        before = ListOutput::setScreenSender([this](const Report &r, QWidget *, bool, bool withDialog) {
+            ++sent;
+            dialog = withDialog;
+            title = r.jobName;
+            texts.clear();
+            for (const ReportBand *b : {&r.pageHeader, &r.detail, &r.pageFooter})
+                for (const ReportElement &e : b->elements)
+                    texts << e.text;
+            return Result::success().set(QStringLiteral("Printed"), print).set(QStringLiteral("Pages"), print ? 1 : 0);
+        });
+    }
+    ~Paper() { ListOutput::setScreenSender(before); }
+};
+
 QStringList csvLines(const QString &path)
 {
     QFile f(path);
@@ -80,7 +109,7 @@ QStringList csvLines(const QString &path)
 
 } // namespace
 
-class TestGridExport : public QObject {
+class TestListButtons : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
@@ -124,6 +153,61 @@ private slots:
         QVERIFY(!ListOutput::listOfGrid(*f.store->StoreGrd, QString(), QString(), 2).rightToLeft);
     }
 
+    // The Store tab's print button: the stock list on its own layout, the
+    // printer dialog asked first (as for vouchers).
+    void storePrintButton()
+    {
+        StoreWindow f;
+        QVERIFY(f.open());
+        QVERIFY(f.item(QStringLiteral("A1"), QStringLiteral("كابل نحاس")));
+        f.window->GoTab(TabPage::Store);
+        Paper paper;
+        QAbstractButton *print = f.store->findChild<QAbstractButton *>(QStringLiteral("PrintStore"));
+        QVERIFY(print && print->isEnabled());
+        StoreWindow::clickByKey(print);
+        QCOMPARE(paper.sent, 1);
+        QVERIFY(paper.dialog);
+        QCOMPARE(paper.title, QStringLiteral("المخزن"));
+        QVERIFY(paper.texts.contains(QStringLiteral("Total amount")));
+    }
+
+    // A voucher's print button: what is typed is saved first; the mark
+    // becomes "T" only when the pages went out.
+    void voucherPrintButtonMarksOnlyAfterPrinting()
+    {
+        StoreWindow f;
+        QVERIFY(f.start());
+        f.window->SetMyArabic(false);
+        QVERIFY(insertRow(*f.session, QStringLiteral("Credit"),
+                          {{QStringLiteral("No1"), QStringLiteral("1")},
+                           {QStringLiteral("Name"), QStringLiteral("ALI")},
+                           {QStringLiteral("Bayan"), QStringLiteral("PART")},
+                           {QStringLiteral("Amount"), 20},
+                           {QStringLiteral("Date1"), f.window->state.clock.today().toString(Qt::ISODate)},
+                           {QStringLiteral("Star"), QStringLiteral(" ")},
+                           {QStringLiteral("Printed"), QStringLiteral("F")}},
+                          testYear()));
+        VoucherTab *credit = VoucherTab::of(*f.window, VoucherKind::Credit);
+        f.window->GoTab(TabPage::Credit);
+        Paper paper;
+        paper.print = false;   // the preview closed without printing
+        credit->PrintBtn->click();
+        QCOMPARE(paper.sent, 1);
+        QCOMPARE(paper.title, QStringLiteral("Credit قبض 1 ـ"));
+        QCOMPARE(storedValue(*f.session, QStringLiteral("Credit"), QStringLiteral("Printed"), QStringLiteral("No1"),
+                             QStringLiteral("1"), testYear())
+                     .toString()
+                     .trimmed(),
+                 QStringLiteral("F"));
+        paper.print = true;
+        credit->PrintBtn->click();
+        QCOMPARE(storedValue(*f.session, QStringLiteral("Credit"), QStringLiteral("Printed"), QStringLiteral("No1"),
+                             QStringLiteral("1"), testYear())
+                     .toString()
+                     .trimmed(),
+                 QStringLiteral("T"));
+    }
+
     void failureIsSaidCancelIsSilent()
     {
         StoreWindow f;
@@ -148,5 +232,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGridExport)
-#include "tst_gridexport.moc"
+QTEST_MAIN(TestListButtons)
+#include "tst_listbuttons.moc"
