@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(f.address->AddressGrd->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
         QCOMPARE(f.window->PhoneED->toolTip(), QStringLiteral("Tel No رقم الهاتف"));
         QCOMPARE(f.window->keyboard.lastRequested(), arabic ? QStringLiteral("00000401") : QStringLiteral("00000409"));
-        QVERIFY(!f.address->AddressPrintBtn->isEnabled());
+        QVERIFY(f.address->AddressPrintBtn->isEnabled());   // the book prints
     }
 };
 

@@ -537,10 +537,14 @@ private slots:
         QCOMPARE(f.tab->BitBtn3->text(), QStringLiteral("Barcode"));
         QCOMPARE(f.tab->RateInBarChk->text(), arabic ? QStringLiteral("تضمين السعر") : QStringLiteral("Price In Bar"));
         for (QWidget *w : {static_cast<QWidget *>(f.tab->BitBtn3), static_cast<QWidget *>(f.tab->RateInBarChk),
-                           static_cast<QWidget *>(f.tab->DesInBarChk), static_cast<QWidget *>(f.tab->SpeedButton16)}) {
+                           static_cast<QWidget *>(f.tab->DesInBarChk)}) {
             QVERIFY(!w->isEnabled());
             QVERIFY(!w->toolTip().isEmpty());
         }
+        // The item list prints.
+        QVERIFY(f.tab->SpeedButton16->isEnabled());
+        QCOMPARE(f.tab->SpeedButton16->toolTip(),
+                 arabic ? QStringLiteral("طباعة قائمة الترميز") : QStringLiteral("Prints the item list"));
         QCOMPARE(f.tab->CodeNav1->button(DbNavigator::Insert)->toolTip(),
                  (arabic ? QStringLiteral("إضافة") : QStringLiteral("Insert record")) + QStringLiteral(" (Ctrl+N)"));
     }

@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <tuple>
+
 // Vouchers, statements and lists on paper: what a voucher prints and how
 // its names stand, the printed mark only after a real print and found by
 // the voucher's key, the statement's title and balance footer in both
@@ -297,10 +299,11 @@ private slots:
     {
         QFETCH(bool, arabic);
         Books b(arabic);
-        QVERIFY(b.f.exec(b.f.shared("CodeTb"),
-                         QStringLiteral("INSERT INTO %1 (ItemCode, Discription, NotLes, IsService, Rate) VALUES "
-                                        "('A1', 'كابل نحاس', 0, ?, 12.5), ('B2', 'BOX', 5, ?, 3)"),
-                         {false, false}));
+        for (const auto &[code, text, min] : {std::tuple{"A1", "كابل نحاس", 0}, std::tuple{"B2", "BOX", 5}})
+            QVERIFY(b.f.exec(b.f.shared("CodeTb"),
+                             QStringLiteral("INSERT INTO %1 (ItemCode, Discription, Quantiry, Rate, NotLes, IsService) "
+                                            "VALUES (?, ?, 0, 3, ?, 0)"),
+                             {QString::fromUtf8(code), QString::fromUtf8(text), min}));
         ListTable list;
         const Result r = ListRegistration::find(QStringLiteral("stock"))->build(b.dm, {}, list);
         QVERIFY2(r, qPrintable(r.text(false)));
