@@ -281,7 +281,14 @@ BuildResult buildInScratch(Database &db, SqlRunner &sql, TableCreator &creator, 
 
     // Its failures are caught by the watch above, which alone knows which
     // statement may fail harmlessly.
-    creator.CreatAllNewTables(scratchDir);
+    {
+        // One write for the eighteen tables: the disk is synced once, not
+        // once a table.
+        UnitOfWork unit(db);
+        creator.CreatAllNewTables(scratchDir);
+        if (!unit.commit() && firstError.isEmpty())
+            firstError = db.lastError().isEmpty() ? QStringLiteral("the tables could not be stored") : db.lastError();
+    }
     QObject::disconnect(watch);
 
     // What fills the year says itself why it failed.
