@@ -389,7 +389,6 @@ void OptionsTab::buildControls()
         CopyBooksBtn->setVisible(false);
         // Their screens are not part of the program yet.
         DesBtn->setEnabled(false);
-        MkNewYear->setEnabled(false);
         MaintDataBtn->setEnabled(false);
         row->addWidget(MoneyBtn);
         row->addWidget(DesBtn);
@@ -505,6 +504,7 @@ void OptionsTab::connectControls()
     connect(MoneyBtn, &QPushButton::clicked, this, &OptionsTab::MoneyBtnClick);
     connect(NewBillBtn, &QPushButton::clicked, this, &OptionsTab::NewBillBtnClick);
     connect(CopyBooksBtn, &QPushButton::clicked, this, &OptionsTab::CopyBooksBtnClick);
+    connect(MkNewYear, &QPushButton::clicked, this, [this] { window.MkNewYearClick(); });
     connect(ChangePrevData, &QCheckBox::toggled, this, [this] {
         if (!m_showing)
             window.ChangePrevDataClick();

@@ -1,5 +1,6 @@
 #include "CliRunner.h"
 #include "DataDirFixture.h"
+#include "ProgramFixture.h"
 #include "TestEngine.h"
 
 #include "accounts/AccountBalances.h"
@@ -8,6 +9,11 @@
 #include "data/DataModule.h"
 #include "data/NewYear.h"
 #include "data/YearStore.h"
+#include "app/gui/TNewYearForm.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <QDir>
 #include <QProcess>
@@ -410,6 +416,62 @@ private slots:
         QVERIFY(again.ok && again.alreadyThere);
     }
 
+    // The Options tab's button asks, builds the year after the open one from
+    // it in the new-year window, and opens it; declined, nothing is built.
+    void newYearButton_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<bool>("manager");
+        QTest::newRow("built, English") << true << false << true;
+        QTest::newRow("built, Arabic") << true << true << true;
+        QTest::newRow("declined") << false << false << true;
+        QTest::newRow("without manager mode") << true << false << false;
+    }
+    void newYearButton()
+    {
+        QFETCH(bool, yes);
+        QFETCH(bool, arabic);
+        QFETCH(bool, manager);
+        Books b;
+        QVERIFY(b.fillPrevious());
+        const Figures before = b.figuresOf(P);
+        b.db().detachFile(b.db().yearFile(P));
+        QTemporaryDir tmp;
+        ProgramFixture p(tmp.path() + QStringLiteral("/exe"), tmp.path() + QStringLiteral("/cfg"), b.f.dataPath());
+        QVERIFY(p.start());
+        p.window->SetMyArabic(arabic);
+        if (manager)
+            p.clearPassEdit();
+        else
+            p.passEdit()->setText(QStringLiteral("not the password"));
+        QCOMPARE(p.session->db.boundYear(), P);
+        p.answerYes = yes;
+        QVERIFY(p.tab->MkNewYear->isEnabled());
+        p.tab->MkNewYear->click();
+        QVERIFY(p.questions.contains(QStringLiteral("Do you want to create The year %1?  ").arg(N)));
+        if (!manager)
+            QVERIFY(p.warnings.contains(QStringLiteral("You can not make new year without password")));
+        if (!yes || !manager) {
+            QVERIFY(!b.yearStored(N));
+            QCOMPARE(p.session->db.boundYear(), P);
+            return;
+        }
+        QVERIFY2(p.warnings.isEmpty(), qPrintable(p.warnings.join('\n')));
+        QCOMPARE(p.session->db.boundYear(), N);
+        QCOMPARE(p.state.OpenYear, N);
+        auto *report = p.window->findChild<TNewYearForm *>();
+        QVERIFY(report);
+        QVERIFY(report->OkNewBtn->isVisibleTo(report));
+        QCOMPARE(report->EnMemo->isVisibleTo(report), !arabic);
+        QCOMPARE(report->ArMemo->isVisibleTo(report), arabic);
+        const QString shot = qEnvironmentVariable("MORVANE_TEST_OUTPUT", QStringLiteral("/tmp"))
+                             + QStringLiteral("/newyear-%1.png").arg(arabic ? QStringLiteral("ar") : QStringLiteral("en"));
+        QDir().mkpath(QFileInfo(shot).path());
+        report->grab().save(shot);
+        compareFigures(b.figuresOf(N), before);
+    }
+
     void initPrintsWhatWasCarried()
     {
         if (!cliAvailable())
@@ -440,5 +502,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNewYear)
+QTEST_MAIN(TestNewYear)
 #include "tst_newyear.moc"
