@@ -62,7 +62,12 @@ static int runInit(CliContext &ctx)
     }
     // A year after an existing one starts from its closing figures, as the
     // new-year window builds it; a first year from nothing.
-    const bool fromPrevious = YearStore::yearExists(dataPath, ctx.year - 1);
+    // A previous year that is there but cannot be read is reported: a first
+    // year in place of the carry-over would start the books from nothing.
+    const DbFileCheck previous = YearStore::checkYear(dataPath, ctx.year - 1);
+    if (previous.unusable())
+        return CliSupport::failure(ctx, YearStore::fileProblem(previous).english);
+    const bool fromPrevious = previous.ok();
     NewYear::BuildResult built;
     if (fromPrevious) {
         state.OpenYear = ctx.year - 1;

@@ -383,7 +383,13 @@ bool TStoreForm::MkNewYearPrc()
     const int year = NewYear::yearToBuild(state.DataPath, state.OpenYear, state.clock.currentYear());
     // A year after an existing one starts from its closing figures; a first
     // year from nothing.
-    const bool fromPrevious = YearStore::yearExists(state.DataPath, year - 1);
+    const DbFileCheck previous = YearStore::checkYear(state.DataPath, year - 1);
+    if (previous.unusable()) {
+        // Never a first year in place of one that could not be read.
+        warn(YearStore::fileProblem(previous));
+        return false;
+    }
+    const bool fromPrevious = previous.ok();
     NewYearForm->begin();
     NewYearForm->show();
     showwait(6);

@@ -472,6 +472,27 @@ private slots:
         compareFigures(b.figuresOf(N), before);
     }
 
+    // A previous year that cannot be read is reported, never replaced by a
+    // first year that would start the books from nothing.
+    void initRefusesAnUnreadablePreviousYear()
+    {
+        SKIP_ON_SERVER("a year on the server is a schema, not a file that can be spoilt");
+        if (!cliAvailable())
+            QSKIP("MORVANE_CLI is not set");
+        Books b;
+        const QString file = b.db().yearFile(P);
+        b.db().detachFile(file);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, '\x5A'));
+        f.close();
+        const CliRun run = runCli({QStringLiteral("--config"), b.f.configDir(), QStringLiteral("--data"), b.f.dataPath(),
+                                   QStringLiteral("init"), QStringLiteral("--year"), QString::number(N)});
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.contains(QDir::toNativeSeparators(file)), qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(b.db().yearDir(N)));
+    }
+
     void initPrintsWhatWasCarried()
     {
         if (!cliAvailable())
