@@ -170,11 +170,15 @@ void measure(const QString &engine, const QString &dataPath, QTextStream &out, c
         bool ok = stock.rebuild(std::nullopt, true).ok() && balances.totalsOverAllAccounts().ok();
         bool read = false;
         ok = ok && !balances.accounts({QString(), true}, &read).isEmpty() && read;
+        if (!ok)
+            out << "  the stock list or the accounts list failed\n";
         UnitOfWork unit(s.db);
         ok = ok && s.sql.DoSql(QStringLiteral("DELETE FROM CopiedRows"))
              && s.sql.DoSql(QStringLiteral("INSERT INTO CopiedRows SELECT No1, Name, About, Amount, Date1 FROM %1 "
                                            "WHERE No1 < 21").arg(dm.OldTable->sqlName()))
              && unit.commit();
+        if (!ok)
+            out << "  the copy failed: " << s.sql.lastError() << "\n";
         return ok;
     };
     least();   // warm
@@ -183,7 +187,7 @@ void measure(const QString &engine, const QString &dataPath, QTextStream &out, c
 
     // The build, the year removed again after each run.
     const int year = Previous + 1;
-    Result carried;
+    QList<QPair<QString, QVariant>> carried;
     auto build = [&] {
         QElapsedTimer steps;
         steps.start();
@@ -195,6 +199,8 @@ void measure(const QString &engine, const QString &dataPath, QTextStream &out, c
         if (args.contains(QStringLiteral("--steps")))
             out << "  steps at (ms): " << at.join(QLatin1Char(' ')) << "\n";
         carried = r.carried;
+        if (!r.ok || r.alreadyThere)
+            out << "  the build failed: " << (r.ok ? QStringLiteral("already there") : r.error.english) << "\n";
         return r.ok && !r.alreadyThere;
     };
     auto remove = [&] {
@@ -221,7 +227,7 @@ void measure(const QString &engine, const QString &dataPath, QTextStream &out, c
     out << "  new year built from the previous one:              " << QString::number(buildMs, 'f', 1) << " ms  ("
         << QString::number(buildMs / leastMs, 'f', 2) << "x)\n";
     out << "  carried:";
-    for (const auto &[name, value] : carried.values())
+    for (const auto &[name, value] : carried)
         out << " " << name << "=" << value.toString();
     out << "\n";
     if (failed)

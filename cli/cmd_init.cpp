@@ -88,7 +88,7 @@ static int runInit(CliContext &ctx)
     }
     ctx.out << "year " << ctx.year << ": " << CliSupport::shownPath(session.db.yearDir(ctx.year)) << "\n";
     // What was carried over, amounts in the currency's decimals.
-    for (const auto &[name, value] : built.carried.values())
+    for (const auto &[name, value] : built.carried)
         ctx.out << name << "="
                 << (value.typeId() == QMetaType::Double ? AmountRounding::fixed(value.toDouble(), state.DecimalCount)
                                                         : value.toString())

@@ -302,13 +302,16 @@ BuildResult buildInScratch(Database &db, SqlRunner &sql, TableCreator &creator, 
                 firstError = db.lastError().isEmpty() ? QStringLiteral("unknown error") : db.lastError();
         }
     }
-    db.detachFile(scratchFile);
+    // Every table there, asked on this connection (a probe of its own per
+    // table would open the file, or a connection to the server, eighteen
+    // times).
     if (firstError.isEmpty() && !filled)
         for (const auto &name : Catalogue::yearTableOrder())
-            if (!Database::fileHoldsTable(scratchFile, name)) {
+            if (!db.tableExists({scratchFile, name})) {
                 firstError = QStringLiteral("the table %1 was not created").arg(name);
                 break;
             }
+    db.detachFile(scratchFile);
     if (filled || !firstError.isEmpty()) {
         db.dropStorage(scratchFile);
         removeFolder(scratchDir);
@@ -404,7 +407,7 @@ BuildResult buildFromPrevious(Database &db, SqlRunner &sql, TableCreator &creato
     // Store tab makes its own again.
     state.StockDirty = true;
     if (r.ok && !r.alreadyThere)
-        r.carried = carried;
+        r.carried = carried.values();
     return r;
 }
 

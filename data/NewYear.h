@@ -1,8 +1,10 @@
 #pragma once
-#include "data/Result.h"
 #include "data/YearStore.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -23,9 +25,16 @@ struct BuildResult {
     bool alreadyThere = false;   // another workstation built it first: it is used as it is
     bool diskFull = false;
     YearStore::Notice error;     // what went wrong, in both languages, naming the place
-    // A year built from the previous one: what was carried over (Accounts,
-    // Cash, Goods, Items, Employees).
-    Result carried;
+    // A year built from the previous one: what was carried over, in order
+    // (Accounts, Cash, Goods, Items, Employees).
+    QList<QPair<QString, QVariant>> carried;
+    QVariant carriedValue(const QString &name) const
+    {
+        for (const auto &v : carried)
+            if (v.first == name)
+                return v.second;
+        return {};
+    }
 };
 
 // Builds the very first year of a data directory: the eighteen tables and

@@ -297,11 +297,11 @@ private slots:
         const NewYear::BuildResult r = b.build();
         QVERIFY2(r.ok, qPrintable(r.error.english));
         QVERIFY(!r.alreadyThere);
-        QCOMPARE(r.carried.value(QStringLiteral("Accounts")).toInt(), 4);
-        QCOMPARE(r.carried.value(QStringLiteral("Cash")).toDouble(), cash);
-        QCOMPARE(r.carried.value(QStringLiteral("Goods")).toDouble(), 86.0);   // A1 6 x 5, B2 7 x 8
-        QCOMPARE(r.carried.value(QStringLiteral("Items")).toInt(), 3);
-        QCOMPARE(r.carried.value(QStringLiteral("Employees")).toInt(), 1);
+        QCOMPARE(r.carriedValue(QStringLiteral("Accounts")).toInt(), 4);
+        QCOMPARE(r.carriedValue(QStringLiteral("Cash")).toDouble(), cash);
+        QCOMPARE(r.carriedValue(QStringLiteral("Goods")).toDouble(), 86.0);   // A1 6 x 5, B2 7 x 8
+        QCOMPARE(r.carriedValue(QStringLiteral("Items")).toInt(), 3);
+        QCOMPARE(r.carriedValue(QStringLiteral("Employees")).toInt(), 1);
 
         // One opening-stock row per item, every item, in the list's order.
         QCOMPARE(b.rows(N, QStringLiteral("FGood"), QStringLiteral("ItemCode, No1, Discription, Quantity, Rate"),
