@@ -163,7 +163,7 @@ void measure(const QString &engine, const QString &dataPath, QTextStream &out, c
     // accounts list, the reserved rows copied.
     const QString copy = s.db.sqlName(Database::working(QStringLiteral("CopiedRows")));
     s.sql.DoSql(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS CopiedRows (No1 integer, Name varchar(50), "
-                               "About varchar(50), Amount real, Date1 date)"));
+                               "About varchar(50), Amount real, Date1 varchar(10))"));
     StockList stock(dm);
     AccountBalances balances(dm);
     auto least = [&] {
