@@ -4,10 +4,12 @@
 #include "data/YearStore.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 
 std::map<QString, CliCommandInfo> &cliCommands()
 {
@@ -231,9 +233,30 @@ int checkCommonOptions(CliContext &ctx, const CommandLine &line)
 
 } // namespace
 
+namespace {
+
+// Commands that draw text need fonts, which only a GUI application has; it
+// runs on the offscreen platform, as no command opens a window.
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
+{
+    bool paints = false;
+    for (int i = 1; i < argc && !paints; ++i) {
+        auto it = cliCommands().find(QString::fromLocal8Bit(argv[i]));
+        paints = it != cliCommands().end() && it->second.paints;
+    }
+    if (!paints)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("Morvane"));
     QTextStream out(stdout);
     QTextStream err(stderr);
