@@ -1,7 +1,12 @@
 #pragma once
 #include "data/YearStore.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
+
+#include <functional>
 
 class Database;
 class SqlRunner;
@@ -20,6 +25,16 @@ struct BuildResult {
     bool alreadyThere = false;   // another workstation built it first: it is used as it is
     bool diskFull = false;
     YearStore::Notice error;     // what went wrong, in both languages, naming the place
+    // A year built from the previous one: what was carried over, in order
+    // (Accounts, Cash, Goods, Items, Employees).
+    QList<QPair<QString, QVariant>> carried;
+    QVariant carriedValue(const QString &name) const
+    {
+        for (const auto &v : carried)
+            if (v.first == name)
+                return v.second;
+        return {};
+    }
 };
 
 // Builds the very first year of a data directory: the eighteen tables and
@@ -33,6 +48,18 @@ struct BuildResult {
 BuildResult buildFirstYear(Database &db, SqlRunner &sql, TableCreator &creator, int year);
 // The same, with the English error text only (fixtures and scripts).
 bool buildFirstYear(Database &db, SqlRunner &sql, TableCreator &creator, int year, QString *error);
+
+// Builds `year` from the year before it, which must exist: the eighteen
+// tables as above, then what the registered carry (YearCarry.h) takes over
+// from the previous year's closing figures, read whole through a data
+// module of its own bound to that year, whatever year `state` has open. As
+// with the first year, only a missing year is built, in a scratch place of
+// its own, and moved into place only once everything was carried: a figure
+// of the previous year that could not be worked out stops the build with
+// its reason, and the previous year is only read. `step` is called as the
+// build goes on (progress).
+BuildResult buildFromPrevious(Database &db, SqlRunner &sql, TableCreator &creator, AppState &state, int year,
+                              const std::function<void()> &step = {});
 
 // Creates a folder and its parents; false with the system's reason.
 bool makeFolder(const QString &path, QString *reason, bool *diskFull = nullptr);

@@ -115,19 +115,6 @@ StartupYear startupYear(const QString &dataPath, int currentYear)
     return s;
 }
 
-Notice carryOverNotice(int year, int previous, bool opened)
-{
-    Notice n{QStringLiteral("السنة %1 غير موجودة، ويجب بناؤها من السنة السابقة %2 بنقل الذمم والصندوق والمخزون منها، "
-                            "وهذا البناء غير متوفر بعد.").arg(year).arg(previous),
-             QStringLiteral("The year %1 does not exist. It must be built from the previous year %2, carrying over "
-                            "its balances, cash and stock, and that build is not available yet.").arg(year).arg(previous)};
-    if (opened) {
-        n.arabic += QStringLiteral(" تم فتح السنة %1.").arg(previous);
-        n.english += QStringLiteral(" The year %1 has been opened.").arg(previous);
-    }
-    return n;
-}
-
 QStringList missingYearTables(Database &db, int year)
 {
     QStringList missing;

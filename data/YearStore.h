@@ -39,7 +39,7 @@ struct StartupYear {
     enum Action {
         Open,            // `open` exists: bind it
         BuildFirst,      // no previous year: build `build` as a first year
-        NeedsCarryOver,  // `build` must be built from `previous`; open `open` (= previous)
+        NeedsCarryOver,  // build `build` from `previous` (= `open`, opened when the build fails)
         Problem,         // a year's file exists but cannot be used: report, build nothing
     };
     Action action = Open;
@@ -49,10 +49,6 @@ struct StartupYear {
     DbFileCheck problem;
 };
 StartupYear startupYear(const QString &dataPath, int currentYear);
-
-// The message shown when a year must be built from the previous one.
-// `opened`: the previous year has been opened in its place.
-Notice carryOverNotice(int year, int previous, bool opened = true);
 
 // The year tables a usable year database lacks, in creation order.
 QStringList missingYearTables(Database &db, int year);

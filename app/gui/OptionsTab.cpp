@@ -401,8 +401,7 @@ void OptionsTab::buildControls()
         NewBillBtn->setVisible(false);
         CopyBooksBtn = makeButton(adminGroup, "CopyBooksBtn");
         CopyBooksBtn->setVisible(false);
-        // Their screens are not part of the program yet.
-        MkNewYear->setEnabled(false);
+        // Its screen is not part of the program yet.
         MaintDataBtn->setEnabled(false);
         row->addWidget(MoneyBtn);
         row->addWidget(DesBtn);
@@ -519,6 +518,7 @@ void OptionsTab::connectControls()
     connect(DesBtn, &QPushButton::clicked, this, [this] { m_desForm->DesBtnClick(); });
     connect(NewBillBtn, &QPushButton::clicked, this, &OptionsTab::NewBillBtnClick);
     connect(CopyBooksBtn, &QPushButton::clicked, this, &OptionsTab::CopyBooksBtnClick);
+    connect(MkNewYear, &QPushButton::clicked, this, [this] { window.MkNewYearClick(); });
     connect(ChangePrevData, &QCheckBox::toggled, this, [this] {
         if (!m_showing)
             window.ChangePrevDataClick();

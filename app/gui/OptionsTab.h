@@ -69,7 +69,7 @@ public:
     QPushButton *MoneyBtn = nullptr;
     QPushButton *DesBtn = nullptr;          // the print design window
     QWidget *NewYearPanel = nullptr;
-    QPushButton *MkNewYear = nullptr;       // new year: disabled until it exists
+    QPushButton *MkNewYear = nullptr;       // builds the year after the last one
     QPushButton *MaintDataBtn = nullptr;    // maintenance: disabled until it exists
     QPushButton *NewBillBtn = nullptr;      // a sale bill under a chosen number
     QPushButton *CopyBooksBtn = nullptr;    // the books copied into an empty data directory

@@ -155,7 +155,12 @@ public:
     bool CreateData();
     // Builds the year start-up needs, without questions (the Options tab's
     // new-year button asks its questions before it builds).
+    // Builds the year after the last one (from the previous year when it
+    // exists) in the new-year window; false, the cause said, when it was not.
     bool MkNewYearPrc();
+    // The Options tab's button: asks, needs manager mode, builds and opens
+    // the new year.
+    void MkNewYearClick();
     // The year start-up opens, builds or reports (after the options).
     void openStartupYear(bool dpathExisted);
 

@@ -146,20 +146,22 @@ void TStoreForm::openStartupYear(bool dpathExisted)
         if (!session.bindingNotice.isEmpty())
             warn(session.bindingNotice);
         break;
-    case YearStore::StartupYear::NeedsCarryOver:
-        bindYearShown(plan.open);
-        warn(YearStore::carryOverNotice(plan.build, plan.previous));
-        break;
     case YearStore::StartupYear::Problem:
         warn(YearStore::fileProblem(plan.problem));
         break;
+    case YearStore::StartupYear::NeedsCarryOver:
     case YearStore::StartupYear::BuildFirst:
-        // First start, or the open year's folder was removed: build the year
-        // and start again on it. A build that failed says why and the
-        // program stays, so that the cause can be mended.
+        // First start, the open year's folder removed, or a new calendar year
+        // after an existing one: build the year (from the previous one when
+        // it is there) and start again on it. A build that failed says why
+        // and the program stays, on the previous year when there is one, so
+        // that the cause can be mended.
         state.OpenYear = plan.build;
-        if (!MkNewYearPrc())
+        if (!MkNewYearPrc()) {
+            if (plan.action == YearStore::StartupYear::NeedsCarryOver)
+                bindYearShown(plan.open);
             break;
+        }
         startPage->Label77->setVisible(true);
         state.NoExitPrompt = true;
         // One window at a time, in the order the start needs them: the
@@ -379,16 +381,22 @@ bool TStoreForm::MkNewYearPrc()
     }
     session.db.setDataPath(state.DataPath);
     const int year = NewYear::yearToBuild(state.DataPath, state.OpenYear, state.clock.currentYear());
-    if (YearStore::yearExists(state.DataPath, year - 1)) {
-        // A year after an existing one carries its balances, cash and stock
-        // over; a first year in its place would start the books from nothing.
-        warn(YearStore::carryOverNotice(year, year - 1, false));
+    // A year after an existing one starts from its closing figures; a first
+    // year from nothing.
+    const DbFileCheck previous = YearStore::checkYear(state.DataPath, year - 1);
+    if (previous.unusable()) {
+        // Never a first year in place of one that could not be read.
+        warn(YearStore::fileProblem(previous));
         return false;
     }
+    const bool fromPrevious = previous.ok();
     NewYearForm->begin();
     NewYearForm->show();
     showwait(6);
-    const NewYear::BuildResult built = NewYear::buildFirstYear(session.db, session.sql, session.creator, year);
+    const NewYear::BuildResult built =
+        fromPrevious ? NewYear::buildFromPrevious(session.db, session.sql, session.creator, state, year,
+                                                  [this] { showwait(8); })
+                     : NewYear::buildFirstYear(session.db, session.sql, session.creator, year);
     showwait(8);
     if (!built.ok) {
         NewYearForm->failed(state.MyArabic, state.MyArabic ? built.error.arabic : built.error.english);
@@ -401,6 +409,25 @@ bool TStoreForm::MkNewYearPrc()
     }
     NewYearForm->finish(state.MyArabic);
     return true;
+}
+
+void TStoreForm::MkNewYearClick()
+{
+    const int year = NewYear::yearToBuild(state.DataPath, state.OpenYear, state.clock.currentYear());
+    if (!askYesNo(QStringLiteral("السنة ") + QString::number(year) + QStringLiteral("غير موجودة   هل تريد بناءها؟ـ"),
+                  QStringLiteral("Do you want to create The year ") + QString::number(year) + QStringLiteral("?  ")))
+        return;
+    if (!managerMode()) {
+        warn({QStringLiteral("لن تستطيع بناء سنة جديدة دون إدخال كلمة السر"),
+              QStringLiteral("You can not make new year without password")});
+        return;
+    }
+    if (!MkNewYearPrc())
+        return;   // the year open stays bound, the cause said
+    if (readReport)
+        readReport(*NewYearForm);
+    // The new year is listed and opened.
+    bindYearShown(year);
 }
 
 void TStoreForm::Button3Click()

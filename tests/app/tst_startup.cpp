@@ -218,9 +218,8 @@ private slots:
         const int y = thisYear();
         QTest::newRow("current year present") << QList<int>{y - 1, y} << y << 0 << QString();
         QTest::newRow("only earlier contiguous years") << QList<int>{y - 3, y - 2, y - 1} << y - 1 << 0 << QString();
-        QTest::newRow("gap of one year")
-            << QList<int>{y - 3, y - 2} << y - 2 << 0
-            << QStringLiteral("The year %1 does not exist. It must be built from the previous year %2").arg(y - 1).arg(y - 2);
+        // The year after the last one is built from it, without a question.
+        QTest::newRow("gap of one year") << QList<int>{y - 3, y - 2} << 0 << y - 1 << QString();
         QTest::newRow("gap of several years") << QList<int>{y - 5} << 0 << y << QString();
         QTest::newRow("no year at all") << QList<int>{} << 0 << y << QString();
     }

@@ -312,12 +312,8 @@ private slots:
         QTEST(int(plan.action), "action");
         QTEST(plan.open, "open");
         QTEST(plan.build, "build");
-        if (plan.action == YearStore::StartupYear::NeedsCarryOver) {
+        if (plan.action == YearStore::StartupYear::NeedsCarryOver)
             QCOMPARE(plan.previous, plan.open);
-            const auto notice = YearStore::carryOverNotice(plan.build, plan.previous);
-            QVERIFY(notice.english.contains("The year 2025 does not exist. It must be built from the previous year 2024"));
-            QVERIFY(notice.arabic.contains(QStringLiteral("السنة 2025 غير موجودة")));
-        }
     }
 
     void unusableCurrentYearIsReportedNotPassedOver()
