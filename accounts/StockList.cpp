@@ -1,10 +1,13 @@
 #include "accounts/StockList.h"
 
+#include "accounts/AccountSources.h"
 #include "accounts/StockMarks.h"
 #include "data/AppState.h"
 #include "data/DataModule.h"
 #include "data/SqlRunner.h"
 #include "data/TableCreator.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -27,28 +30,49 @@ QVariant dateValue(const QDate &d) { return d.toString(Qt::ISODate); }
 
 StockList::StockList(TDbForm &dm) : m_dm(dm) {}
 
+namespace {
+
+// The sources of quantity, each read as its rows with an item code, signed:
+// the catalogue (every item, 0), the opening stock (undated, always counts),
+// and the dated movements of the year.
+struct QuantitySource {
+    const Table *table;
+    const char *code;
+    const char *quantity;
+    bool dated;
+};
+QList<QuantitySource> quantitySources(const TDbForm &dm)
+{
+    return {
+        {dm.CodeTable, "ItemCode", "0", false},
+        {dm.FGoodTB, "ItemCode", "Quantity", false},
+        {dm.SaleOneTable, "ItemCode", "-Quantity", true},
+        {dm.BToUsOneTable, "ItemCode", "Quantity", true},
+        {dm.BFromUsOneTable, "ItemCode", "-Quantity", true},
+        {dm.IndInTb, "Code", "-Cont", true},
+        {dm.IndOutTb, "Code", "Cont", true},
+        {dm.InvoiceOneTable, "ItemCode", "Quantity", true},
+    };
+}
+
+// Discount and addition lines are not goods.
+const QString notGoodsLines = QStringLiteral("%1 NOT LIKE ? ESCAPE '!' AND %1 NOT LIKE ? ESCAPE '!'");
+QVariantList notGoodsPatterns() { return {QStringLiteral("%-!%!%%"), QStringLiteral("%+!%!%%")}; }
+
+} // namespace
+
 QString StockList::listQuery(const std::optional<QDate> &upTo, QVariantList *binds) const
 {
     const QString until = upTo ? QStringLiteral(" AND Date1 <= ?") : QString();
     int dated = 0;
-    // One source of quantity: its rows with an item code, signed, limited by
-    // the end date when the source is dated.
-    auto source = [&](const Table *t, const char *code, const char *quantity, bool dated_) {
-        if (dated_ && upTo)
+    QStringList sources;
+    for (const QuantitySource &src : quantitySources(m_dm)) {
+        if (src.dated && upTo)
             ++dated;
-        return QStringLiteral("SELECT %2 AS ItemCode, Discription, %3 AS q FROM %1 WHERE %2 <> ''%4")
-            .arg(t->sqlName(), QString::fromLatin1(code), QString::fromLatin1(quantity), dated_ ? until : QString());
-    };
-    const QStringList sources{
-        source(m_dm.CodeTable, "ItemCode", "0", false),
-        source(m_dm.FGoodTB, "ItemCode", "Quantity", false),
-        source(m_dm.SaleOneTable, "ItemCode", "-Quantity", true),
-        source(m_dm.BToUsOneTable, "ItemCode", "Quantity", true),
-        source(m_dm.BFromUsOneTable, "ItemCode", "-Quantity", true),
-        source(m_dm.IndInTb, "Code", "-Cont", true),
-        source(m_dm.IndOutTb, "Code", "Cont", true),
-        source(m_dm.InvoiceOneTable, "ItemCode", "Quantity", true),
-    };
+        sources << QStringLiteral("SELECT %2 AS ItemCode, Discription, %3 AS q FROM %1 WHERE %2 <> ''%4")
+                       .arg(src.table->sqlName(), QString::fromLatin1(src.code), QString::fromLatin1(src.quantity),
+                            src.dated ? until : QString());
+    }
     const QString purchases = m_dm.InvoiceOneTable->sqlName();
     // The latest purchase price: each line dated by its own date (never by
     // a header found by supplier and number, which may be another invoice of
@@ -68,15 +92,95 @@ QString StockList::listQuery(const std::optional<QDate> &upTo, QVariantList *bin
                        " LEFT JOIN lastprice p ON p.ItemCode = s.ItemCode"
                        " LEFT JOIN %5 o ON o.ItemCode = s.ItemCode"
                        " WHERE (c.IsService IS NULL OR c.IsService = 0)"
-                       " AND s.ItemCode NOT LIKE ? ESCAPE '!' AND s.ItemCode NOT LIKE ? ESCAPE '!'")
+                       " AND %6")
             .arg(sources.join(QStringLiteral(" UNION ALL ")), purchases, until, m_dm.CodeTable->sqlName(),
-                 m_dm.FGoodTB->sqlName());
+                 m_dm.FGoodTB->sqlName(), notGoodsLines.arg(QStringLiteral("s.ItemCode")));
     if (upTo)
         for (int i = 0; i <= dated; ++i)   // the sources, then the purchase prices
             *binds << dateValue(*upTo);
-    // Discount and addition lines are not goods.
-    *binds << QStringLiteral("%-!%!%%") << QStringLiteral("%+!%!%%");
+    *binds << notGoodsPatterns();
     return sql;
+}
+
+Result StockList::valuesAt(QList<QDate> ends, QList<double> *values)
+{
+    values->clear();
+    for (Table *t : {m_dm.CodeTable, m_dm.FGoodTB, m_dm.SaleOneTable, m_dm.BToUsOneTable, m_dm.BFromUsOneTable,
+                     m_dm.IndInTb, m_dm.IndOutTb, m_dm.InvoiceOneTable})
+        if (!t->isBound() || t->sqlName().isEmpty())
+            return notComputed();
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    if (ends.isEmpty() || !ends.first().isValid())
+        return notComputed();
+    // Each dated row falls into the first end date on or after its own
+    // (0, 1, ...): the value at end i counts the rows of periods 0..i, so
+    // one reading of the books serves every end date. Undated rows (the
+    // catalogue, the opening stock) count from period 0.
+    QStringList when;
+    QVariantList periodBinds;
+    for (int i = 0; i < ends.size(); ++i) {
+        when << QStringLiteral("WHEN Date1 <= ? THEN %1").arg(i);
+        periodBinds << dateValue(ends[i]);
+    }
+    const QString period = QStringLiteral("CASE %1 END").arg(when.join(QLatin1Char(' ')));
+    const QVariant last = dateValue(ends.last());
+    QStringList sources;
+    QVariantList binds;
+    for (const QuantitySource &src : quantitySources(m_dm)) {
+        sources << QStringLiteral("SELECT %2 AS ItemCode, %4 AS m, %3 AS q FROM %1 WHERE %2 <> ''%5")
+                       .arg(src.table->sqlName(), QString::fromLatin1(src.code), QString::fromLatin1(src.quantity),
+                            src.dated ? period : QStringLiteral("0"),
+                            src.dated ? QStringLiteral(" AND Date1 <= ?") : QString());
+        if (src.dated)
+            binds << periodBinds << last;
+    }
+    QStringList periods;
+    for (int i = 0; i < ends.size(); ++i)
+        periods << QStringLiteral("(%1)").arg(i);
+    // Per item and period: the quantity moved and, of the purchases, the
+    // price of the latest date (of one date the highest), as the list
+    // values them; then running over the periods, the quantity held and the
+    // period of the latest purchase so far.
+    const QString sql =
+        QStringLiteral(
+            "WITH moves AS (%1), "
+            "net AS (SELECT ItemCode, m, sum(q) AS q FROM moves GROUP BY ItemCode, m), "
+            "buys AS (SELECT ItemCode, %3 AS m, Date1, Rate1 FROM %2 WHERE ItemCode <> '' AND Rate1 IS NOT NULL"
+            " AND Date1 IS NOT NULL AND Date1 <= ?), "
+            "lastbuy AS (SELECT ItemCode, m, max(Date1) AS dt FROM buys GROUP BY ItemCode, m), "
+            "price AS (SELECT b.ItemCode, b.m, max(b.Rate1) AS price FROM buys b JOIN lastbuy l"
+            " ON b.ItemCode = l.ItemCode AND b.m = l.m AND b.Date1 = l.dt GROUP BY b.ItemCode, b.m), "
+            "periods(m) AS (VALUES %4), "
+            "grid AS (SELECT c.ItemCode, p.m FROM (SELECT DISTINCT ItemCode FROM net) c CROSS JOIN periods p), "
+            "held AS (SELECT g.ItemCode, g.m,"
+            " sum(coalesce(n.q, 0)) OVER (PARTITION BY g.ItemCode ORDER BY g.m ROWS UNBOUNDED PRECEDING) AS q,"
+            " max(CASE WHEN pr.price IS NOT NULL THEN g.m END)"
+            " OVER (PARTITION BY g.ItemCode ORDER BY g.m ROWS UNBOUNDED PRECEDING) AS bought"
+            " FROM grid g LEFT JOIN net n ON n.ItemCode = g.ItemCode AND n.m = g.m"
+            " LEFT JOIN price pr ON pr.ItemCode = g.ItemCode AND pr.m = g.m) "
+            "SELECT h.m, sum(h.q * coalesce(p.price, o.Rate, 0)) FROM held h"
+            " LEFT JOIN price p ON p.ItemCode = h.ItemCode AND p.m = h.bought"
+            " LEFT JOIN %5 c ON c.ItemCode = h.ItemCode"
+            " LEFT JOIN %6 o ON o.ItemCode = h.ItemCode"
+            " WHERE (c.IsService IS NULL OR c.IsService = 0) AND %7"
+            " GROUP BY h.m ORDER BY h.m")
+            .arg(sources.join(QStringLiteral(" UNION ALL ")), m_dm.InvoiceOneTable->sqlName(), period,
+                 periods.join(QLatin1Char(',')), m_dm.CodeTable->sqlName(), m_dm.FGoodTB->sqlName(),
+                 notGoodsLines.arg(QStringLiteral("h.ItemCode")));
+    binds << periodBinds << last << notGoodsPatterns();
+    bool ok = false;
+    const QList<QVariantList> rows = AccountSources::rows(m_dm, sql, binds, &ok);
+    if (!ok)
+        return notComputed();
+    QList<double> found(ends.size(), 0.0);
+    for (const QVariantList &row : rows) {
+        const int m = row.value(0).toInt();
+        if (m >= 0 && m < found.size())
+            found[m] = row.value(1).toDouble();
+    }
+    *values = found;
+    return Result::success().set(QStringLiteral("Value"), values->last());
 }
 
 Result StockList::rebuild(const std::optional<QDate> &upTo, bool keepYearChanged)

@@ -4,10 +4,12 @@
 #include "data/YearStore.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 
 std::map<QString, CliCommandInfo> &cliCommands()
 {
@@ -231,9 +233,27 @@ int checkCommonOptions(CliContext &ctx, const CommandLine &line)
 
 } // namespace
 
+// A command that paints a picture (monthly --chart) needs the fonts of a
+// GUI application, though no display: the offscreen platform serves.
+bool paintsPicture(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--chart") == 0)
+            return true;
+    return false;
+}
+
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (paintsPicture(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("Morvane"));
     QTextStream out(stdout);
     QTextStream err(stderr);
