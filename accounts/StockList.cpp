@@ -7,7 +7,10 @@
 #include "data/SqlRunner.h"
 #include "data/TableCreator.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -117,13 +120,18 @@ Result StockList::valuesAt(QList<QDate> ends, QList<double> *values)
     // (0, 1, ...): the value at end i counts the rows of periods 0..i, so
     // one reading of the books serves every end date. Undated rows (the
     // catalogue, the opening stock) count from period 0.
-    QStringList when;
+    // The period is found by halving the end dates (a few comparisons a
+    // row, not one per end date): a million lines are read once.
     QVariantList periodBinds;
-    for (int i = 0; i < ends.size(); ++i) {
-        when << QStringLiteral("WHEN Date1 <= ? THEN %1").arg(i);
-        periodBinds << dateValue(ends[i]);
-    }
-    const QString period = QStringLiteral("CASE %1 END").arg(when.join(QLatin1Char(' ')));
+    std::function<QString(int, int)> periodOf = [&](int lo, int hi) -> QString {
+        if (lo == hi)
+            return QString::number(lo);
+        const int mid = (lo + hi) / 2;
+        periodBinds << dateValue(ends[mid]);
+        const QString low = periodOf(lo, mid);
+        return QStringLiteral("CASE WHEN Date1 <= ? THEN %1 ELSE %2 END").arg(low, periodOf(mid + 1, hi));
+    };
+    const QString period = periodOf(0, int(ends.size()) - 1);
     const QVariant last = dateValue(ends.last());
     QStringList sources;
     QVariantList binds;
@@ -135,49 +143,73 @@ Result StockList::valuesAt(QList<QDate> ends, QList<double> *values)
         if (src.dated)
             binds << periodBinds << last;
     }
-    QStringList periods;
-    for (int i = 0; i < ends.size(); ++i)
-        periods << QStringLiteral("(%1)").arg(i);
-    // Per item and period: the quantity moved and, of the purchases, the
-    // price of the latest date (of one date the highest), as the list
-    // values them; then running over the periods, the quantity held and the
-    // period of the latest purchase so far.
-    const QString sql =
-        QStringLiteral(
-            "WITH moves AS (%1), "
-            "net AS (SELECT ItemCode, m, sum(q) AS q FROM moves GROUP BY ItemCode, m), "
-            "buys AS (SELECT ItemCode, %3 AS m, Date1, Rate1 FROM %2 WHERE ItemCode <> '' AND Rate1 IS NOT NULL"
-            " AND Date1 IS NOT NULL AND Date1 <= ?), "
-            "lastbuy AS (SELECT ItemCode, m, max(Date1) AS dt FROM buys GROUP BY ItemCode, m), "
-            "price AS (SELECT b.ItemCode, b.m, max(b.Rate1) AS price FROM buys b JOIN lastbuy l"
-            " ON b.ItemCode = l.ItemCode AND b.m = l.m AND b.Date1 = l.dt GROUP BY b.ItemCode, b.m), "
-            "periods(m) AS (VALUES %4), "
-            "grid AS (SELECT c.ItemCode, p.m FROM (SELECT DISTINCT ItemCode FROM net) c CROSS JOIN periods p), "
-            "held AS (SELECT g.ItemCode, g.m,"
-            " sum(coalesce(n.q, 0)) OVER (PARTITION BY g.ItemCode ORDER BY g.m ROWS UNBOUNDED PRECEDING) AS q,"
-            " max(CASE WHEN pr.price IS NOT NULL THEN g.m END)"
-            " OVER (PARTITION BY g.ItemCode ORDER BY g.m ROWS UNBOUNDED PRECEDING) AS bought"
-            " FROM grid g LEFT JOIN net n ON n.ItemCode = g.ItemCode AND n.m = g.m"
-            " LEFT JOIN price pr ON pr.ItemCode = g.ItemCode AND pr.m = g.m) "
-            "SELECT h.m, sum(h.q * coalesce(p.price, o.Rate, 0)) FROM held h"
-            " LEFT JOIN price p ON p.ItemCode = h.ItemCode AND p.m = h.bought"
-            " LEFT JOIN %5 c ON c.ItemCode = h.ItemCode"
-            " LEFT JOIN %6 o ON o.ItemCode = h.ItemCode"
-            " WHERE (c.IsService IS NULL OR c.IsService = 0) AND %7"
-            " GROUP BY h.m ORDER BY h.m")
-            .arg(sources.join(QStringLiteral(" UNION ALL ")), m_dm.InvoiceOneTable->sqlName(), period,
-                 periods.join(QLatin1Char(',')), m_dm.CodeTable->sqlName(), m_dm.FGoodTB->sqlName(),
-                 notGoodsLines.arg(QStringLiteral("h.ItemCode")));
-    binds << periodBinds << last << notGoodsPatterns();
+    // Per item and period, the quantity moved; and of the purchases of
+    // each period, the price of its latest date (of one date the highest),
+    // as the list values them. Goods only: no service items, no discount
+    // or addition lines.
+    const QString goods = QStringLiteral("ItemCode NOT IN (SELECT ItemCode FROM %1 WHERE IsService = 1) AND %2")
+                              .arg(m_dm.CodeTable->sqlName(), notGoodsLines.arg(QStringLiteral("ItemCode")));
+    const QString moved = QStringLiteral("SELECT ItemCode, m, sum(q) FROM (%1) x WHERE %2 GROUP BY ItemCode, m")
+                              .arg(sources.join(QStringLiteral(" UNION ALL ")), goods);
+    binds << notGoodsPatterns();
+    const QString prices =
+        QStringLiteral("WITH buys AS (SELECT ItemCode, %2 AS m, Date1, Rate1 FROM %1 WHERE ItemCode <> ''"
+                       " AND Rate1 IS NOT NULL AND Date1 IS NOT NULL AND Date1 <= ?), "
+                       "lastbuy AS (SELECT ItemCode, m, max(Date1) AS dt FROM buys GROUP BY ItemCode, m) "
+                       "SELECT b.ItemCode, b.m, max(b.Rate1) FROM buys b JOIN lastbuy l"
+                       " ON b.ItemCode = l.ItemCode AND b.m = l.m AND b.Date1 = l.dt GROUP BY b.ItemCode, b.m")
+            .arg(m_dm.InvoiceOneTable->sqlName(), period);
+    const QString opening = QStringLiteral("SELECT ItemCode, Rate FROM %1").arg(m_dm.FGoodTB->sqlName());
     bool ok = false;
-    const QList<QVariantList> rows = AccountSources::rows(m_dm, sql, binds, &ok);
+    const QList<QVariantList> movedRows = AccountSources::rows(m_dm, moved, binds, &ok);
     if (!ok)
         return notComputed();
-    QList<double> found(ends.size(), 0.0);
-    for (const QVariantList &row : rows) {
-        const int m = row.value(0).toInt();
-        if (m >= 0 && m < found.size())
-            found[m] = row.value(1).toDouble();
+    const QList<QVariantList> priceRows = AccountSources::rows(m_dm, prices, periodBinds + QVariantList{last}, &ok);
+    if (!ok)
+        return notComputed();
+    const QList<QVariantList> openingRows = AccountSources::rows(m_dm, opening, {}, &ok);
+    if (!ok)
+        return notComputed();
+
+    // Then, running over the periods item by item, the quantity held and
+    // the latest price so far (else the opening-stock rate, else 0).
+    const int n = int(ends.size());
+    struct Item {
+        QList<double> moved;
+        QList<std::optional<double>> price;
+    };
+    QHash<QString, Item> items;
+    auto item = [&](const QString &code) -> Item & {
+        Item &it = items[code];
+        if (it.moved.isEmpty()) {
+            it.moved = QList<double>(n, 0.0);
+            it.price = QList<std::optional<double>>(n);
+        }
+        return it;
+    };
+    for (const QVariantList &row : movedRows) {
+        const int m = row.value(1).toInt();
+        if (m >= 0 && m < n)
+            item(row.value(0).toString()).moved[m] += row.value(2).toDouble();
+    }
+    for (const QVariantList &row : priceRows) {
+        const int m = row.value(1).toInt();
+        if (m >= 0 && m < n && items.contains(row.value(0).toString()))
+            item(row.value(0).toString()).price[m] = row.value(2).toDouble();
+    }
+    QHash<QString, double> openingRate;
+    for (const QVariantList &row : openingRows)
+        openingRate.insert(row.value(0).toString(), row.value(1).toDouble());
+    QList<double> found(n, 0.0);
+    for (auto it = items.cbegin(); it != items.cend(); ++it) {
+        double held = 0;
+        double price = openingRate.value(it.key(), 0.0);
+        for (int m = 0; m < n; ++m) {
+            held += it->moved[m];
+            if (it->price[m])
+                price = *it->price[m];
+            found[m] += held * price;
+        }
     }
     *values = found;
     return Result::success().set(QStringLiteral("Value"), values->last());
