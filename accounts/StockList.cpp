@@ -147,10 +147,15 @@ Result StockList::valuesAt(QList<QDate> ends, QList<double> *values)
     // each period, the price of its latest date (of one date the highest),
     // as the list values them. Goods only: no service items, no discount
     // or addition lines.
-    const QString goods = QStringLiteral("ItemCode NOT IN (SELECT ItemCode FROM %1 WHERE IsService = 1) AND %2")
-                              .arg(m_dm.CodeTable->sqlName(), notGoodsLines.arg(QStringLiteral("ItemCode")));
-    const QString moved = QStringLiteral("SELECT ItemCode, m, sum(q) FROM (%1) x WHERE %2 GROUP BY ItemCode, m")
-                              .arg(sources.join(QStringLiteral(" UNION ALL ")), goods);
+    // (The goods test runs on the grouped rows, one per item and period,
+    // as the list's does, not on every line.)
+    const QString moved =
+        QStringLiteral("WITH moves AS (%1), "
+                       "stock AS (SELECT ItemCode, m, sum(q) AS q FROM moves GROUP BY ItemCode, m) "
+                       "SELECT s.ItemCode, s.m, s.q FROM stock s LEFT JOIN %2 c ON c.ItemCode = s.ItemCode"
+                       " WHERE (c.IsService IS NULL OR c.IsService = 0) AND %3")
+            .arg(sources.join(QStringLiteral(" UNION ALL ")), m_dm.CodeTable->sqlName(),
+                 notGoodsLines.arg(QStringLiteral("s.ItemCode")));
     binds << notGoodsPatterns();
     const QString prices =
         QStringLiteral("WITH buys AS (SELECT ItemCode, %2 AS m, Date1, Rate1 FROM %1 WHERE ItemCode <> ''"
