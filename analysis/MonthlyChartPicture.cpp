@@ -66,8 +66,10 @@ void paintChart(QPainter &p, const QRect &box, const MonthlyCharts::Chart &chart
                 g.setColorAt(1, s.color.darker(150));
                 p.fillRect(bar, g);
                 if (v != 0) {
-                    p.setPen(Qt::black);
-                    p.drawText(QRectF(x - 20, v >= 0 ? bar.top() - 16 : bar.bottom(), w + 40, 16), Qt::AlignCenter,
+                    // Above a bar that rises, inside the foot of one that falls
+                    // (below it are the month numbers).
+                    p.setPen(v >= 0 ? Qt::black : Qt::white);
+                    p.drawText(QRectF(x - 20, v >= 0 ? bar.top() - 16 : bar.bottom() - 18, w + 40, 16), Qt::AlignCenter,
                                AmountRounding::fixed(v, 0));
                 }
             }
@@ -95,7 +97,10 @@ QImage paint(const MonthlyFigures::Table &t, bool arabic, int decimals)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setFont(QFont(QStringLiteral("Noto Sans Arabic"), 10));
-    p.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    // Numbers read left to right in both languages (a right-to-left
+    // paragraph would put a minus sign after the digits); Arabic titles are
+    // shaped and ordered by the text layout whatever the paragraph.
+    p.setLayoutDirection(Qt::LeftToRight);
     for (int i = 0; i < charts.size(); ++i)
         paintChart(p, QRect(0, i * ChartHeight, Width, ChartHeight), charts[i], t.months, arabic, decimals);
     return image;

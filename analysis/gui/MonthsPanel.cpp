@@ -75,6 +75,9 @@ MonthsPanel::MonthsPanel(TStoreForm &frame, QWidget *parent) : QWidget(parent), 
         view->setObjectName(specs[i].objectName);
         view->setRenderHint(QPainter::Antialiasing);
         view->setMinimumHeight(180);
+        // Qt Charts does not mirror: numbers keep reading left to right (a
+        // right-to-left view would put a minus sign after the digits).
+        view->setLayoutDirection(Qt::LeftToRight);
         charts << view;
         // Purchases and sales beside the grid; the profit and the goods below.
         if (i == 0)
@@ -199,7 +202,9 @@ void MonthsPanel::drawCharts()
             bars->attachAxis(y);
         }
         const double pad = (hi - lo) * 0.12 + 1;
+        y->setLabelFormat(hi - lo < 10 ? QStringLiteral("%.2f") : QStringLiteral("%.0f"));
         y->setRange(lo < 0 ? lo - pad : 0, hi + pad);
+        y->applyNiceNumbers();
         QChart *old = charts[i]->chart();
         charts[i]->setChart(chart);
         delete old;
