@@ -3,6 +3,7 @@
 #include "accounts/OpeningStock.h"
 #include "analysis/Sums.h"
 #include "analysis/gui/MonthsPanel.h"
+#include "analysis/gui/TSumForm.h"
 #include "analysis/gui/TZakaForm.h"
 #include "app/TabPages.h"
 #include "app/gui/TStoreForm.h"
@@ -143,8 +144,8 @@ SumTab::SumTab(TStoreForm &f)
     };
     const ListSpec specs[] = {{&SumBuyGrid, "SumBuyGrid", "InvoiceSTable", &ISumEd, "ISumEd", false},
                               {&SumSaleGrid, "SumSaleGrid", "SaleSTable", &SSumEd, "SSumEd", false},
-                              {&PayGrid, "PayGrid", "PayTable", &PSumEd, "PSumEd", true},
-                              {&CrdGrid, "CrdGrid", "CreditTable", &CSumEd, "CSumEd", true}};
+                              {&SumPayGrid, "SumPayGrid", "PayTable", &PSumEd, "PSumEd", true},
+                              {&SumCrdGrid, "SumCrdGrid", "CreditTable", &CSumEd, "CSumEd", true}};
     int at = 0;
     for (const ListSpec &s : specs) {
         const QString name = QString::fromLatin1(s.name);
@@ -177,19 +178,19 @@ SumTab::SumTab(TStoreForm &f)
 
     // The figures beside the lists.
     auto *figures = new QGridLayout;
-    PayOptGrd = new QTableWidget(0, 2, page);
-    PayOptGrd->setObjectName(QStringLiteral("PayOptGrd"));
-    PayOptGrd->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    PayOptGrd->horizontalHeader()->setStretchLastSection(true);
-    PayOptGrd->verticalHeader()->hide();
-    PayOptGrd->setMaximumHeight(140);
+    PayHeadGrd = new QTableWidget(0, 2, page);
+    PayHeadGrd->setObjectName(QStringLiteral("PayHeadGrd"));
+    PayHeadGrd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    PayHeadGrd->horizontalHeader()->setStretchLastSection(true);
+    PayHeadGrd->verticalHeader()->hide();
+    PayHeadGrd->setMaximumHeight(140);
     POSumEd = figureBox(QStringLiteral("POSumEd"), page);
     OtherSumEd = figureBox(QStringLiteral("OtherSumEd"), page);
     ToUsSumEd = figureBox(QStringLiteral("ToUsSumEd"), page);
     FromUsSumEd = figureBox(QStringLiteral("FromUsSumEd"), page);
     SalaryLb = label(QStringLiteral("SalaryLb"), page);
     SalarySumEd = figureBox(QStringLiteral("SalarySumEd"), page);
-    NetLb = label(QStringLiteral("NetLb"), page);
+    NetSumLb = label(QStringLiteral("NetSumLb"), page);
     NetEd = figureBox(QStringLiteral("NetEd"), page);
     QFont bold = NetEd->font();
     bold.setBold(true);
@@ -197,13 +198,13 @@ SumTab::SumTab(TStoreForm &f)
     GoodsStartBtn = new QPushButton(page);
     GoodsStartBtn->setObjectName(QStringLiteral("GoodsStartBtn"));
     GoodsStartEd = figureBox(QStringLiteral("GoodsStartEd"), page);
-    figures->addWidget(PayOptGrd, 0, 0, 6, 1);
+    figures->addWidget(PayHeadGrd, 0, 0, 6, 1);
     const QList<QPair<QWidget *, QWidget *>> rows{{label(QStringLiteral("POSumLb"), page), POSumEd},
                                                   {label(QStringLiteral("OtherSumLb"), page), OtherSumEd},
                                                   {label(QStringLiteral("ToUsSumLb"), page), ToUsSumEd},
                                                   {label(QStringLiteral("FromUsSumLb"), page), FromUsSumEd},
                                                   {SalaryLb, SalarySumEd},
-                                                  {NetLb, NetEd}};
+                                                  {NetSumLb, NetEd}};
     for (int r = 0; r < rows.size(); ++r) {
         figures->addWidget(rows[r].first, r, 1);
         figures->addWidget(rows[r].second, r, 2);
@@ -239,6 +240,15 @@ SumTab::SumTab(TStoreForm &f)
     connect(ShowMonthsBtn, &QPushButton::clicked, this, &SumTab::ShowMonthsBtnClick);
     connect(ZakaBtn, &QPushButton::clicked, this, &SumTab::ZakaBtnClick);
 
+    // The adding dialog opens from the top bar, in manager mode.
+    if (auto *top = f.findChild<QWidget *>(QStringLiteral("TopPanel")); top && top->layout()) {
+        OpenSumBtn = new QPushButton(top);
+        OpenSumBtn->setObjectName(QStringLiteral("OpenSumBtn"));
+        top->layout()->addWidget(OpenSumBtn);
+        govern(OpenSumBtn, ManagerEffect::Show);
+        connect(OpenSumBtn, &QPushButton::clicked, this, &SumTab::OpenSumBtnClick);
+    }
+
     const Dates::PeriodChoice all = Dates::DateHRGClick(int(Dates::Period::All), f.state.clock.today(), {}, {});
     m_from = all.from;
     m_to = all.to;
@@ -267,7 +277,7 @@ void SumTab::enter()
     languageChanged(frame.state.MyArabic);
     // Other screens' filters go; the lists show the period.
     NetEd->hide();
-    NetLb->hide();
+    NetSumLb->hide();
     FindHCB->setChecked(false);
     FindHCBClick(false);
     Recompute();
@@ -354,19 +364,19 @@ void SumTab::Recompute()
     // The net box hides while the net is nothing.
     const bool net = AmountRounding::rounded(f.net(), frame.state.DecimalCount) != 0;
     NetEd->setVisible(net);
-    NetLb->setVisible(net);
-    PayOptGrd->setRowCount(int(f.headings.size()) + 1);
+    NetSumLb->setVisible(net);
+    PayHeadGrd->setRowCount(int(f.headings.size()) + 1);
     for (int i = 0; i < f.headings.size(); ++i) {
-        PayOptGrd->setItem(i, 0, new QTableWidgetItem(f.headings[i].bayan));
+        PayHeadGrd->setItem(i, 0, new QTableWidgetItem(f.headings[i].bayan));
         auto *v = new QTableWidgetItem(amount(f.headings[i].amount));
         v->setTextAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-        PayOptGrd->setItem(i, 1, v);
+        PayHeadGrd->setItem(i, 1, v);
     }
     // PO closes the list.
     auto *po = new QTableWidgetItem(amount(f.headingsTotal));
     po->setTextAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    PayOptGrd->setItem(int(f.headings.size()), 0, new QTableWidgetItem(QStringLiteral("Σ")));
-    PayOptGrd->setItem(int(f.headings.size()), 1, po);
+    PayHeadGrd->setItem(int(f.headings.size()), 0, new QTableWidgetItem(QStringLiteral("Σ")));
+    PayHeadGrd->setItem(int(f.headings.size()), 1, po);
 }
 
 void SumTab::showUnavailable(const Result &r)
@@ -377,8 +387,8 @@ void SumTab::showUnavailable(const Result &r)
         box->setPlaceholderText(unavailable);
     }
     NetEd->show();
-    NetLb->show();
-    PayOptGrd->setRowCount(0);
+    NetSumLb->show();
+    PayHeadGrd->setRowCount(0);
     frame.warnUser(r.message().arabic, r.message().english);
 }
 
@@ -411,9 +421,24 @@ TZakaForm &SumTab::zakat()
     return *zakaForm;
 }
 
+TSumForm &SumTab::adding()
+{
+    if (!sumForm)
+        sumForm = new TSumForm(frame);
+    return *sumForm;
+}
+
+void SumTab::OpenSumBtnClick()
+{
+    TSumForm &w = adding();
+    w.show();
+    w.raise();
+}
+
 void SumTab::makeOnDemandDialogs()
 {
     zakat();
+    adding();
 }
 
 void SumTab::ZakaBtnClick()

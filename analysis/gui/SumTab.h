@@ -15,6 +15,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTableWidget;
+class TSumForm;
 class TZakaForm;
 class Result;
 
@@ -46,8 +47,8 @@ public:
 
     DbGrid *SumBuyGrid = nullptr;
     DbGrid *SumSaleGrid = nullptr;
-    DbGrid *PayGrid = nullptr;
-    DbGrid *CrdGrid = nullptr;
+    DbGrid *SumPayGrid = nullptr;
+    DbGrid *SumCrdGrid = nullptr;
     QLineEdit *ISumEd = nullptr;
     QLineEdit *SSumEd = nullptr;
     QLineEdit *PSumEd = nullptr;
@@ -55,18 +56,21 @@ public:
     QLineEdit *ToUsSumEd = nullptr;
     QLineEdit *FromUsSumEd = nullptr;
 
-    QTableWidget *PayOptGrd = nullptr;
+    QTableWidget *PayHeadGrd = nullptr;
     QLineEdit *POSumEd = nullptr;     // "Sum": P
     QLineEdit *OtherSumEd = nullptr;  // "Other": P - PO
     QLabel *SalaryLb = nullptr;
     QLineEdit *SalarySumEd = nullptr;
-    QLabel *NetLb = nullptr;
+    QLabel *NetSumLb = nullptr;
     QLineEdit *NetEd = nullptr;
     QPushButton *GoodsStartBtn = nullptr;   // ">0"
     QLineEdit *GoodsStartEd = nullptr;
 
+    QPushButton *OpenSumBtn = nullptr;   // on the top bar: the adding dialog
+
     MonthsPanel *months = nullptr;
     TZakaForm *zakaForm = nullptr;
+    TSumForm *sumForm = nullptr;
 
     void enter() override;
     bool mayLeave() override;
@@ -81,6 +85,7 @@ public:
     void GoodsStartBtnClick();
     void ShowMonthsBtnClick();
     void ZakaBtnClick();
+    void OpenSumBtnClick();
 
     QDate from() const;
     QDate to() const;
@@ -91,6 +96,7 @@ private:
     void showUnavailable(const Result &r);
     QString amount(double v) const;
     TZakaForm &zakat();
+    TSumForm &adding();
 
     QDate m_from;
     QDate m_to;

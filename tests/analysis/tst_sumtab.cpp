@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "analysis/gui/MonthsPanel.h"
 #include "analysis/gui/SumTab.h"
+#include "analysis/gui/TSumForm.h"
 #include "analysis/gui/TZakaForm.h"
 #include "data/Table.h"
 #include "ui/gui/DbGrid.h"
@@ -96,13 +97,13 @@ private slots:
         QCOMPARE(f.sums->CSumEd->text(), QStringLiteral("50.000"));
         QCOMPARE(f.sums->NetEd->text(), QStringLiteral("330.000"));
         QVERIFY(f.sums->NetEd->isVisible());
-        QCOMPARE(f.sums->CrdGrid->model()->rowCount(), 1);   // the starred receipt only
+        QCOMPARE(f.sums->SumCrdGrid->model()->rowCount(), 1);   // the starred receipt only
         QCOMPARE(f.sums->SumSaleGrid->model()->rowCount(), 2);
-        QCOMPARE(f.sums->PayOptGrd->item(0, 0)->text(), QStringLiteral("RENT"));
+        QCOMPARE(f.sums->PayHeadGrd->item(0, 0)->text(), QStringLiteral("RENT"));
         QCOMPARE(f.sums->OtherSumEd->text(), QStringLiteral("0.000"));
         f.sums->SumStarChk->click();
         QCOMPARE(f.sums->NetEd->text(), QStringLiteral("630.000"));
-        QCOMPARE(f.sums->CrdGrid->model()->rowCount(), 2);
+        QCOMPARE(f.sums->SumCrdGrid->model()->rowCount(), 2);
         QCOMPARE(f.sums->CSumEd->text(), QStringLiteral("350.000"));
     }
 
@@ -127,6 +128,31 @@ private slots:
         // Leaving the tab leaves the sales unfiltered for the Sale tab.
         f.window->GoTab(TabPage::Sale);
         QVERIFY(!f.dm->SaleSTable->isFiltered());
+    }
+
+    // The adding dialog: on the top bar in manager mode only; what is typed
+    // is added up as it is typed and kept in the options for Sum.yyy.
+    void addingDialog()
+    {
+        SumWindow f;
+        QVERIFY(f.open());
+        QVERIFY(f.sums->OpenSumBtn->isVisible());
+        f.window->SetMyArabic(false);
+        f.sums->OpenSumBtn->click();
+        TSumForm *d = f.sums->sumForm;
+        QVERIFY(d && d->isVisible());
+        QCOMPARE(d->SumGrd->item(0, 0)->text(), QStringLiteral("Amount"));
+        d->SumGrd->item(1, 0)->setText(QStringLiteral("12.5"));
+        d->SumGrd->item(1, 1)->setText(QStringLiteral("screws"));
+        d->SumGrd->item(3, 0)->setText(QStringLiteral("7.5"));
+        QCOMPARE(d->SumResultEd->text(), QStringLiteral("20"));
+        QCOMPARE(f.window->state.Options.sumCell(1, 1), QStringLiteral("screws"));
+        d->SumGrd->item(2, 0)->setText(QStringLiteral("x1"));
+        QVERIFY(!d->addUp());
+        QVERIFY(d->SumResultEd->text().contains(QLatin1String("x1")));
+        QCOMPARE(d->SumGrd->item(2, 0)->text(), QStringLiteral("x1"));
+        QVERIFY(d->grab().save(testOutputDir() + QStringLiteral("/sum-dialog-en.png")));
+        d->close();
     }
 
     void monthlyPanelAndZakatInBothLanguages()
