@@ -162,6 +162,20 @@ private slots:
         QVERIFY(f.example());
         for (int m = 1; m <= 5; ++m)
             QVERIFY(f.document(QStringLiteral("Sales"), 10 + m, 100.0 * m, QDate(f.year, m, 10)));
+        // Goods that move: 20 at the start at 10, 15 bought in March at 12,
+        // 10 sold in April.
+        QVERIFY(insertRow(*f.session, QStringLiteral("CodeTb"), {{QStringLiteral("ItemCode"), QStringLiteral("A1")},
+                                                                {QStringLiteral("Discription"), QStringLiteral("CABLE")},
+                                                                {QStringLiteral("IsService"), 0}}));
+        QVERIFY(f.add(QStringLiteral("FGood"), {{QStringLiteral("ItemCode"), QStringLiteral("A1")}, {QStringLiteral("No1"), 1},
+                                                {QStringLiteral("Quantity"), 20}, {QStringLiteral("Rate"), 10}}));
+        QVERIFY(f.add(QStringLiteral("InvOne"), {{QStringLiteral("InvoiceNo"), QStringLiteral("1")}, {QStringLiteral("Company"), QStringLiteral("ACME")},
+                                                 {QStringLiteral("No"), 1}, {QStringLiteral("ItemCode"), QStringLiteral("A1")},
+                                                 {QStringLiteral("Quantity"), 15}, {QStringLiteral("Rate1"), 12},
+                                                 {QStringLiteral("Date1"), QDate(f.year, 3, 1)}}));
+        QVERIFY(f.add(QStringLiteral("SaleOne"), {{QStringLiteral("InvoiceNoOne"), 13}, {QStringLiteral("No"), 1},
+                                                  {QStringLiteral("ItemCode"), QStringLiteral("A1")}, {QStringLiteral("Quantity"), 10},
+                                                  {QStringLiteral("Rate1"), 20}, {QStringLiteral("Date1"), QDate(f.year, 4, 10)}}));
         for (bool arabic : {false, true}) {
             const QString lang = arabic ? QStringLiteral("ar") : QStringLiteral("en");
             f.window->SetMyArabic(arabic);
@@ -175,6 +189,9 @@ private slots:
             QCOMPARE(f.dm->MnthsChartTB->recordCount(), 12);
             QCOMPARE(f.sums->months->charts.size(), 3);
             QCOMPARE(f.sums->months->figures().months[2].sales, 1300.0);   // March: 1000 + 300
+            QCOMPARE(f.sums->months->figures().goodsAtStart, 200.0);
+            QCOMPARE(f.sums->months->figures().months[2].goods, 420.0);     // 35 at 12
+            QCOMPARE(f.sums->months->figures().months[3].goods, 300.0);     // 25 at 12
             QCOMPARE(f.sums->months->MonthsSalEd->text(), QStringLiteral("2500.000"));
             f.shot(QStringLiteral("months-panel-") + lang);
             f.sums->months->CloseMonthsBtn->click();
