@@ -105,8 +105,8 @@ bool TSumForm::addUp()
         const double v = text.toDouble(&ok);
         if (!ok) {
             SumResultEd->setText(m_frame.state.MyArabic
-                                     ? QStringLiteral("'%1' ليس رقماً (السطر %2)").arg(text).arg(r)
-                                     : QStringLiteral("'%1' is not a number (row %2)").arg(text).arg(r));
+                                     ? QStringLiteral("'%1' ليس رقماً (السطر %2)").arg(text).arg(r + 1)
+                                     : QStringLiteral("'%1' is not a number (row %2)").arg(text).arg(r + 1));
             return false;
         }
         sum += v;
