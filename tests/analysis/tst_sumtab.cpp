@@ -107,6 +107,23 @@ private slots:
         QCOMPARE(f.sums->CSumEd->text(), QStringLiteral("350.000"));
     }
 
+    // A sum that cannot be worked out shows no figure at all, and says why.
+    void anUnavailableFigureIsNotZero()
+    {
+        SumWindow f;
+        QVERIFY(f.open());
+        QVERIFY(f.example());
+        f.window->SetMyArabic(false);
+        QVERIFY(f.session->sql.DoSql(
+            QStringLiteral("DROP TABLE %1").arg(f.session->db.sqlName(f.session->db.year(QStringLiteral("BFromUsS"))))));
+        f.window->GoTab(TabPage::Sum);
+        QVERIFY(f.sums->SSumEd->text().isEmpty());
+        QVERIFY(f.sums->NetEd->text().isEmpty());
+        QCOMPARE(f.sums->NetEd->placeholderText(), QStringLiteral("unavailable"));
+        QVERIFY(!f.warnings.isEmpty());
+        QVERIFY(f.warnings.last().contains(QLatin1String("could not be worked out")));
+    }
+
     // "Search" shows the period group; "Month" is today's month.
     void periodOfAMonth()
     {
