@@ -40,17 +40,16 @@ Result MonthlyFigures::fill(Table *out)
         return g0;
     t.goodsAtStart = g0.value(QStringLiteral("GoodsAtStart")).toDouble();
 
-    Sums sums(m_dm);
+    // Each month's net counts only the starred vouchers.
+    QList<Sums::Figures> figures;
+    if (const Result r = Sums(m_dm).computeMonths(s.OpenYear, true, &figures); !r)
+        return r;
     for (int k = 1; k <= 12; ++k) {
         Month m;
         m.month = k;
         m.counted = k <= t.currentMonth;
         if (m.counted) {
-            const QDate first(s.OpenYear, k, 1);
-            Sums::Figures f;
-            const Result r = sums.compute(first, first.addDays(first.daysInMonth() - 1), true, &f);
-            if (!r)
-                return r;
+            const Sums::Figures &f = figures[k - 1];
             m.purchases = f.purchases;
             m.sales = f.sales;
             m.net = f.net();

@@ -6,6 +6,8 @@
 #include "data/Database.h"
 #include "data/SqlRunner.h"
 
+#include <functional>
+
 using M = AccountSources::Movement;
 
 namespace {
@@ -99,4 +101,59 @@ Result Sums::compute(const QDate &from, const QDate &to, bool winOnly, Figures *
         .set(QStringLiteral("Net"), f.net())
         .set(QStringLiteral("Headings"), f.headingsTotal)
         .set(QStringLiteral("Other"), f.other());
+}
+
+Result Sums::computeMonths(int year, bool winOnly, QList<Figures> *out)
+{
+    QList<Figures> months(12);
+    const QDate first(year, 1, 1), last(year, 12, 31);
+    if (!first.isValid())
+        return failure();
+    // The month of a row by halving the month ends: a few comparisons a row.
+    QVariantList monthBinds;
+    std::function<QString(int, int)> monthOf = [&](int lo, int hi) -> QString {
+        if (lo == hi)
+            return QString::number(lo);
+        const int mid = (lo + hi) / 2;
+        monthBinds << QDate(year, mid, 1).addMonths(1).addDays(-1);
+        const QString low = monthOf(lo, mid);
+        return QStringLiteral("CASE WHEN Date1 <= ? THEN %1 ELSE %2 END").arg(low, monthOf(mid + 1, hi));
+    };
+    const QString month = monthOf(1, 12);
+    const SqlDialect &dialect = m_dm.database().dialect();
+    const TableFilter docs = documents(first, last);
+    const TableFilter vouch = vouchers(first, last, winOnly);
+    const QPair<M, double Figures::*> totals[] = {{M::Purchases, &Figures::purchases}, {M::Sales, &Figures::sales},
+                                                 {M::ToUs, &Figures::toUs},           {M::FromUs, &Figures::fromUs},
+                                                 {M::Payments, &Figures::payments},   {M::Receipts, &Figures::receipts}};
+    for (const auto &[kind, field] : totals) {
+        const AccountSources::Source src = AccountSources::of(m_dm, kind);
+        const bool voucher = kind == M::Payments || kind == M::Receipts;
+        const TableFilter::Sql where = AccountSources::sqlOf(src.table, voucher ? vouch : docs, dialect);
+        const QString table = src.table->sqlName();
+        if (!where.ok || table.isEmpty())
+            return failure();
+        bool ok = false;
+        const QList<QVariantList> rows = AccountSources::rows(
+            m_dm,
+            QStringLiteral("SELECT m, SUM(a) FROM (SELECT %1 AS m, %2 AS a FROM %3 WHERE %4) x GROUP BY m")
+                .arg(month, src.amount, table, where.text),
+            monthBinds + where.values, &ok);
+        if (!ok)
+            return failure();
+        for (const QVariantList &row : rows) {
+            const int k = row.value(0).toInt();
+            if (k >= 1 && k <= 12)
+                months[k - 1].*field = row.value(1).toDouble();
+        }
+    }
+    Salaries salaries(m_dm);
+    for (int k = 1; k <= 12; ++k) {
+        const Result due = salaries.dueFor(k, k);
+        if (!due)
+            return due;
+        months[k - 1].salaries = due.value(QStringLiteral("Salaries")).toDouble();
+    }
+    *out = months;
+    return Result::success();
 }

@@ -53,6 +53,11 @@ public:
     // ToUs, FromUs, Payments, Receipts, Salaries, Net, Headings (PO), Other.
     Result compute(const QDate &from, const QDate &to, bool winOnly, Figures *out = nullptr);
 
+    // The figures of each month of `year` (headings aside), in one reading
+    // of each source grouped by month: month k's are what compute() gives
+    // for the first to the last day of month k. `out` gets twelve.
+    Result computeMonths(int year, bool winOnly, QList<Figures> *out);
+
 private:
     Result failure() const;
 

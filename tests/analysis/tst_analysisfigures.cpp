@@ -180,6 +180,38 @@ private slots:
         QCOMPARE(f.sales, 110.0);
     }
 
+    // The months in one reading are the months one by one.
+    void monthsAtOnceAreMonthsOneByOne()
+    {
+        Books b(QDate(Year, 6, 15));
+        QVERIFY(b.document("Sales", 5, QDate(Year, 3, 31)) && b.document("Sales", 7, QDate(Year, 4, 1))
+                && b.document("Sales", 11, QDate(Year, 12, 31)) && b.document("Sales", 13, QDate(Year - 1, 12, 31)));
+        QVERIFY(b.document("Invoices", 3, QDate(Year, 1, 1)) && b.document("BToUsS", 2, QDate(Year, 4, 30))
+                && b.document("BFromUsS", 1, QDate(Year, 2, 29)));
+        QVERIFY(b.voucher("Pay", 4, true, QDate(Year, 6, 30)) && b.voucher("Pay", 40, false, QDate(Year, 6, 1))
+                && b.voucher("Credit", 6, true, QDate(Year, 5, 31)));
+        QVERIFY(b.salary(QStringLiteral("SAMI"), 300));
+        QList<Sums::Figures> months;
+        QVERIFY(b.sums.computeMonths(Year, true, &months));
+        QCOMPARE(months.size(), 12);
+        for (int k = 1; k <= 12; ++k) {
+            const QDate first(Year, k, 1);
+            Sums::Figures one;
+            QVERIFY(b.sums.compute(first, first.addMonths(1).addDays(-1), true, &one));
+            QCOMPARE(months[k - 1].sales, one.sales);
+            QCOMPARE(months[k - 1].purchases, one.purchases);
+            QCOMPARE(months[k - 1].toUs, one.toUs);
+            QCOMPARE(months[k - 1].fromUs, one.fromUs);
+            QCOMPARE(months[k - 1].payments, one.payments);
+            QCOMPARE(months[k - 1].receipts, one.receipts);
+            QCOMPARE(cents(months[k - 1].salaries), cents(one.salaries));
+            QCOMPARE(cents(months[k - 1].net()), cents(one.net()));
+        }
+        QCOMPARE(months[2].sales, 5.0);
+        QCOMPARE(months[3].sales, 7.0);
+        QCOMPARE(months[5].payments, 4.0);
+    }
+
     // 3000 a month. The current month counts by its own days, whatever month
     // the period ends in; a past year counts in full, a later one not at all.
     void salariesDue_data()
