@@ -161,8 +161,9 @@ Result StockList::valuesAt(QList<QDate> ends, QList<double> *values)
         QStringLiteral("WITH buys AS (SELECT ItemCode, %2 AS m, Date1, Rate1 FROM %1 WHERE ItemCode <> ''"
                        " AND Rate1 IS NOT NULL AND Date1 IS NOT NULL AND Date1 <= ?), "
                        "lastbuy AS (SELECT ItemCode, m, max(Date1) AS dt FROM buys GROUP BY ItemCode, m) "
-                       "SELECT b.ItemCode, b.m, max(b.Rate1) FROM buys b JOIN lastbuy l"
-                       " ON b.ItemCode = l.ItemCode AND b.m = l.m AND b.Date1 = l.dt GROUP BY b.ItemCode, b.m")
+                       "SELECT l.ItemCode, l.m, max(a.Rate1) FROM lastbuy l JOIN %1 a"
+                       " ON a.ItemCode = l.ItemCode AND a.Date1 = l.dt WHERE a.Rate1 IS NOT NULL"
+                       " GROUP BY l.ItemCode, l.m")
             .arg(m_dm.InvoiceOneTable->sqlName(), period);
     const QString opening = QStringLiteral("SELECT ItemCode, Rate FROM %1").arg(m_dm.FGoodTB->sqlName());
     bool ok = false;
