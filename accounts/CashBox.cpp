@@ -211,3 +211,15 @@ QList<CashBox::Movement> CashBox::movements(bool *ok)
                         r.value(5).toDouble()};
     return out;
 }
+
+std::optional<CashBox::Period> CashBox::periodNamed(const QString &word)
+{
+    static const QPair<const char *, Period> words[] = {
+        {"all", Period::All}, {"month", Period::ThisMonth}, {"today", Period::Today},
+        {"day", Period::Day}, {"upto", Period::UpToDay},
+    };
+    for (const auto &[w, p] : words)
+        if (word == QLatin1String(w))
+            return p;
+    return std::nullopt;
+}

@@ -21,6 +21,8 @@ public:
 
     // The five choices of "Date Option".
     enum class Period { All = 0, ThisMonth = 1, Today = 2, Day = 3, UpToDay = 4 };
+    // The period a command names: all, month, today, day or upto.
+    static std::optional<Period> periodNamed(const QString &word);
 
     // The period on Date1: nothing for All; this month of the open year;
     // today; the day given; the open year's first day up to the day given.

@@ -1,3 +1,4 @@
+#include "documents/Dates.h"
 #include "accounts/Manufacturing.h"
 
 #include "accounts/ManufacturingRules.h"
@@ -49,17 +50,29 @@ Manufacturing::Manufacturing(TDbForm &dm) : m_dm(dm) { ManufacturingRules::of(dm
 Result Manufacturing::locked(const QDate &date) const
 {
     const AppState &s = m_dm.appState();
-    if (date.isValid() && date.year() != s.OpenYear)
-        return Result::failure(QStringLiteral("The date %1 is not in the year open (%2).")
-                                   .arg(date.toString(QStringLiteral("dd/MM/yyyy")))
-                                   .arg(s.OpenYear),
-                               QStringLiteral("التاريخ %1 ليس في السنة المفتوحة (%2).")
-                                   .arg(date.toString(QStringLiteral("dd/MM/yyyy")))
-                                   .arg(s.OpenYear));
+    if (const Result inYear =
+            Dates::dateInOpenYear(date, s.OpenYear, {QStringLiteral("عملية تصنيع"), QStringLiteral("an operation")});
+        !inYear)
+        return inYear;
     const PrevDataLock::Decision lock =
         PrevDataLock::decide(TabPage::Industry, s.Options.ChangePrevData, s.OpenYear, s.clock.today(), date);
     if (lock.locked)
         return Result::failure(lock.english, lock.arabic);
+    return Result::success();
+}
+
+Result Manufacturing::describe(const QString &code, QString *text) const
+{
+    bool read = false;
+    const QVariantList found = m_dm.sqlRunner().column(
+        QStringLiteral("SELECT Discription FROM %1 WHERE ItemCode = ?").arg(m_dm.CodeTable->sqlName()), {code}, &read);
+    if (!read)
+        return Result::failure(QStringLiteral("The item catalogue could not be read."),
+                               QStringLiteral("تعذرت قراءة دليل المواد."));
+    if (found.isEmpty())
+        return Result::failure(QStringLiteral("The item %1 is not in the catalogue.").arg(code),
+                               QStringLiteral("المادة %1 غير موجودة في دليل المواد.").arg(code));
+    *text = found.first().toString();
     return Result::success();
 }
 
@@ -78,21 +91,6 @@ Result Manufacturing::create(const QDate &date, const QString &note, const QList
         if (!t->isActive() && !t->open())
             return failedOn(t, rules);
     SqlRunner &sql = m_dm.sqlRunner();
-    // Every code is an item of the catalogue; its description goes with it.
-    auto describe = [&](const QString &code, QString *text) -> Result {
-        bool read = false;
-        const QVariantList found = sql.column(
-            QStringLiteral("SELECT Discription FROM %1 WHERE ItemCode = ?").arg(m_dm.CodeTable->sqlName()), {code}, &read);
-        if (!read)
-            return Result::failure(QStringLiteral("The item catalogue could not be read."),
-                                   QStringLiteral("تعذرت قراءة دليل المواد."));
-        if (found.isEmpty())
-            return Result::failure(QStringLiteral("The item %1 is not in the catalogue.").arg(code),
-                                   QStringLiteral("المادة %1 غير موجودة في دليل المواد.").arg(code));
-        *text = found.first().toString();
-        return Result::success();
-    };
-
     // Every code is checked before anything is written: a refused operation
     // leaves no mark behind either.
     QStringList materialTexts, productTexts;
@@ -168,14 +166,21 @@ Result Manufacturing::find(int id)
         .set(Note, op->asString(Note));
 }
 
-Result Manufacturing::remove(int id)
+Result Manufacturing::findOpen(int id)
 {
     Result r = find(id);
     if (!r)
         return r;
-    Table *op = m_dm.IndTb;
-    if (Result lock = locked(op->asDate(IDate)); !lock)
+    if (Result lock = locked(m_dm.IndTb->asDate(IDate)); !lock)
         return lock;
+    return r;
+}
+
+Result Manufacturing::remove(int id)
+{
+    if (Result r = findOpen(id); !r)
+        return r;
+    Table *op = m_dm.IndTb;
     ManufacturingRules &rules = ManufacturingRules::of(m_dm);
     rules.clearFailure();
     if (!op->deleteRecord())
@@ -218,4 +223,85 @@ Result Manufacturing::recost(int id)
         return failedOn(nullptr, rules);
     r = find(id);
     return r ? Result::success().set(Cost, r.value(Cost)) : r;
+}
+
+Result Manufacturing::addLine(int id, Side side, const QString &code)
+{
+    if (Result r = findOpen(id); !r)
+        return r;
+    Table *op = m_dm.IndTb;
+    QString text;
+    if (Result known = describe(code, &text); !known)
+        return known;
+    ManufacturingRules &rules = ManufacturingRules::of(m_dm);
+    rules.clearFailure();
+    const bool material = side == Side::Materials;
+    Table *lines = material ? m_dm.IndInTb : m_dm.IndOutTb;
+    SqlRunner &sql = m_dm.sqlRunner();
+    UnitOfWork unit(m_dm.database());
+    if (!unit.isActive())
+        return busy();
+    auto fail = [&](const Result &why) {
+        if (lines->isEditing())
+            lines->cancel();
+        unit.rollback();
+        lines->refresh();
+        return why;
+    };
+    bool read = false;
+    const QVariantList highest =
+        sql.column(QStringLiteral("SELECT MAX(ID1) FROM %1 WHERE ID = ?").arg(lines->sqlName()), {id}, &read);
+    if (!read)
+        return fail(failedOn(lines, rules));
+    const int next = (highest.isEmpty() || highest.first().isNull() ? 0 : highest.first().toInt()) + 1;
+    if (!lines->append() || !lines->setValue(ID, id) || !lines->setValue(ID1, next) || !lines->setValue(Code, code)
+        || !lines->setValue(Discription, text) || !lines->setValue(Cont, 1)
+        || (material && !lines->setValue(Rate, 0)) || !lines->post())
+        return fail(failedOn(lines, rules));
+    if (material && !rules.storeCost(id))
+        return fail(failedOn(nullptr, rules));
+    if (!unit.commit())
+        return fail(failedOn(nullptr, rules));
+    op->refresh();
+    op->locate(ID, id);
+    lines->locate({ID, ID1}, {id, next});
+    return Result::success().set(ID1, next).touch(op->objectName()).touch(lines->objectName());
+}
+
+Result Manufacturing::renumber(int id, Side side)
+{
+    if (Result r = findOpen(id); !r)
+        return r;
+    Table *lines = side == Side::Materials ? m_dm.IndInTb : m_dm.IndOutTb;
+    // The order the user sees is the order numbered.
+    QList<int> numbers;
+    for (int row = 0; row < lines->rowCount(); ++row)
+        if (!lines->isPendingRow(row))
+            numbers << lines->valueAt(row, ID1).toInt();
+    SqlRunner &sql = m_dm.sqlRunner();
+    UnitOfWork unit(m_dm.database());
+    if (!unit.isActive())
+        return busy();
+    const QString update = QStringLiteral("UPDATE %1 SET ID1 = ? WHERE ID = ? AND ID1 = ?").arg(lines->sqlName());
+    // Two steps, so that no line ever takes a number another still holds:
+    // first out of the way (negative), then into place.
+    int changed = 0;
+    bool ok = true;
+    for (int p = 0; ok && p < numbers.size(); ++p)
+        if (numbers[p] != p + 1)
+            ok = sql.DoSql(update, {-(p + 1), id, numbers[p]});
+    for (int p = 0; ok && p < numbers.size(); ++p)
+        if (numbers[p] != p + 1) {
+            ok = sql.DoSql(update, {p + 1, id, -(p + 1)});
+            ++changed;
+        }
+    if (!ok || !unit.commit()) {
+        unit.rollback();
+        lines->refresh();
+        return Result::failure(QStringLiteral("The lines could not be numbered again; they are as they were."),
+                               QStringLiteral("تعذر ترقيم الأسطر من جديد؛ بقيت كما كانت."));
+    }
+    lines->refresh();
+    lines->first();
+    return Result::success().set(QStringLiteral("Lines"), changed).touch(lines->objectName());
 }

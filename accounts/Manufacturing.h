@@ -47,7 +47,22 @@ public:
     // lines. Values: Cost.
     Result recost(int id);
 
+    // Materials (IndInTb) or products (IndOutTb) of an operation.
+    enum class Side { Materials, Products };
+    // What the item chooser adds: a line of `code` after the operation's
+    // last line (numbered one above the highest), quantity 1, a material at
+    // rate 0, the item's description; a material costs the operation again.
+    // Refused when the lock closes the operation. Values: ID1.
+    Result addLine(int id, Side side, const QString &code);
+    // The lines of one side numbered 1, 2, ... in the order they are shown,
+    // as one unit. Values: Lines (the lines whose number changed).
+    Result renumber(int id, Side side);
+
 private:
     Result locked(const QDate &date) const;
+    // find(), refused when the lock closes the operation.
+    Result findOpen(int id);
+    // The catalogue's description of an item; refused when it is not there.
+    Result describe(const QString &code, QString *text) const;
     TDbForm &m_dm;
 };

@@ -115,9 +115,10 @@ Result AccountStatement::show(const QString &name, Sums *out)
     bool noMovement = true;
     for (const AccountSources::Source &src : AccountSources::all(m_dm))
         noMovement = noMovement && s.of(src.kind) == 0;
+    const bool removed = noMovement && balance == 0;
     const bool listed =
         !list.isEmpty()
-        && (noMovement && balance == 0
+        && (removed
                 ? sql.DoSql(QStringLiteral("DELETE FROM %1 WHERE Name = ?").arg(list), {name})
                 : sql.DoSql(QStringLiteral("UPDATE %1 SET Amount = ? WHERE Name = ?").arg(list), {balance, name}));
     if (!listed)
@@ -129,6 +130,7 @@ Result AccountStatement::show(const QString &name, Sums *out)
         .set(QStringLiteral("Credit"), s.credit())
         .set(QStringLiteral("Balance"), balance)
         .set(QStringLiteral("Side"), side(balance, m_dm.appState().DecimalCount))
+        .set(QStringLiteral("Listed"), !removed)
         .set(QStringLiteral("Receipts"), s.receipts)
         .set(QStringLiteral("Payments"), s.payments)
         .set(QStringLiteral("Purchases"), s.purchases)

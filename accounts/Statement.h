@@ -47,8 +47,8 @@ public:
     // eight sums, the balance written into the account's row of the list
     // (the row taken out when the account has no movement left) and the
     // printable statement made again. Values: Dept, Credit, Balance, Side,
-    // then Receipts, Payments, Purchases, Sales, ToUs, FromUs, Salaries,
-    // OldDebts.
+    // Listed (false when the row was taken out), then Receipts, Payments,
+    // Purchases, Sales, ToUs, FromUs, Salaries, OldDebts.
     Result show(const QString &name, Sums *out = nullptr);
 
     // The side of a balance as the balance caption and the command line

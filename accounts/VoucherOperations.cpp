@@ -1,3 +1,4 @@
+#include "documents/Dates.h"
 #include "accounts/VoucherOperations.h"
 
 #include "app/PrevDataLock.h"
@@ -28,19 +29,6 @@ Result tooLong(const QString &english, const QString &arabic, int width)
                            QStringLiteral("%1 لا يتسع لأكثر من %2 حرفاً.").arg(arabic).arg(width));
 }
 
-// A voucher of another year belongs to that year's books: its cash and its
-// account would be counted in the wrong year.
-Result dateInYear(const QDate &date, int openYear)
-{
-    if (openYear <= 0 || !date.isValid() || date.year() == openYear)
-        return Result::success();
-    const QString shown = date.toString(QStringLiteral("dd/MM/yyyy"));
-    return Result::failure(
-        QStringLiteral("The date %1 is not in %2, the year open: a voucher of another year belongs to that year's books.")
-            .arg(shown)
-            .arg(openYear),
-        QStringLiteral("التاريخ %1 ليس في سنة %2 المفتوحة: سند سنة أخرى مكانه دفاتر تلك السنة.").arg(shown).arg(openYear));
-}
 
 }   // namespace
 
@@ -103,7 +91,9 @@ Result VoucherOperations::saveVoucher(VoucherKind kind, const Entry &entry)
         return tooLong(QStringLiteral("The name"), QStringLiteral("الاسم"), t->effectiveSize(Name));
     if (entry.about && about.size() > t->effectiveSize(Bayan) && t->effectiveSize(Bayan) > 0)
         return tooLong(QStringLiteral("About"), QStringLiteral("البيان"), t->effectiveSize(Bayan));
-    if (const Result inYear = dateInYear(entry.date, m_dm.appState().OpenYear); !inYear)
+    if (const Result inYear = Dates::dateInOpenYear(entry.date, m_dm.appState().OpenYear,
+                                                    {QStringLiteral("سند"), QStringLiteral("a voucher")});
+        !inYear)
         return inYear;
     m_rules.clearFailure();
     if (!t->isEditing() && !t->edit())

@@ -1,5 +1,6 @@
 #include "cli/CliAccounts.h"
 
+#include "data/AmountRounding.h"
 #include "documents/Dates.h"
 
 #include "cli/CliSupport.h"
@@ -17,11 +18,7 @@ std::optional<VoucherKind> parseVoucherKind(const QString &word)
 
 std::optional<double> parseAmount(const QString &text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return AmountRounding::readAmount(text);
 }
 
 int readAmountAndDate(CliContext &ctx, const std::optional<QString> &amountText,

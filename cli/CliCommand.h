@@ -62,6 +62,9 @@ struct CliCommandInfo {
     CliYear year = CliYear::None;
     bool takesArguments = false;  // false: anything left after the global options is a usage error
     CliHandler handler;
+    // The command draws text (a print to PDF): the program then runs as a
+    // windowless GUI application, which fonts need.
+    bool paints = false;
 
     // "tables [--year YYYY]": the command as --help lists it.
     QString synopsis() const;

@@ -11,8 +11,29 @@ static QString commandPrefix(const CliContext &ctx)
     return ctx.command ? QStringLiteral("morvane-cli ") + ctx.command->name : QStringLiteral("morvane-cli");
 }
 
+namespace {
+
+// A server that went away explains every failure after it: the command
+// says that alone, once.
+const Diagnostic *lostConnection(const CliContext &ctx)
+{
+    for (const Diagnostic &d : ctx.reports)
+        if (d.connectionLost)
+            return &d;
+    return nullptr;
+}
+
+} // namespace
+
 int failure(CliContext &ctx, const QString &message)
 {
+    if (const Diagnostic *lost = lostConnection(ctx)) {
+        if (!ctx.said.contains(lost->english)) {
+            ctx.said << lost->english;
+            ctx.err << commandPrefix(ctx) << ": " << printable(lost->english) << "\n";
+        }
+        return 1;
+    }
     ctx.said << message;
     ctx.err << commandPrefix(ctx) << ": " << message << "\n";
     return 1;
@@ -42,6 +63,11 @@ int finishWithDiagnostics(CliContext &ctx, int status)
                 return true;
         return false;
     };
+    if (const Diagnostic *lost = lostConnection(ctx)) {
+        if (!ctx.said.contains(lost->english))
+            ctx.err << commandPrefix(ctx) << ": " << printable(lost->english) << "\n";
+        return 1;
+    }
     QStringList printed;
     for (const Diagnostic &d : ctx.reports) {
         const QString line = printable(d.logLine());

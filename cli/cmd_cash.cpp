@@ -11,19 +11,6 @@
 
 namespace {
 
-std::optional<CashBox::Period> parsePeriod(const QString &word)
-{
-    static const QPair<const char *, CashBox::Period> words[] = {
-        {"all", CashBox::Period::All},      {"month", CashBox::Period::ThisMonth},
-        {"today", CashBox::Period::Today},  {"day", CashBox::Period::Day},
-        {"upto", CashBox::Period::UpToDay},
-    };
-    for (const auto &[w, p] : words)
-        if (word == QLatin1String(w))
-            return p;
-    return std::nullopt;
-}
-
 int runCash(CliContext &ctx)
 {
     bool bad = false;
@@ -33,7 +20,7 @@ int runCash(CliContext &ctx)
         return CliSupport::usageError(ctx, QStringLiteral("an option is missing its value"));
     if (const int status = CliSupport::rejectLeftoverArguments(ctx))
         return status;
-    const auto period = parsePeriod(periodWord.value_or(QStringLiteral("all")));
+    const auto period = CashBox::periodNamed(periodWord.value_or(QStringLiteral("all")));
     if (!period)
         return CliSupport::usageError(ctx, QStringLiteral("--period is all, month, today, day or upto"));
 

@@ -51,6 +51,8 @@ CliRegistration monthly({.name = QStringLiteral("monthly"),
                          .data = CliData::Books,
                          .year = CliYear::Existing,
                          .takesArguments = true,
-                         .handler = &runMonthly});
+                         .handler = &runMonthly,
+                         // --chart paints a picture.
+                         .paints = true});
 
 } // namespace

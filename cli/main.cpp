@@ -233,26 +233,29 @@ int checkCommonOptions(CliContext &ctx, const CommandLine &line)
 
 } // namespace
 
-// A command that paints a picture (monthly --chart) needs the fonts of a
-// GUI application, though no display: the offscreen platform serves.
-bool paintsPicture(int argc, char **argv)
+namespace {
+
+// Commands that draw text need fonts, which only a GUI application has; it
+// runs on the offscreen platform, as no command opens a window.
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--chart") == 0)
-            return true;
-    return false;
+    bool paints = false;
+    for (int i = 1; i < argc && !paints; ++i) {
+        auto it = cliCommands().find(QString::fromLocal8Bit(argv[i]));
+        paints = it != cliCommands().end() && it->second.paints;
+    }
+    if (!paints)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
 }
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    std::unique_ptr<QCoreApplication> application;
-    if (paintsPicture(argc, argv)) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        application = std::make_unique<QCoreApplication>(argc, argv);
-    }
+    std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
     QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("Morvane"));
     QTextStream out(stdout);

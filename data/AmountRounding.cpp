@@ -65,4 +65,16 @@ double rounded(double value, int decimals)
     return fixed(value, decimals).toDouble();
 }
 
+std::optional<double> readAmount(const QString &typed, bool grouped)
+{
+    QString text = typed.trimmed();
+    if (grouped)
+        text.remove(QLatin1Char(','));
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
 } // namespace AmountRounding

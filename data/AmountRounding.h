@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <optional>
+
 // The one rounding of amounts in the program: half away from zero on the
 // decimal value the user typed or the books hold, not on its binary double
 // (83.475 is kept as 83.4749999…, and read as 83.475 it rounds to 83.48, as
@@ -15,5 +17,10 @@ namespace AmountRounding {
 QString fixed(double value, int decimals);
 // The same rounding as a number.
 double rounded(double value, int decimals);
+
+// A typed amount or quantity: a finite number and nothing else (no nan, no
+// infinity); `grouped` lets it carry the thousands commas an amount box
+// shows.
+std::optional<double> readAmount(const QString &typed, bool grouped = false);
 
 } // namespace AmountRounding

@@ -61,6 +61,10 @@ struct AppState : ContinuationNumbers {
     int DeletedLinePos = 0;   // record number of a line just before it is deleted
 
     bool MyArabic = true;     // interface language
+    // The print design of the options is what the layouts print: true once
+    // an options file has been read or the design window's OK applied it;
+    // before, the layouts print their own texts.
+    bool PrintDesignApplied = false;
     MoneySpec Money;          // currency names for amounts in words
     OptionsValues Options;    // everything "Options.txt" keeps
 };

@@ -104,6 +104,18 @@ QStringList textFilesOf(const QString &dataPath, const QString &skipFolder)
     return files;
 }
 
+// Whether two files hold the same bytes.
+bool sameFile(const QString &a, const QString &b)
+{
+    QFile x(a), y(b);
+    if (!x.open(QIODevice::ReadOnly) || !y.open(QIODevice::ReadOnly) || x.size() != y.size())
+        return false;
+    while (!x.atEnd())
+        if (x.read(1 << 16) != y.read(1 << 16))
+            return false;
+    return true;
+}
+
 } // namespace
 
 struct BooksCopy::CopiedTable {
@@ -175,12 +187,45 @@ QList<const ColumnDef *> numericColumns(const TableDef &def)
     return cols;
 }
 
-// The row count and the sum of every numeric column of a table.
+// What is counted of each column besides the sums: the unset values of
+// every column; of a text, the blank ones and the characters of the rest (a
+// key text only its blanks, NULL and empty alike).
+struct ValueTerm {
+    QString column;
+    QString what;
+    QString sql;   // %1 stands for the column
+};
+
+QList<ValueTerm> valueTerms(const TableDef &def)
+{
+    QList<ValueTerm> terms;
+    const QString unset = QStringLiteral("SUM(CASE WHEN %1 IS NULL THEN 1 ELSE 0 END)");
+    const QString blank = QStringLiteral("SUM(CASE WHEN %1 IS NULL OR trim(%1) = '' THEN 1 ELSE 0 END)");
+    const QString chars = QStringLiteral("SUM(length(trim(%1)))");
+    for (const ColumnDef &c : def.columns) {
+        if (c.type == ColumnType::Blob)
+            continue;
+        const bool key = def.primaryKey.contains(c.name, Qt::CaseInsensitive);
+        if (c.isText() && key) {
+            terms << ValueTerm{c.name, QStringLiteral("blank"), blank};
+            continue;
+        }
+        terms << ValueTerm{c.name, QStringLiteral("unset"), unset};
+        if (c.isText())
+            terms << ValueTerm{c.name, QStringLiteral("blank"), blank} << ValueTerm{c.name, QStringLiteral("chars"), chars};
+    }
+    return terms;
+}
+
+// The row count, the sum of every numeric column, then the value counts of
+// valueTerms(), of a table.
 QString sumsQuery(const SqlDialect &dialect, const QString &table, const TableDef &def)
 {
     QStringList terms{QStringLiteral("count(*)")};
     for (const ColumnDef *c : numericColumns(def))
         terms << QStringLiteral("SUM(%1)").arg(dialect.identifier(c->name));
+    for (const ValueTerm &t : valueTerms(def))
+        terms << t.sql.arg(dialect.identifier(t.column));
     return QStringLiteral("SELECT %1 FROM %2").arg(terms.join(QLatin1Char(',')), table);
 }
 
@@ -458,9 +503,19 @@ BooksCopy::Result BooksCopy::run()
     }
     // The destination may lie inside the source folder: its files are not
     // the source's.
+    // What a copy that was stopped half-way (a power cut, a killed process)
+    // left here: its scratch folders, and text files that are the source's
+    // own. The first go; the second are taken as they are, so the copy can
+    // be made again. A file that differs from the source's is the user's.
+    const QStringList leftovers = QDir(dst).entryList({QStringLiteral(".copying-*")}, QDir::Dirs | QDir::Hidden);
+    for (const QString &folder : leftovers)
+        QDir(dst + folder).removeRecursively();
     const QStringList texts = textFilesOf(src, dst.startsWith(src) ? dst : QString());
+    QStringList alreadyThere;
     for (const QString &rel : texts) {
-        if (QFileInfo::exists(dst + rel)) {
+        if (QFileInfo::exists(dst + rel) && sameFile(src + rel, dst + rel)) {
+            alreadyThere << rel;
+        } else if (QFileInfo::exists(dst + rel)) {
             result.error = {QStringLiteral("المجلد %1 يحتوي على الملف %2. اختر مجلداً فارغاً. لم يُنسخ شيء.")
                                 .arg(shownPathAr(dst), shownPathAr(rel)),
                             QStringLiteral("The destination %1 already holds the file %2. Choose an empty folder. "
@@ -509,6 +564,8 @@ BooksCopy::Result BooksCopy::run()
     made.folder(dst);
     std::optional<Notice> failure;
     for (const QString &rel : texts) {
+        if (alreadyThere.contains(rel))
+            continue;
         const QString to = dst + rel;
         made.folder(QFileInfo(to).absolutePath());
         QFile file(src + rel);
@@ -555,32 +612,50 @@ BooksCopy::Result BooksCopy::run()
 
     // -- the comparison, on the same reading of the source
     for (const CopiedTable &t : tables) {
-        TableComparison c;
+        const TableRef to = destinationRef(*destination, t);
+        TableComparison c = compareTable(source, t.inSource ? &t.from : nullptr, *destination, to, *t.def, result.decimals);
         c.table = t.label;
-        const QList<const ColumnDef *> cols = numericColumns(*t.def);
-        QSqlQuery theirs(source.connection());
-        QSqlQuery ours(destination->connection());
-        const bool readSource = !t.inSource
-                             || (theirs.exec(sumsQuery(source.dialect(), source.sqlName(t.from), *t.def)) && theirs.next());
-        const bool readDest =
-            ours.exec(sumsQuery(destination->dialect(), destination->sqlName(destinationRef(*destination, t)), *t.def))
-            && ours.next();
-        c.sourceRows = t.inSource ? theirs.value(0).toLongLong() : 0;
-        c.destinationRows = readDest ? ours.value(0).toLongLong() : -1;
-        c.matches = readSource && readDest && c.sourceRows == c.destinationRows;
-        for (int i = 0; i < cols.size(); ++i) {
-            ColumnSum s;
-            s.column = cols[i]->name;
-            s.whole = cols[i]->type != ColumnType::Numeric;
-            s.source = t.inSource ? theirs.value(i + 1).toDouble() : 0;
-            s.destination = readDest ? ours.value(i + 1).toDouble() : 0;
-            c.matches = c.matches && (s.whole ? s.source == s.destination : sameAmount(s.source, s.destination, result.decimals));
-            c.sums << s;
-        }
         result.tables << c;
     }
     QSqlQuery(source.connection()).exec(QStringLiteral("ROLLBACK"));
     return result;
+}
+
+BooksCopy::TableComparison BooksCopy::compareTable(Database &source, const TableRef *sourceTable,
+                                                  Database &destination, const TableRef &destinationTable,
+                                                  const TableDef &def, int decimals)
+{
+    TableComparison c;
+    c.table = def.name;
+    const QList<const ColumnDef *> cols = numericColumns(def);
+    QSqlQuery theirs(source.connection());
+    QSqlQuery ours(destination.connection());
+    const bool inSource = sourceTable != nullptr;
+    const bool readSource =
+        !inSource || (theirs.exec(sumsQuery(source.dialect(), source.sqlName(*sourceTable), def)) && theirs.next());
+    const bool readDest =
+        ours.exec(sumsQuery(destination.dialect(), destination.sqlName(destinationTable), def)) && ours.next();
+    c.sourceRows = inSource ? theirs.value(0).toLongLong() : 0;
+    c.destinationRows = readDest ? ours.value(0).toLongLong() : -1;
+    c.matches = readSource && readDest && c.sourceRows == c.destinationRows;
+    for (int i = 0; i < cols.size(); ++i) {
+        ColumnSum s;
+        s.column = cols[i]->name;
+        s.whole = cols[i]->type != ColumnType::Numeric;
+        s.source = inSource ? theirs.value(i + 1).toDouble() : 0;
+        s.destination = readDest ? ours.value(i + 1).toDouble() : 0;
+        c.matches = c.matches && (s.whole ? s.source == s.destination : sameAmount(s.source, s.destination, decimals));
+        c.sums << s;
+    }
+    const QList<ValueTerm> terms = valueTerms(def);
+    for (int i = 0; i < terms.size(); ++i) {
+        const int at = int(cols.size()) + 1 + i;
+        ValueCount v{terms[i].column, terms[i].what, inSource ? theirs.value(at).toLongLong() : 0,
+                     readDest ? ours.value(at).toLongLong() : 0};
+        c.matches = c.matches && v.source == v.destination;
+        c.values << v;
+    }
+    return c;
 }
 
 QStringList BooksCopy::comparisonLines(const Result &result)
@@ -603,6 +678,10 @@ QStringList BooksCopy::comparisonLines(const Result &result)
                 v += QLatin1Char('/') + number(s.destination, s.whole);
             sums << s.column + QLatin1Char('=') + v;
         }
+        // The value counts appear only where they differ.
+        for (const ValueCount &v : t.values)
+            if (v.source != v.destination)
+                sums << QStringLiteral("%1:%2=%3/%4").arg(v.column, v.what).arg(v.source).arg(v.destination);
         lines << QStringList{t.table, rows, sums.join(QLatin1Char(' ')),
                              t.matches ? QStringLiteral("same") : QStringLiteral("DIFFERS")}
                      .join(QLatin1Char('\t'));

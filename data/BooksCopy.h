@@ -8,6 +8,8 @@
 #include <optional>
 
 class Database;
+struct TableDef;
+struct TableRef;
 struct AppState;
 
 // Moves the books of one data directory into another that holds none:
@@ -18,7 +20,10 @@ struct AppState;
 // batch of rows per statement, all in one transaction on the destination,
 // so that a copy that fails or is stopped leaves no books there.
 // Afterwards every table is compared between source and destination: its
-// row count and the sum of each numeric column.
+// row count, the sum of each numeric column, and of each column how many
+// values are unset and (text) how many are blank and how many characters
+// they hold. A blank key text may go over as empty text (a server keeps no
+// NULL in a key), so key texts are compared by their blanks.
 class BooksCopy {
 public:
     BooksCopy(const QString &source, const QString &destination);
@@ -40,11 +45,18 @@ public:
         double source = 0;
         double destination = 0;
     };
+    struct ValueCount {
+        QString column;
+        QString what;         // "unset", "blank" or "chars"
+        qint64 source = 0;
+        qint64 destination = 0;
+    };
     struct TableComparison {
         QString table;        // as in Progress
         qint64 sourceRows = 0;
         qint64 destinationRows = 0;
         QList<ColumnSum> sums;
+        QList<ValueCount> values;
         bool matches = false;
     };
     struct Result {
@@ -56,6 +68,11 @@ public:
     };
 
     Result run();
+
+    // One table compared between two books: rows, sums and value counts.
+    // `source` may be missing (nothing in it then).
+    static TableComparison compareTable(Database &source, const TableRef *sourceTable, Database &destination,
+                                        const TableRef &destinationTable, const TableDef &def, int decimals);
 
     // Whether two sums of an amount column are the same amount with
     // `decimals` decimals.

@@ -71,7 +71,7 @@ void Database::connectTo(const QString &server)
         m_db.setConnectOptions(server);
     }
     if (!m_db.open())
-        m_lastError = m_db.lastError().text();
+        m_lastError = m_db.lastError().text().simplified();
     else if (!server.isEmpty())
         // A writer waits for another workstation's lock as long as on SQLite.
         exec(QStringLiteral("SET lock_timeout = '%1s'").arg(g_busyTimeoutSeconds));
@@ -219,7 +219,7 @@ bool Database::reconnect()
     forgetSchemaNames();
     m_db.close();
     if (!m_db.open()) {
-        m_lastError = m_db.lastError().text();
+        m_lastError = m_db.lastError().text().simplified();
         m_lastReconnect.start();
         m_reconnecting = false;
         return false;
@@ -252,7 +252,7 @@ bool Database::exec(const QString &sql)
     QSqlQuery q(m_db);
     if (q.exec(sql))
         return true;
-    m_lastError = q.lastError().text();
+    m_lastError = q.lastError().text().simplified();
     noteFailure(q.lastError());
     return false;
 }
@@ -389,7 +389,7 @@ QString Database::schemaFor(const QString &file, bool createFile)
     uri += createFile ? QStringLiteral("?mode=rwc") : QStringLiteral("?mode=rw");
     q.addBindValue(uri);
     if (!q.exec()) {
-        m_lastError = q.lastError().text();
+        m_lastError = q.lastError().text().simplified();
         return {};
     }
     m_aliases.insert(key, alias);
@@ -447,7 +447,7 @@ bool Database::keptFindsRow(const QString &sql, const QVariantList &values)
     QSqlError error;
     QSqlQuery *q = runKept(sql, values, &error);
     if (!q) {
-        m_lastError = error.text();
+        m_lastError = error.text().simplified();
         noteFailure(error);
         return false;
     }

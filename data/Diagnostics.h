@@ -14,6 +14,8 @@ struct Diagnostic {
     QString english;
     QString arabic;
     QString detail;
+    // The server went away: what follows from it says nothing more.
+    bool connectionLost = false;
 
     QString text(bool arabicText) const { return arabicText && !arabic.isEmpty() ? arabic : english; }
     // One line for the diagnostic log (SqlErrorMemo, standard error).

@@ -363,6 +363,8 @@ OptionsLoadResult loadOptionsFile(AppState &state, const QString &dataPath)
     if (!exists)
         return r;          // every option keeps what it had
     r.optionsFileRead = true;
+    // The stored print design is what the layouts print from now on.
+    state.PrintDesignApplied = true;
     const auto bytes = readChecked(path, &exists, optionsTextDamage(raw, true), raw, &r);
     if (bytes) {
         readOptionLines(state, Lines(decodeOptionLines(*bytes)), r, native(path));

@@ -18,7 +18,8 @@ void SqlRunner::fail(const QString &sql, const QString &error, bool connectionLo
     if (Diagnostics *d = m_db.diagnostics()) {
         if (connectionLost) {
             const Notice n = m_db.connectionLostNotice();
-            d->report({Diagnostic::Kind::Statement, QString(), n.english, n.arabic, line + QStringLiteral(" | ") + error});
+            d->report({Diagnostic::Kind::Statement, QString(), n.english, n.arabic, line + QStringLiteral(" | ") + error,
+                       true});
         } else {
             d->report({Diagnostic::Kind::Statement, QString(), line, line, error});
         }

@@ -25,6 +25,7 @@ QString capitalized(QString text)
 bool Table::fail(TableError::Code code, const QString &field, const QString &detail, const QString &value)
 {
     TableError e;
+    bool lost = false;   // the server went away
     e.code = code;
     e.table = objectName().isEmpty() ? m_ref.table : objectName();
     e.field = field;
@@ -102,6 +103,7 @@ bool Table::fail(TableError::Code code, const QString &field, const QString &det
             const Notice n = m_db.connectionLostNotice();
             e.english = n.english;
             e.arabic = n.arabic;
+            lost = true;
             break;
         }
         e.english = QStringLiteral("Could not read or write %1: %2").arg(t, detail);
@@ -111,7 +113,7 @@ bool Table::fail(TableError::Code code, const QString &field, const QString &det
     m_error = e;
     if (Diagnostics *d = m_db.diagnostics())
         d->report({code == TableError::Aborted ? Diagnostic::Kind::Hook : Diagnostic::Kind::Table, e.table, e.english,
-                   e.arabic, e.detail});
+                   e.arabic, e.detail, lost});
     emit errorOccurred(e.english, e.arabic);
     return false;
 }

@@ -48,7 +48,7 @@ Notice sharedTablesNotCreated(const QString &dataPath, const QString &reason)
 Notice fileProblem(const DbFileCheck &check)
 {
     const QString file = QDir::toNativeSeparators(check.file);
-    const QString detail = check.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(check.detail);
+    const QString detail = check.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(check.detail.simplified());
     switch (check.state) {
     case DbFileState::Locked:
         return {QStringLiteral("الملف %1 مشغول من جهاز آخر ولم يمكن فتحه. لم يتغير شيء؛ حاول مرة أخرى بعد قليل.").arg(file),

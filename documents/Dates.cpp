@@ -126,4 +126,20 @@ SearchBoxChoice FindHCBClick(bool checked, const QDate &today, const QDate &curr
     return s;
 }
 
+Result dateInOpenYear(const QDate &date, int openYear, const Notice &record)
+{
+    if (openYear <= 0 || !date.isValid() || date.year() == openYear)
+        return Result::success();
+    const QString shown = date.toString(QStringLiteral("dd/MM/yyyy"));
+    return Result::failure(QStringLiteral("The date %1 is not in %2, the year open: %3 of another year belongs "
+                                          "to that year's books.")
+                               .arg(shown)
+                               .arg(openYear)
+                               .arg(record.english),
+                           QStringLiteral("التاريخ %1 ليس في سنة %2 المفتوحة: %3 سنة أخرى مكانه دفاتر تلك السنة.")
+                               .arg(shown)
+                               .arg(openYear)
+                               .arg(record.arabic));
+}
+
 } // namespace Dates

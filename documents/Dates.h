@@ -1,4 +1,5 @@
 #pragma once
+#include "data/Result.h"
 #include <QDate>
 #include <QString>
 
@@ -62,5 +63,11 @@ struct SearchBoxChoice {
     bool recompute = false;       // the totals run only while the group is shown
 };
 SearchBoxChoice FindHCBClick(bool checked, const QDate &today, const QDate &currentFrom, const QDate &currentTo);
+
+// A date for the books of the open year: a record of another year belongs
+// to that year's books (its cash, its account and its stock would count in
+// the wrong year). `record` names it in both languages ("a voucher",
+// "سند"). No year open, or no date, is no refusal.
+Result dateInOpenYear(const QDate &date, int openYear, const Notice &record);
 
 } // namespace Dates

@@ -1,3 +1,4 @@
+#include "documents/Dates.h"
 #include "documents/DocumentOperations.h"
 
 #include "data/AppState.h"
@@ -56,14 +57,7 @@ Result DocumentOperations::failed(const Table *t, const QString &english, const 
 
 Result DocumentOperations::dateInYear(const QDate &date, int openYear)
 {
-    if (openYear <= 0 || !date.isValid() || date.year() == openYear)
-        return Result::success();
-    const QString shown = date.toString(QStringLiteral("dd/MM/yyyy"));
-    return Result::failure(QStringLiteral("The date %1 is not in %2, the year open: a document of another year belongs "
-                                          "to that year's books.").arg(shown).arg(openYear),
-                           QStringLiteral("التاريخ %1 ليس في سنة %2 المفتوحة: مستند سنة أخرى مكانه دفاتر تلك السنة.")
-                               .arg(shown)
-                               .arg(openYear));
+    return Dates::dateInOpenYear(date, openYear, {QStringLiteral("مستند"), QStringLiteral("a document")});
 }
 
 bool DocumentOperations::isBlankLine(const Table &l)

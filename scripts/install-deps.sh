@@ -9,7 +9,9 @@ packages=(
   qt6-base-dev qt6-charts-dev qt6-translations-l10n libqt6opengl6-dev libxkbcommon-dev
   libqt6sql6-sqlite libqt6sql6-psql
   libzint-dev libzip-dev zipcmp zipmerge ziptool libsodium-dev
+  libxlsxwriter-dev
   fonts-noto-core fonts-hosny-amiri fonts-liberation2 poppler-utils
+  python3-openpyxl
 )
 
 # The throwaway database server the tests start needs initdb and pg_ctl.

@@ -1,3 +1,4 @@
+#include "printing/gui/ListOutput.h"
 #include "accounts/gui/AccountsTab.h"
 #include "accounts/gui/VoucherTab.h"
 #include "app/gui/TabScreens.h"
@@ -151,11 +152,11 @@ AccountsTab::AccountsTab(TStoreForm &f)
     button(PayBtnTh, "PayBtnTh");
     button(CreditBtnTh, "CreditBtnTh");
     button(PrintDetBtn, "PrintDetBtn");
-    button(PrintAllBtn, "PrintAllBtn");
+    button(SpeedButton18, "SpeedButton18");
     button(PrintCashBtn, "PrintCashBtn");
     // Printing comes with its own work: the buttons have their place,
     // disabled, and their hints say so.
-    for (QPushButton *b : {PrintDetBtn, PrintAllBtn, PrintCashBtn})
+    for (QPushButton *b : {PrintDetBtn, SpeedButton18, PrintCashBtn})
         b->setEnabled(false);
     // A voucher for the account shown, About left empty.
     const auto openVoucher = [this](VoucherKind kind) {
@@ -238,6 +239,20 @@ AccountsTab::AccountsTab(TStoreForm &f)
         g->installEventFilter(readOnly);
         g->horizontalHeader()->setStretchLastSection(true);
     }
+    const auto amounts = [this](const ListTable &list) {
+        return ListTables::totalFooter(ListOutput::columnSum(list, int(list.columns.size()) - 1),
+                                       frame.state.DecimalCount > 0 ? frame.state.DecimalCount : 2);
+    };
+    ExportAllBtn = ListOutput::addGridExport(*this, SpeedButton18, QStringLiteral("ExportAllBtn"), ThGrd,
+                                             {QStringLiteral("الذمم"), QStringLiteral("Dept ")}, amounts);
+    ExportDetBtn = ListOutput::addGridExport(*this, PrintDetBtn, QStringLiteral("ExportDetBtn"), ThemaGrd,
+                                             {QStringLiteral("كشف حساب"), QStringLiteral("Statement")});
+    ExportCashBtn = ListOutput::addGridExport(
+        *this, PrintCashBtn, QStringLiteral("ExportCashBtn"), CashGrd, {QStringLiteral("الصندوق"), QStringLiteral("Cash Box")},
+        [this](const ListTable &) {
+            return Notice{QStringLiteral("الرصيد ") + BalanceED->text() + QStringLiteral(" ـ"),
+                          QStringLiteral("Balance ") + BalanceED->text()};
+        });
 
     connect(CDRG, &MoneyRadioGroup::itemClicked, this, [this](int index) { showView(View(index)); });
     connect(DateOptRG, &MoneyRadioGroup::itemClicked, this, [this] { applyPeriod(); });
@@ -386,9 +401,11 @@ void AccountsTab::showView(View v)
     for (QWidget *w : {static_cast<QWidget *>(CrdSumLb), static_cast<QWidget *>(CrdSumED),
                        static_cast<QWidget *>(BalanceSideLb), static_cast<QWidget *>(PayBtnTh),
                        static_cast<QWidget *>(CreditBtnTh), static_cast<QWidget *>(PrintDetBtn),
-                       static_cast<QWidget *>(PrintAllBtn)})
+                       static_cast<QWidget *>(SpeedButton18), static_cast<QWidget *>(ExportDetBtn),
+                       static_cast<QWidget *>(ExportAllBtn)})
         w->setVisible(!cash);
     PrintCashBtn->setVisible(cash);
+    ExportCashBtn->setVisible(cash);
     const bool asList = !cash && frame.state.Options.DeptListChk;
     ThemaGrd->setVisible(asList);
     DetailBtn->setVisible(!asList);
@@ -484,6 +501,19 @@ void AccountsTab::showCurrentAccount()
     if (!r) {
         report(r);
         markUnavailable();
+        return;
+    }
+    // The list shows what was written into it: the account's balance, or
+    // the account gone when nothing of it is left (then the account that
+    // takes its place is shown).
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    list->refresh();
+    if (r.value(QStringLiteral("Listed")).toBool())
+        list->locate(QStringLiteral("Name"), name);
+    m_busy = wasBusy;
+    if (!r.value(QStringLiteral("Listed")).toBool()) {
+        showCurrentAccount();
         return;
     }
     showFigures(sums.debit(), sums.credit(), sums.balance());

@@ -6,6 +6,7 @@
 #include <QList>
 
 class DbGrid;
+class QAbstractButton;
 class DbNavigator;
 class MoneyRadioGroup;
 class QCheckBox;
@@ -43,6 +44,10 @@ public:
     QLineEdit *CreditED = nullptr;
     QLabel *BalanceLb = nullptr;
     QLineEdit *BalanceED = nullptr;
+    // Beside the print buttons: the list shown, saved for a spreadsheet.
+    QAbstractButton *ExportAllBtn = nullptr;
+    QAbstractButton *ExportDetBtn = nullptr;
+    QAbstractButton *ExportCashBtn = nullptr;
     QLabel *BalanceSideLb = nullptr;
     QLabel *CrdSumLb = nullptr;
     QLineEdit *CrdSumED = nullptr;
@@ -50,7 +55,7 @@ public:
     QPushButton *PayBtnTh = nullptr;
     QPushButton *CreditBtnTh = nullptr;
     QPushButton *PrintDetBtn = nullptr;
-    QPushButton *PrintAllBtn = nullptr;
+    QPushButton *SpeedButton18 = nullptr;
     QPushButton *PrintCashBtn = nullptr;
 
     QWidget *AccountsBox = nullptr;

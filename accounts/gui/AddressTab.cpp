@@ -1,3 +1,4 @@
+#include "printing/gui/ListOutput.h"
 #include "accounts/gui/AddressTab.h"
 #include "app/gui/TabScreens.h"
 
@@ -47,6 +48,8 @@ AddressTab::AddressTab(TStoreForm &f)
     column->addLayout(top);
 
     AddressGrd = new DbGrid(QStringLiteral("AddressGrd"), this);
+    ListOutput::addGridExport(*this, AddressPrintBtn, QStringLiteral("AddressExportBtn"), AddressGrd,
+                              {QStringLiteral("دفتر العناوين"), QStringLiteral("Address Book")});
     column->addWidget(AddressGrd, 1);
     AddressNav = new DbNavigator(QStringLiteral("AddressNav"), DbNavigator::allButtons(), this);
     column->addWidget(AddressNav);

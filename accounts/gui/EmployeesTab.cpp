@@ -1,3 +1,4 @@
+#include "printing/gui/ListOutput.h"
 #include "accounts/gui/EmployeesTab.h"
 #include "app/gui/TabScreens.h"
 
@@ -58,6 +59,8 @@ EmployeesTab::EmployeesTab(TStoreForm &f)
     page->addLayout(top);
     page->addWidget(EmpSGrd, 1);
     page->addLayout(buttons);
+    ListOutput::addGridExport(*this, EmpPrintBtn, QStringLiteral("EmpExportBtn"), EmpSGrd,
+                              {QStringLiteral("الرواتب"), QStringLiteral("Salaries")});
 
     QStringList fields{QStringLiteral("Name")};
     for (int m = 1; m <= 12; ++m)

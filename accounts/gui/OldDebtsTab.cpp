@@ -1,3 +1,4 @@
+#include "printing/gui/ListOutput.h"
 #include "accounts/gui/OldDebtsTab.h"
 #include "app/gui/TabScreens.h"
 
@@ -66,6 +67,8 @@ OldDebtsTab::OldDebtsTab(TStoreForm &f)
     page->addLayout(titles);
     page->addWidget(OldGrd, 1);
     page->addLayout(buttons);
+    ListOutput::addGridExport(*this, OldPrintBtn, QStringLiteral("OldExportBtn"), OldGrd,
+                              {QStringLiteral("الذمم القديمة"), QStringLiteral("Old depts")});
     page->addWidget(buildOpeningStock(), 1);
 
     Table *t = table(QStringLiteral("OldTable"));

@@ -1,3 +1,4 @@
+#include "printing/gui/ListOutput.h"
 #include "accounts/gui/StoreTab.h"
 #include "app/gui/TabScreens.h"
 
@@ -57,7 +58,20 @@ StoreTab::StoreTab(TStoreForm &f)
     for (QWidget *w : std::initializer_list<QWidget *>{ReReadBtn, FindStoreChk, FindStoreEd, StoreDownChk, StorePriceChk,
                                                        UpToDateChk, UpToDatePk, StoreValueLb, StoreValueED})
         bar->addWidget(w);
+    // The stock list goes to paper with the printing of lists; until then
+    // the button keeps its place and says so.
+    PrintStore = new QToolButton(this);
+    PrintStore->setObjectName(QStringLiteral("PrintStore"));
+    PrintStore->setText(QStringLiteral("🖶"));
+    PrintStore->setEnabled(false);
+    bar->addWidget(PrintStore);
     StoreGrd = new DbGrid(QStringLiteral("StoreGrd"), this);
+    ListOutput::addGridExport(*this, PrintStore, QStringLiteral("ExportStore"), StoreGrd,
+                              {QStringLiteral("المخزن"), QStringLiteral("Store")}, [this](const ListTable &) {
+                                  return Notice{QStringLiteral("المبلغ الإجمالي ") + StoreValueED->text()
+                                                    + QStringLiteral(" ـ"),
+                                                QStringLiteral("Total amount ") + StoreValueED->text()};
+                              });
     StoreNav = new DbNavigator(QStringLiteral("StoreNav"),
                                {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last}, this);
     auto *column = qobject_cast<QBoxLayout *>(layout());

@@ -25,6 +25,7 @@ public:
     DbGrid *StoreGrd = nullptr;
     DbNavigator *StoreNav = nullptr;
     QToolButton *ReReadBtn = nullptr;
+    QToolButton *PrintStore = nullptr;
     QCheckBox *FindStoreChk = nullptr;
     QLineEdit *FindStoreEd = nullptr;
     QCheckBox *StoreDownChk = nullptr;

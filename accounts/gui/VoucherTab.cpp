@@ -1,3 +1,5 @@
+#include "data/AmountRounding.h"
+#include "printing/gui/ListOutput.h"
 #include "accounts/gui/VoucherTab.h"
 #include "app/gui/TabScreens.h"
 
@@ -53,16 +55,6 @@ W *named(QWidget *parent, const QString &name)
 
 // An amount as typed: blanks around it and thousands separators allowed,
 // nothing else; "nan" and "inf" are no amounts.
-std::optional<double> readAmount(const QString &typed)
-{
-    QString text = typed.trimmed();
-    text.remove(QLatin1Char(','));
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
 
 } // namespace
 
@@ -192,6 +184,15 @@ VoucherTab::VoucherTab(TStoreForm &f, VoucherKind kind) : TabScreen(f, infoOf(ki
     auto *page = qobject_cast<QBoxLayout *>(layout());
     page->addLayout(body, 1);
     page->addWidget(AllPanel, 1);
+    ListOutput::addGridExport(
+        *this, AllPanel->PrintBtn, pay ? QStringLiteral("AllPayExportBtn") : QStringLiteral("AllCrdExportBtn"),
+        AllPanel->Grid,
+        pay ? Notice{QStringLiteral(" سندات الصرف"), QStringLiteral("Pay Voucher")}
+            : Notice{QStringLiteral("سندات القبض"), QStringLiteral("Credit Voucher")},
+        [this](const ListTable &list) {
+            return ListTables::totalFooter(ListOutput::columnSum(list, int(list.columns.size()) - 1),
+                                           frame.state.DecimalCount > 0 ? frame.state.DecimalCount : 2);
+        });
 
     Table *t = table(pay ? QStringLiteral("PayTable") : QStringLiteral("CreditTable"));
     Nav->setTable(t);
@@ -444,7 +445,7 @@ bool VoucherTab::saveEntry()
     entry.about = aboutText();
     const QString amountText = AmountEd->text().trimmed();
     if (!amountText.isEmpty()) {
-        const std::optional<double> amount = readAmount(amountText);
+        const std::optional<double> amount = AmountRounding::readAmount(amountText, true);
         if (!amount) {
             frame.warnUser(QStringLiteral("المبلغ غير صحيح: %1").arg(amountText),
                            QStringLiteral("Not an amount: %1").arg(amountText));

@@ -11,6 +11,7 @@
 #include "data/DataModule.h"
 #include "data/ManagerMode.h"
 #include "app/FirstNumbers.h"
+#include "printing/gui/TDesForm.h"
 #include "printing/gui/TMoneyForm.h"
 #include "data/Table.h"
 #include "ui/gui/DbGrid.h"
@@ -183,6 +184,17 @@ OptionsTab::OptionsTab(TStoreForm &w)
     if (!m_moneyForm)
         m_moneyForm = new TMoneyForm(window.state.Money, &window);
     connect(m_moneyForm, &TMoneyForm::moneyChanged, this, &OptionsTab::optionsEdited);
+    m_desForm = window.findChild<TDesForm *>();
+    if (!m_desForm)
+        m_desForm = new TDesForm(window.state, &window);
+    connect(m_desForm, &TDesForm::designApplied, this, [this] {
+        emit optionsEdited();
+        // A design confirmed is stored at once, not only at the exit.
+        QString why;
+        if (!window.SaveOptions(&why))
+            window.warnUser(QStringLiteral("لم يمكن حفظ تصميم الطباعة (%1)").arg(why),
+                            QStringLiteral("The print design could not be saved (%1)").arg(why));
+    });
 
     m_changePassForm = new TChangePassForm(window.state, &window);
     m_changePassForm->putIntoPassEdit = [this](const QString &typed) { PassEdit->setText(typed); };
@@ -219,6 +231,8 @@ void OptionsTab::enter()
 OptionsTab::~OptionsTab() = default;
 
 TMoneyForm *OptionsTab::moneyForm() const { return m_moneyForm; }
+
+TDesForm *OptionsTab::desForm() const { return m_desForm; }
 
 TChangePassForm *OptionsTab::changePassForm() const { return m_changePassForm; }
 
@@ -388,7 +402,6 @@ void OptionsTab::buildControls()
         CopyBooksBtn = makeButton(adminGroup, "CopyBooksBtn");
         CopyBooksBtn->setVisible(false);
         // Their screens are not part of the program yet.
-        DesBtn->setEnabled(false);
         MkNewYear->setEnabled(false);
         MaintDataBtn->setEnabled(false);
         row->addWidget(MoneyBtn);
@@ -503,6 +516,7 @@ void OptionsTab::connectControls()
     connect(PassBtn, &QPushButton::clicked, this, &OptionsTab::PassBtnClick);
     connect(ChangePassWordBtn, &QPushButton::clicked, this, &OptionsTab::ChangePassWordBtnClick);
     connect(MoneyBtn, &QPushButton::clicked, this, &OptionsTab::MoneyBtnClick);
+    connect(DesBtn, &QPushButton::clicked, this, [this] { m_desForm->DesBtnClick(); });
     connect(NewBillBtn, &QPushButton::clicked, this, &OptionsTab::NewBillBtnClick);
     connect(CopyBooksBtn, &QPushButton::clicked, this, &OptionsTab::CopyBooksBtnClick);
     connect(ChangePrevData, &QCheckBox::toggled, this, [this] {

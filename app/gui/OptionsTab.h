@@ -18,6 +18,7 @@ class QTimeEdit;
 class QToolButton;
 class QWidget;
 class TChangePassForm;
+class TDesForm;
 class TMoneyForm;
 class TStoreForm;
 
@@ -66,7 +67,7 @@ public:
     QPushButton *PassBtn = nullptr;
     QPushButton *ChangePassWordBtn = nullptr;
     QPushButton *MoneyBtn = nullptr;
-    QPushButton *DesBtn = nullptr;          // print design: disabled until it exists
+    QPushButton *DesBtn = nullptr;          // the print design window
     QWidget *NewYearPanel = nullptr;
     QPushButton *MkNewYear = nullptr;       // new year: disabled until it exists
     QPushButton *MaintDataBtn = nullptr;    // maintenance: disabled until it exists
@@ -102,6 +103,8 @@ public:
     QString languageTable() const override;
 
     TMoneyForm *moneyForm() const;
+    // The print design window (DesBtn).
+    TDesForm *desForm() const;
     TChangePassForm *changePassForm() const;
 
 public slots:
@@ -128,6 +131,7 @@ private:
     void firstIndNoChanged();
 
     QPointer<TMoneyForm> m_moneyForm;
+    QPointer<TDesForm> m_desForm;
     QPointer<TChangePassForm> m_changePassForm;
     bool m_managerMode = false;
     bool m_evaluating = false;

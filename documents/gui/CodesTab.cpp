@@ -1,3 +1,4 @@
+#include "printing/gui/ListOutput.h"
 #include "documents/gui/CodesTab.h"
 #include "app/gui/TabScreens.h"
 
@@ -109,6 +110,9 @@ void CodesTab::build()
     bottom->addWidget(DBEdit3);
     bottom->addWidget(SpeedButton16);
     column->addLayout(bottom);
+    ListOutput::addGridExport(*this, SpeedButton16, QStringLiteral("SpeedButton16Export"), CodeGRD1,
+                              {QStringLiteral("ترميز العناصر"), QStringLiteral("Item Codes ")},
+                              [](const ListTable &list) { return ListTables::countFooter(list.rowCount()); });
 
     R1Chk->setChecked(false);
     CodeFind0->setVisible(false);

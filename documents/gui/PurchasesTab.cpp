@@ -15,6 +15,9 @@
 #include "documents/DocumentRules.h"
 #include "app/PrevDataLock.h"
 #include "documents/DocumentOperations.h"
+#include "printing/BillLayoutChoice.h"
+#include "printing/BillPrinting.h"
+#include "printing/gui/ReportPrinting.h"
 #include "documents/gui/DocumentGrid.h"
 #include "documents/gui/TNewInvForm.h"
 #include "ui/KeyboardLayout.h"
@@ -150,8 +153,6 @@ void PurchasesTab::buildControls()
     SumBtn = button(this, "SumBtn");
     InvPayBtn = button(this, "InvPayBtn");
     PrintInv = button(this, "PrintInv");
-    // Printing comes with its own screens.
-    PrintInv->setEnabled(false);
     fields->addWidget(label(this, "Name2Lb", ComED), 0, 0);
     fields->addWidget(ComED, 0, 1);
     fields->addWidget(label(this, "Date2Lb", DateEdit), 0, 2);
@@ -255,6 +256,7 @@ void PurchasesTab::connectControls()
 
     connect(SumBtn, &QPushButton::clicked, this, [this] { SumBtnClick(); });
     connect(InvPayBtn, &QPushButton::clicked, this, [this] { InvPayBtnClick(); });
+    connect(PrintInv, &QPushButton::clicked, this, [this] { PrintInvClick(); });
     connect(ReNumI, &QPushButton::clicked, this, [this] { ReNumIClick(); });
     // The Edit menu stays hidden on this tab, but its paste key works here
     // as on the Sale tab.
@@ -362,6 +364,7 @@ void PurchasesTab::enter()
     m_window.CopyBtn->setVisible(true);
     m_window.enableMenuCommand(MenuCommand::CopyBillItems, true);
     m_window.enableMenuCommand(MenuCommand::PasteBillItems, true);
+    m_window.enableMenuCommand(MenuCommand::Print, true);
     BillGrd->setTable(lines(), lineFields());
     BillGrd->setColumnChars(No, 4);
     BillGrd->setColumnChars(ItemCode, 14);
@@ -719,6 +722,12 @@ void PurchasesTab::closeChooser() { m_lines->closeChooser(); }
 
 bool PurchasesTab::runCommand(MenuCommand command)
 {
+    if (command == MenuCommand::Print) {
+        if (m_window.state.CurrentTab != TabPage::Purchases)
+            return false;
+        PrintInvClick();
+        return true;
+    }
     return DocumentGrid::runCommand(command, [this] { CopyMenuClick(); }, [this] { PasteMenuClick(); });
 }
 
@@ -1028,3 +1037,40 @@ bool PurchasesTab::eventFilter(QObject *watched, QEvent *event)
 namespace {
 const TabScreenRegistration page(TabPage::Purchases, screen<PurchasesTab>());
 } // namespace
+
+void PurchasesTab::PrintInvClick()
+{
+    Table *h = header();
+    if (!m_window.dm || !h || !h->isActive() || h->currentRow() < 0 || !isVisible())
+        return;
+    // The line being typed is stored first: the paper shows what is stored.
+    if (h->isEditing() && h->isModified())
+        writeCompany();
+    if (Table *l = lines(); h->isEditing() || (l && l->isEditing())) {
+        const Result finished = DocumentOperations(*m_window.dm).finishDocument(DocKind::Purchase);
+        if (!finished) {
+            reportFailure(finished.message().english, finished.message().arabic);
+            return;
+        }
+    }
+    const AppState &state = m_window.state;
+    BillPrintRequest request;
+    request.kind = DocKind::Purchase;
+    request.number = h->value(QStringLiteral("InvoiceNo")).toString();
+    request.company = h->value(QStringLiteral("Company")).toString();
+    request.layout = BillLayoutChoice::chosen(state);
+    request.arabic = state.MyArabic;
+    struct Output : ReportOutput {
+        PurchasesTab *tab;
+        Result send(const Report &report) override
+        {
+            if (tab->sendReport)
+                return tab->sendReport(report);
+            return ScreenOutput(tab, tab->m_window.state.Options.preview).send(report);
+        }
+    } output;
+    output.tab = this;
+    const Result r = BillPrinting(*m_window.dm).print(request, output);
+    if (!r)
+        reportFailure(r.message().english, r.message().arabic);
+}

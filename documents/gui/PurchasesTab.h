@@ -28,6 +28,8 @@ class TableModel;
 // moves, edits, posts and shows. The tab also carries the discreet price
 // look-up: the price last paid for an item, shown behind two random digits
 // in a box only readable while a mouse button is held on it.
+class Result;
+struct Report;
 class PurchasesTab : public TabScreen {
     Q_OBJECT
 public:
@@ -101,6 +103,11 @@ public:
     Table *header() const;
     // "&Pay دفع له": a payment voucher for the invoice's supplier.
     void InvPayBtnClick();
+    // The print button and Ctrl+P: the invoice shown on the bill layout. A
+    // purchase invoice carries no printed mark.
+    void PrintInvClick();
+    // Where a print goes; tests put a stand-in here (see SaleTab).
+    std::function<Result(const Report &report)> sendReport;
     Table *lines() const;
 
     // Random digits of the price box; tests replace it.

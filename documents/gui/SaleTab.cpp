@@ -16,6 +16,9 @@
 #include "documents/DocumentOperations.h"
 #include "documents/gui/DocumentGrid.h"
 #include "documents/gui/TNewBillForm.h"
+#include "printing/BillLayoutChoice.h"
+#include "printing/BillPrinting.h"
+#include "printing/gui/ReportPrinting.h"
 #include "printing/gui/TMoneyForm.h"
 #include "ui/KeyboardLayout.h"
 #include "ui/gui/DbEdit.h"
@@ -215,10 +218,8 @@ void SaleTab::buildControls()
     PrintBill = button(this, "PrintBill");
     SalNoPrintBtn = button(this, "SalNoPrintBtn");
     ReNumS = button(this, "ReNumS");
-    for (QPushButton *b : {CrSaleBtn, PrintBill, SalNoPrintBtn, ReNumS}) {
-        b->setEnabled(b == ReNumS || b == CrSaleBtn);
+    for (QPushButton *b : {CrSaleBtn, PrintBill, SalNoPrintBtn, ReNumS})
         commands->addWidget(b);
-    }
     CrSaleBtn->setVisible(false);
     commands->addStretch(1);
     column->addLayout(commands);
@@ -241,7 +242,16 @@ void SaleTab::buildControls()
     NoPrintSal->setReadOnly(true);
     NoPrintSal->setMaximumHeight(60);
     NoPrintSal->setVisible(false);
-    column->addWidget(NoPrintSal);
+    auto *notPrinted = new QHBoxLayout;
+    m_notPrintedRow = notPrinted;
+    SalPrtLb = label(this, "SalPrtLb");
+    SalPrtLb->setVisible(false);
+    PrintAllBtn = button(this, "PrintAllBtn");
+    PrintAllBtn->setVisible(false);
+    notPrinted->addWidget(PrintAllBtn);
+    notPrinted->addWidget(SalPrtLb);
+    notPrinted->addWidget(NoPrintSal, 1);
+    column->addLayout(notPrinted);
 
     // The name list, opened from CompED over the panel.
     NameSLook = new QListWidget(this);
@@ -316,6 +326,9 @@ void SaleTab::connectControls()
 
     connect(ReNumS, &QPushButton::clicked, this, [this] { ReNumSClick(); });
     connect(CrSaleBtn, &QPushButton::clicked, this, [this] { CrSaleBtnClick(); });
+    connect(PrintBill, &QPushButton::clicked, this, [this] { PrintBillClick(); });
+    connect(SalNoPrintBtn, &QPushButton::clicked, this, [this] { SalNoPrintBtnClick(); });
+    connect(PrintAllBtn, &QPushButton::clicked, this, [this] { PrintAllBtnClick(); });
     connect(FindSumBtnSale, &QPushButton::clicked, this, [this] { FindSumBtnSaleClick(); });
     connect(ShowPriceChk, &QCheckBox::toggled, PriceLb, &QWidget::setVisible);
     connect(CashChk, &QCheckBox::clicked, this, [this] { CashChkMouseUp(); });
@@ -413,6 +426,7 @@ void SaleTab::enter()
     m_inEnter = true;
     m_window.enableMenuCommand(MenuCommand::CopyBillItems, true);
     m_window.enableMenuCommand(MenuCommand::PasteBillItems, true);
+    m_window.enableMenuCommand(MenuCommand::Print, true);
     AppState &state = m_window.state;
     state.Screen.TNoteVisible = true;
     m_window.PhoneED->setVisible(true);
@@ -453,6 +467,12 @@ bool SaleTab::runCommand(MenuCommand command)
 {
     if (command == MenuCommand::NewNumberedBill) {
         openNewBillForm();
+        return true;
+    }
+    if (command == MenuCommand::Print) {
+        if (m_window.state.CurrentTab != TabPage::Sale)
+            return false;
+        PrintBillClick();
         return true;
     }
     // The frame's copy button and the Edit menus act on the document shown.
@@ -553,6 +573,7 @@ void SaleTab::BillPriceClick()
     showHeader();
     if (!m_inEnter)
         SaleSNavClick();
+    SalNoPrintBtnClick();
 }
 
 void SaleTab::applyKindColours()
@@ -1087,3 +1108,82 @@ bool SaleTab::eventFilter(QObject *watched, QEvent *event)
 namespace {
 const TabScreenRegistration page(TabPage::Sale, screen<SaleTab>());
 } // namespace
+
+// ---------------------------------------------------------------------------
+// printing
+
+void SaleTab::PrintBillClick()
+{
+    Table *h = header();
+    if (!m_window.dm || !h || !h->isActive() || h->currentRow() < 0 || !isVisible())
+        return;
+    // What is being typed is stored first: the paper shows what is stored.
+    if (h->isEditing() && h->isModified())
+        writeCompany();
+    if (Table *l = lines(); h->isEditing() || (l && l->isEditing())) {
+        const Result finished = DocumentOperations(*m_window.dm).finishDocument(kind());
+        if (!finished) {
+            reportResult(finished);
+            return;
+        }
+    }
+    const AppState &state = m_window.state;
+    BillPrintRequest request;
+    request.kind = kind();
+    request.number = h->value(InvoiceNo).toString();
+    request.company = h->value(Company).toString();
+    request.layout = BillLayoutChoice::chosen(state);
+    request.arabic = state.MyArabic;
+
+    struct Output : ReportOutput {
+        SaleTab *tab;
+        Result send(const Report &report) override
+        {
+            if (tab->sendReport)
+                return tab->sendReport(report);
+            return ScreenOutput(tab, tab->m_window.state.Options.preview).send(report);
+        }
+    } output;
+    output.tab = this;
+    SaleBillGRD->setVisible(false);
+    const Result r = BillPrinting(*m_window.dm).print(request, output);
+    SaleBillGRD->setVisible(true);
+    if (!r)
+        reportResult(r);
+    if (!r.touched().isEmpty() && !h->isEditing()) {
+        // The mark changed on disk: show it, on the same document.
+        const QVariantList key{h->value(InvoiceNo), h->value(Company)};
+        h->refresh();
+        h->locate({InvoiceNo, Company}, key);
+        showHeader();
+    }
+    SalNoPrintBtnClick();
+}
+
+void SaleTab::SalNoPrintBtnClick()
+{
+    NoPrintSal->setVisible(false);
+    PrintAllBtn->setVisible(false);
+    SalPrtLb->setVisible(false);
+    const AppState &state = m_window.state;
+    if (!m_window.dm || state.CurrentTab == TabPage::Industry || !state.Options.ShowUnprinted)
+        return;
+    bool ok = false;
+    const QStringList numbers = BillPrinting(*m_window.dm).notPrinted(kind(), &ok);
+    NoPrintSal->setPlainText(numbers.join(QLatin1Char('\n')));
+    // PrintAllBtn stands to the left of SalPrtLb in both directions.
+    m_notPrintedRow->setDirection(layoutDirection() == Qt::RightToLeft ? QBoxLayout::RightToLeft
+                                                                       : QBoxLayout::LeftToRight);
+    const bool show = SaleBillGRD->isVisibleTo(this) && !numbers.isEmpty();
+    NoPrintSal->setVisible(show);
+    PrintAllBtn->setVisible(show);
+    SalPrtLb->setVisible(show);
+}
+
+void SaleTab::PrintAllBtnClick()
+{
+    // Each visit refreshes that tab's list.
+    m_window.GoTab(TabPage::Pay);
+    m_window.GoTab(TabPage::Credit);
+    m_window.GoTab(TabPage::Sale);
+}

@@ -13,6 +13,7 @@ class DocumentGrid;
 class DocumentRules;
 class MoneyRadioGroup;
 class QAbstractItemDelegate;
+class QBoxLayout;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -31,6 +32,7 @@ class TableModel;
 // (numbering, line marks, totals, change marks) fires inside those objects,
 // so the screen only moves, edits, posts and shows.
 class Result;
+struct Report;
 class TNewBillForm;
 class SaleTab : public TabScreen {
     Q_OBJECT
@@ -68,6 +70,8 @@ public:
     QPushButton *PrintBill = nullptr;
     QPushButton *SalNoPrintBtn = nullptr;
     QPlainTextEdit *NoPrintSal = nullptr;
+    QLabel *SalPrtLb = nullptr;              // "سندات لم تطبع بعد التعديل", shown with the list
+    QPushButton *PrintAllBtn = nullptr;      // visits Pay, Credit, then this tab
 
     // The grid's columns, in order.
     static const QStringList &lineFields();
@@ -99,6 +103,15 @@ public:
     void CopyMenuClick();
     void PasteMenuClick();
     void ReNumSClick();
+    // The print button and Ctrl+P: the document shown, on the paper the
+    // settings choose, through the preview or the printer dialog.
+    void PrintBillClick();
+    // The not-printed list of the kind shown.
+    void SalNoPrintBtnClick();
+    void PrintAllBtnClick();
+    // Where a print goes: by default the preview (option "Show Print
+    // Preview") or the printer dialog; tests put a stand-in here.
+    std::function<Result(const Report &report)> sendReport;
     // Enter in the grid (not while a cell is being edited).
     void gridEnter();
 
@@ -154,6 +167,7 @@ private:
 
     TStoreForm &m_window;
     DocumentGrid *m_lines = nullptr;
+    QBoxLayout *m_notPrintedRow = nullptr;
     QPointer<Table> m_names;
     QPointer<TNewBillForm> m_newBillForm;
     bool m_showing = false;

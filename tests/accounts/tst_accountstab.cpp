@@ -259,6 +259,37 @@ private slots:
         QCOMPARE(f.control<QLineEdit>("CrdNoEd")->text(), QStringLiteral("4"));
     }
 
+    // The list shows what the statement writes into it: a balance changed
+    // since the list was built (another workstation's receipt), and an
+    // account with nothing left taken out, the next one shown instead.
+    void listFollowsTheStatement()
+    {
+        AccountsWindow f;
+        QVERIFY(f.open(false));
+        QVERIFY(f.sale(1, QStringLiteral("ALI"), 500, QStringLiteral("1")));
+        QVERIFY(f.sale(2, QStringLiteral("BADR"), 70, QStringLiteral("1")));
+        QVERIFY(f.sale(3, QStringLiteral("ZED"), 40, QStringLiteral("1")));
+        f.enterAsManager();
+        AccountsTab *t = f.tab;
+        t->CDRG->button(int(AccountsTab::AccountsView))->click();
+        QCOMPARE(f.column(t->ThGrd, QStringLiteral("Name")), (QStringList{"ALI", "BADR", "ZED"}));
+
+        // Meanwhile: a receipt from ALI, BADR's bill deleted.
+        QVERIFY(f.voucher("Credit", QStringLiteral("1"), QStringLiteral("ALI"), 200));
+        QVERIFY(f.session->sql.DoSql(QStringLiteral("DELETE FROM %1 WHERE InvoiceNo = 2")
+                                         .arg(f.session->db.sqlName(f.session->db.yearOf(f.year, QStringLiteral("Sales"))))));
+        t->ThGrd->setCurrentIndex(t->ThGrd->model()->index(2, 0));
+        t->ThGrd->setCurrentIndex(t->ThGrd->model()->index(0, 0));
+        QCOMPARE(t->BalanceED->text(), f.money(-300));
+        QCOMPARE(GridDriver::cellText(t->ThGrd, 0, QStringLiteral("Amount")), f.money(-300));
+        t->ThGrd->setCurrentIndex(t->ThGrd->model()->index(1, 0));
+        QCOMPARE(f.column(t->ThGrd, QStringLiteral("Name")), (QStringList{"ALI", "ZED"}));
+        QCOMPARE(f.window->dm->Th1Tb->asString(QStringLiteral("Name")).trimmed(),
+                 t->ThGrd->model()->index(t->ThGrd->currentIndex().row(), 0).data().toString().trimmed());
+        QVERIFY(!t->BalanceED->text().isEmpty());
+        QVERIFY(f.warnings.isEmpty());
+    }
+
     // With "View the Dept as a list" the statement list stands where the
     // details button was: the rows of each kind, the old debts as one
     // number, the separator and the balance line.

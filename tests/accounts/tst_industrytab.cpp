@@ -11,6 +11,7 @@
 #include "ui/gui/DbNavigator.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -79,6 +80,63 @@ private slots:
         f.industry->FindSumBtnInd->setFocus();
         QTest::keyClick(f.industry->FindSumBtnInd, Qt::Key_Space);
         QCOMPARE(f.window->dm->IndTb->asDouble(QStringLiteral("Cost")), 31.0);
+        QVERIFY(f.warnings.isEmpty());
+    }
+
+    // Lines come from the item chooser: Enter in the material grid opens it,
+    // Enter on an item adds it after the last line (quantity 1, rate 0) and
+    // goes back to the grid's quantity; Esc adds nothing. The insert button
+    // of the products' navigator opens it for products. Renumbering closes
+    // the gaps a deleted line left, in the order shown.
+    void chooserAndRenumbering()
+    {
+        IndustryWindow f;
+        QVERIFY(f.open());
+        f.window->SetMyArabic(false);
+        QVERIFY(Manufacturing(*f.window->dm)
+                    .create(QDate(), QStringLiteral("BATCH"),
+                            {{QStringLiteral("M1"), 2, 15.5}, {QStringLiteral("M2"), 1, 4}}, {})
+                    .ok());
+        f.window->GoTab(TabPage::Industry);
+        IndustryTab *t = f.industry;
+        t->IndInGrd->setFocus();
+        QTest::keyClick(t->IndInGrd, Qt::Key_Return);
+        QVERIFY(t->LookItemInd->isVisible());
+        QCOMPARE(f.window->statusPanels[0]->text(), QStringLiteral("Use [ENTER] to add & Back , [Esc] to Cancel"));
+        QTest::keyClick(t->LookItemInd, Qt::Key_Escape);
+        QVERIFY(!t->LookItemInd->isVisible());
+        QCOMPARE(t->IndInGrd->model()->rowCount(), 2);
+        QVERIFY(f.window->statusPanels[0]->text().isEmpty());
+
+        // Enter on P1 (the third item) adds it as material 3.
+        QTest::keyClick(t->IndInGrd, Qt::Key_Return);
+        QVERIFY(f.window->dm->CodeTable->locate(QStringLiteral("ItemCode"), QStringLiteral("P1")));
+        t->LookItemInd->followTable();
+        QTest::keyClick(t->LookItemInd, Qt::Key_Return);
+        QVERIFY(!t->LookItemInd->isVisible());
+        QCOMPARE(t->IndInGrd->model()->rowCount(), 3);
+        QCOMPARE(GridDriver::cellText(t->IndInGrd, 2, QStringLiteral("Code")), QStringLiteral("P1"));
+        QCOMPARE(GridDriver::cellText(t->IndInGrd, 2, QStringLiteral("ID1")), QStringLiteral("3"));
+        QCOMPARE(t->IndInGrd->currentIndex().column(), t->IndInGrd->columnOf(QStringLiteral("Cont")));
+        QCOMPARE(f.window->dm->IndTb->asDouble(QStringLiteral("Cost")), 35.0);   // rate 0 adds nothing
+
+        // A product from the navigator's insert button.
+        t->DBNavigator22->click(DbNavigator::Insert);
+        QVERIFY(t->LookItemInd->isVisible());
+        QVERIFY(f.window->dm->CodeTable->locate(QStringLiteral("ItemCode"), QStringLiteral("M1")));
+        t->LookItemInd->followTable();
+        QTest::keyClick(t->LookItemInd, Qt::Key_Return);
+        QCOMPARE(t->IndOutGrd->model()->rowCount(), 1);
+        QCOMPARE(GridDriver::cellText(t->IndOutGrd, 0, QStringLiteral("ID1")), QStringLiteral("1"));
+
+        // Material 2 deleted: 1, 3 become 1, 2.
+        QVERIFY(f.window->dm->IndInTb->locate(QStringLiteral("ID1"), 2));
+        QVERIFY(f.window->dm->IndInTb->deleteRecord());
+        t->SpeedButton3->click();
+        QCOMPARE(t->IndInGrd->model()->rowCount(), 2);
+        QCOMPARE(GridDriver::cellText(t->IndInGrd, 0, QStringLiteral("ID1")), QStringLiteral("1"));
+        QCOMPARE(GridDriver::cellText(t->IndInGrd, 1, QStringLiteral("ID1")), QStringLiteral("2"));
+        QCOMPARE(GridDriver::cellText(t->IndInGrd, 1, QStringLiteral("Code")), QStringLiteral("P1"));
         QVERIFY(f.warnings.isEmpty());
     }
 

@@ -304,11 +304,13 @@ void TestOptionsTab::unfinishedFeaturesStayDisabled()
     MainWindowFixture f;
     QVERIFY(f.start());
     enterManagerMode(f);
-    for (QPushButton *b : {f.tab->DesBtn, f.tab->MkNewYear, f.tab->MaintDataBtn}) {
+    for (QPushButton *b : {f.tab->MkNewYear, f.tab->MaintDataBtn}) {
         QVERIFY2(b->isVisibleTo(f.window.get()), qPrintable(b->objectName()));
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
     }
     QVERIFY(f.tab->MoneyBtn->isEnabled());
+    QVERIFY(f.tab->DesBtn->isVisibleTo(f.window.get()));
+    QVERIFY(f.tab->DesBtn->isEnabled());   // the print design window
     QVERIFY(f.tab->ChangePassWordBtn->isEnabled());
     QVERIFY(f.tab->PassBtn->isEnabled());
 }

@@ -2,6 +2,7 @@
 #include "PgServer.h"
 
 #include "data/BooksCopy.h"
+#include "data/Catalogue.h"
 #include "data/Database.h"
 #include "data/YearStore.h"
 
@@ -418,6 +419,84 @@ private slots:
         const BooksCopy::Result second = again.run();
         QVERIFY2(second.copied, qPrintable(second.error.english));
         QVERIFY(second.allMatch());
+    }
+
+    // A copy killed half-way leaves its scratch folder and the options
+    // files it had written (the source's own): a new copy clears the one
+    // and takes the others as they are. A file that is not the source's is
+    // still the user's and refuses the copy.
+    void leftoversOfAKilledCopy()
+    {
+        const QString to = m_dir.filePath(QStringLiteral("killed")) + QLatin1Char('/');
+        QVERIFY(QDir().mkpath(to + QStringLiteral(".copying-1234/2024")));
+        QFile half(to + QStringLiteral(".copying-1234/2024/Year.db"));
+        QVERIFY(half.open(QIODevice::WriteOnly));
+        half.write("half a year");
+        half.close();
+        const QStringList texts = textFiles(m_source);
+        QVERIFY(!texts.isEmpty());
+        QString someFile;
+        for (const QString &entry : texts) {
+            if (!entry.contains(QLatin1Char(' ')))
+                continue;   // a folder
+            const QString rel = entry.section(QLatin1Char(' '), 0, -2);
+            someFile = rel;
+            QDir().mkpath(QFileInfo(to + rel).absolutePath());
+            QVERIFY(QFile::copy(m_source + QLatin1Char('/') + rel, to + rel));
+        }
+        QVERIFY(!someFile.isEmpty());
+        const BooksCopy::Result r = BooksCopy(m_source, to).run();
+        QVERIFY2(r.copied, qPrintable(r.error.english));
+        QVERIFY(r.allMatch());
+        QVERIFY(!QFileInfo::exists(to + QStringLiteral(".copying-1234")));
+        QCOMPARE(textFiles(to), texts);
+
+        const QString mine = m_dir.filePath(QStringLiteral("mine")) + QLatin1Char('/');
+        QDir().mkpath(QFileInfo(mine + someFile).absolutePath());
+        QFile other(mine + someFile);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("the user's own file");
+        other.close();
+        const BooksCopy::Result refused = BooksCopy(m_source, mine).run();
+        QVERIFY(!refused.copied);
+        QVERIFY(refused.error.english.contains(QLatin1String("already holds the file")));
+    }
+
+    // The comparison looks at values, not only at counts and sums: an unset
+    // value that became an empty text differs; a blank key is blank either
+    // way (a server keeps no NULL in a key).
+    void valuesAreCompared()
+    {
+        const QString a = m_dir.filePath(QStringLiteral("cmp-a")), b = m_dir.filePath(QStringLiteral("cmp-b"));
+        for (const QString &dir : {a, b})
+            QCOMPARE(runCli({"--config", config(), "--data", dir, "init", "--year", "2024"}).code, 0);
+        Database one, two;
+        one.setDataPath(a + QLatin1Char('/'));
+        two.setDataPath(b + QLatin1Char('/'));
+        const TableDef *def = Catalogue::find(QStringLiteral("Address"), TableScope::Shared);
+        QVERIFY(def);
+        auto put = [](Database &db, const QVariant &tel, const QVariant &fax) {
+            QSqlQuery q(db.connection());
+            q.prepare(QStringLiteral("INSERT INTO %1 (Name, Telno1, Fax) VALUES ('ALI', ?, ?)")
+                          .arg(db.sqlName(db.shared(QStringLiteral("Address")))));
+            q.addBindValue(tel);
+            q.addBindValue(fax);
+            return q.exec();
+        };
+        QVERIFY(put(one, QVariant(QMetaType::fromType<QString>()), QStringLiteral("555")));
+        QVERIFY(put(two, QStringLiteral(""), QStringLiteral("555")));
+        const TableRef ta = one.shared(QStringLiteral("Address")), tb = two.shared(QStringLiteral("Address"));
+        BooksCopy::TableComparison c = BooksCopy::compareTable(one, &ta, two, tb, *def, 2);
+        QVERIFY(c.matches);   // a blank key, NULL or empty
+
+        QVERIFY(QSqlQuery(two.connection())
+                    .exec(QStringLiteral("UPDATE %1 SET Fax = NULL").arg(two.sqlName(tb))));
+        c = BooksCopy::compareTable(one, &ta, two, tb, *def, 2);
+        QVERIFY(!c.matches);
+        BooksCopy::Result shown;
+        shown.tables << c;
+        QVERIFY2(BooksCopy::comparisonLines(shown).value(1).contains(QLatin1String("Fax:unset=0/1")),
+                 qPrintable(BooksCopy::comparisonLines(shown).value(1)));
     }
 
     // Sums of amounts are compared with the currency's decimals.
