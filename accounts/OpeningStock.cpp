@@ -153,6 +153,21 @@ Result OpeningStock::empty()
     return Result::success().set(QStringLiteral("Deleted"), stored.toInt()).touch(t->objectName());
 }
 
+Result OpeningStock::goodsAtStart()
+{
+    const QString table = m_dm.FGoodTB->sqlName();
+    const std::optional<double> goods =
+        table.isEmpty() ? std::nullopt
+                        : m_dm.sqlRunner().sum(
+                              QStringLiteral("SELECT sum(q) FROM (SELECT coalesce(Quantity, 0) * coalesce(Rate, 0) AS q "
+                                             "FROM %1) x WHERE q > 0")
+                                  .arg(table));
+    if (!goods)
+        return Result::failure(QStringLiteral("The value of the opening stock could not be worked out."),
+                               QStringLiteral("تعذر حساب قيمة بضاعة أول المدة."));
+    return Result::success().set(QStringLiteral("GoodsAtStart"), *goods);
+}
+
 Result OpeningStock::value()
 {
     if (Result r = locked(); !r)

@@ -31,6 +31,10 @@ public:
     // the positive ones is the value of the goods at the start of the year,
     // written into old-debt row 1. Values: GoodsAtStart.
     Result value();
+    // The same figure read without storing anything (the monthly figures
+    // and the command line ask for it in any year, even one closed to
+    // changes): the sum of the positive quantity x rate. Values: GoodsAtStart.
+    Result goodsAtStart();
 
 private:
     Result locked() const;

@@ -9,6 +9,8 @@
 #include "data/TableCreator.h"
 #include "data/UnitOfWork.h"
 
+#include <algorithm>
+
 
 namespace {
 
@@ -83,6 +85,43 @@ QDate Salaries::entryDate(int openYear, int month)
     case 11: return QDate(openYear, month, 30);
     default: return QDate(openYear, month, 31);
     }
+}
+
+double Salaries::dueShare(int month, int openYear, const QDate &today)
+{
+    if (openYear > today.year())
+        return 0;
+    if (openYear < today.year() || month < today.month())
+        return 1;
+    if (month > today.month())
+        return 0;
+    // Today's month by its own length: on 15 June half of June is due,
+    // whatever month the period ends in.
+    const int days = QDate(openYear, month, 1).daysInMonth();
+    return today.day() >= days ? 1.0 : double(today.day()) / days;
+}
+
+Result Salaries::dueFor(int fromMonth, int toMonth)
+{
+    const AppState &s = m_dm.appState();
+    const QString table = m_dm.EmpSTable->sqlName();
+    if (table.isEmpty())
+        return Result::failure(QStringLiteral("The salaries due could not be worked out."),
+                               QStringLiteral("تعذر حساب الرواتب المستحقة."));
+    QStringList terms;
+    QVariantList shares;
+    for (int m = std::max(1, fromMonth); m <= std::min(12, toMonth); ++m) {
+        terms << QStringLiteral("coalesce(%1, 0) * ?").arg(m_dm.database().dialect().identifier(monthField(m)));
+        shares << dueShare(m, s.OpenYear, s.clock.today());
+    }
+    if (terms.isEmpty())
+        return Result::success().set(QStringLiteral("Salaries"), 0.0);
+    const std::optional<double> due =
+        m_dm.sqlRunner().sum(QStringLiteral("SELECT sum(%1) FROM %2").arg(terms.join(QStringLiteral(" + ")), table), shares);
+    if (!due)
+        return Result::failure(QStringLiteral("The salaries due could not be worked out."),
+                               QStringLiteral("تعذر حساب الرواتب المستحقة."));
+    return Result::success().set(QStringLiteral("Salaries"), *due);
 }
 
 bool Salaries::monthLocked(int month, bool changePrevData, int openYear, const QDate &today)

@@ -39,6 +39,16 @@ public:
     // stored in capitals. Refused on a closed month. Values: Name.
     Result setSalary(const QString &name, std::optional<int> month, double amount);
 
+    // The share of month `month`'s salary due on `today` for the open year:
+    // the months before today's in full, today's month by its days so far
+    // over its own number of days, later months nothing. A past year is due
+    // in full; a year later than today's has nothing due.
+    static double dueShare(int month, int openYear, const QDate &today);
+    // The salaries due for the months fromMonth..toMonth of the open year
+    // (every employee; the Sum tab and the monthly figures count the same).
+    // A sum that fails is a failure. Values: Salaries.
+    Result dueFor(int fromMonth, int toMonth);
+
     // Rebuilds the salary entries (ThETB) from scratch: for every employee
     // in name order and every completed month one entry, numbered 1, 2, 3
     // ... across employees. Values: Entries (how many), Months (K).

@@ -2,6 +2,7 @@
 #include "data/Result.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -45,6 +46,14 @@ public:
     // The total value of the list as it stands: sum of quantity x price. A
     // failed sum is a failure, never 0. Values: Value.
     Result value();
+
+    // The total value of the stock at each of several end dates, in one
+    // reading of the books (the monthly figures' month-ends, zakat's year
+    // end): each the Value a rebuild up to that date would give. The working
+    // table is not touched, so the Store tab keeps what it shows. `values`
+    // follows the dates sorted, without repeats. A failure gives none.
+    // Values: Value (at the latest date).
+    Result valuesAt(QList<QDate> ends, QList<double> *values);
 
     // The quantity in store of one item over the whole year, as the sale
     // screen's item chooser shows it ("In Store"): purchases + opening stock
