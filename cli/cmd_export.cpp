@@ -47,7 +47,7 @@ int runExport(CliContext &ctx)
 CliRegistration exportList({.name = QStringLiteral("export"),
                             .arguments = QStringLiteral("LIST (--csv FILE | --xlsx FILE) [--lang ar|en] [the list's options]"),
                             .summary = QStringLiteral("a list as a spreadsheet file: accounts, cash, stock, vouchers-pay, "
-                                                      "vouchers-credit, items, names-customers, names-suppliers, address"),
+                                                      "vouchers-credit, items, names-customers, names-suppliers, address, monthly"),
                             .data = CliData::Books,
                             .year = CliYear::Existing,
                             .takesArguments = true,

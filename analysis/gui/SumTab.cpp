@@ -12,6 +12,7 @@
 #include "data/DataModule.h"
 #include "data/Table.h"
 #include "documents/Dates.h"
+#include "printing/gui/ListOutput.h"
 #include "ui/gui/DbGrid.h"
 #include "ui/gui/DbNavigator.h"
 
@@ -30,6 +31,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -141,11 +143,18 @@ SumTab::SumTab(TStoreForm &f)
         QLineEdit **total;
         const char *totalName;
         bool voucher;
+        const char *printName;   // the list's print button
+        Notice title;            // the printed list's title
     };
-    const ListSpec specs[] = {{&SumBuyGrid, "SumBuyGrid", "InvoiceSTable", &ISumEd, "ISumEd", false},
-                              {&SumSaleGrid, "SumSaleGrid", "SaleSTable", &SSumEd, "SSumEd", false},
-                              {&SumPayGrid, "SumPayGrid", "PayTable", &PSumEd, "PSumEd", true},
-                              {&SumCrdGrid, "SumCrdGrid", "CreditTable", &CSumEd, "CSumEd", true}};
+    const ListSpec specs[] = {
+        {&SumBuyGrid, "SumBuyGrid", "InvoiceSTable", &ISumEd, "ISumEd", false, "SpeedButton12",
+         {QStringLiteral("المشتريات"), QStringLiteral("Purchases")}},
+        {&SumSaleGrid, "SumSaleGrid", "SaleSTable", &SSumEd, "SSumEd", false, "SpeedButton11",
+         {QStringLiteral("المبيعات"), QStringLiteral("Sales")}},
+        {&SumPayGrid, "SumPayGrid", "PayTable", &PSumEd, "PSumEd", true, "SpeedButton14",
+         {QStringLiteral(" سندات الصرف"), QStringLiteral("Pay Voucher")}},
+        {&SumCrdGrid, "SumCrdGrid", "CreditTable", &CSumEd, "CSumEd", true, "SpeedButton13",
+         {QStringLiteral("سندات القبض"), QStringLiteral("Credit Voucher")}}};
     int at = 0;
     for (const ListSpec &s : specs) {
         const QString name = QString::fromLatin1(s.name);
@@ -159,6 +168,10 @@ SumTab::SumTab(TStoreForm &f)
         foot->addStretch(1);
         foot->addWidget(label(name + QStringLiteral("Lb"), page));
         foot->addWidget(*s.total);
+        auto *print = new QToolButton(page);
+        print->setObjectName(QString::fromLatin1(s.printName));
+        print->setText(QStringLiteral("🖶"));
+        foot->addWidget(print);
         box->addWidget(label(name + QStringLiteral("Title"), page));
         box->addWidget(*s.grid, 1);
         box->addLayout(foot);
@@ -173,6 +186,15 @@ SumTab::SumTab(TStoreForm &f)
         (*s.grid)->horizontalHeader()->setStretchLastSection(true);
         nav->setTable(t);
         nav->onError = [this](const TableError &e) { reportTableError(e); };
+        // Printed and saved as the list stands, its total as the box shows it.
+        QLineEdit *total = *s.total;
+        ListOutput::attachListOutput(*this, print, QString::fromLatin1(s.printName) + QStringLiteral("Export"),
+                                     ListOutput::gridSource(*this, {*s.grid, s.title, [total](const ListTable &) {
+                                                                       return Notice{QStringLiteral("المبلغ الإجمالي ")
+                                                                                         + total->text() + QStringLiteral(" ـ"),
+                                                                                     QStringLiteral("Total Amount ")
+                                                                                         + total->text()};
+                                                                   }}));
         ++at;
     }
 

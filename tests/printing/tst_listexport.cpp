@@ -228,6 +228,16 @@ private slots:
         QCOMPARE(receipts.rowCount(), 2);
         QCOMPARE(receipts.footer, QStringLiteral("المبلغ الإجمالي 240.00 ـ"));
         QCOMPARE(receipts.rows[0].value(2).toDate(), day);
+
+        // The monthly figures: twelve months and the totals; March holds
+        // the sales of the year (the walk-in one and O'NEIL's).
+        ListTable months;
+        r = ListRegistration::find(QStringLiteral("monthly"))->build(dm, {}, months);
+        QVERIFY2(r, qPrintable(r.text(false)));
+        QCOMPARE(months.rowCount(), 13);
+        QCOMPARE(months.rows[2].value(2).toDouble(), 750.0);
+        QCOMPARE(months.rows[12].value(2).toDouble(), 750.0);
+        QCOMPARE(months.columns[0].title, QStringLiteral("الشهر"));
     }
 };
 
