@@ -64,6 +64,12 @@ StoreTab::StoreTab(TStoreForm &f)
     PrintStore->setText(QStringLiteral("🖶"));
     bar->addWidget(PrintStore);
     StoreGrd = new DbGrid(QStringLiteral("StoreGrd"), this);
+    StoreNav = new DbNavigator(QStringLiteral("StoreNav"),
+                               {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last}, this);
+    auto *column = qobject_cast<QBoxLayout *>(layout());
+    column->addLayout(bar);
+    column->addWidget(StoreGrd, 1);
+    column->addWidget(StoreNav);
     // The stock list as the grid shows it (search and "Down!" applied), on
     // its own layout, the price column only while the price is shown.
     ListOutput::attachListOutput(
@@ -82,12 +88,6 @@ StoreTab::StoreTab(TStoreForm &f)
             return GridPrinting::stockReport(list, frame.state.clock.today(), StorePriceChk->isChecked(),
                                              frame.state.MyArabic);
         });
-    StoreNav = new DbNavigator(QStringLiteral("StoreNav"),
-                               {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last}, this);
-    auto *column = qobject_cast<QBoxLayout *>(layout());
-    column->addLayout(bar);
-    column->addWidget(StoreGrd, 1);
-    column->addWidget(StoreNav);
 
     Table *list = table(QStringLiteral("Code2Table"));
     StoreGrd->setTable(list, {QStringLiteral("ItemCode"), QStringLiteral("Discription"), QStringLiteral("Quantity"),

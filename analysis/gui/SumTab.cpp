@@ -34,6 +34,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 const QStringList listTables{QStringLiteral("InvoiceSTable"), QStringLiteral("SaleSTable"), QStringLiteral("PayTable"),
@@ -156,6 +158,9 @@ SumTab::SumTab(TStoreForm &f)
         {&SumCrdGrid, "SumCrdGrid", "CreditTable", &CSumEd, "CSumEd", true, "SpeedButton13",
          {QStringLiteral("سندات القبض"), QStringLiteral("Credit Voucher")}}};
     int at = 0;
+    // The export buttons stand beside the print buttons once the lists are
+    // on the page.
+    QList<std::function<void()>> listButtons;
     for (const ListSpec &s : specs) {
         const QString name = QString::fromLatin1(s.name);
         auto *box = new QVBoxLayout;
@@ -188,13 +193,19 @@ SumTab::SumTab(TStoreForm &f)
         nav->onError = [this](const TableError &e) { reportTableError(e); };
         // Printed and saved as the list stands, its total as the box shows it.
         QLineEdit *total = *s.total;
-        ListOutput::attachListOutput(*this, print, QString::fromLatin1(s.printName) + QStringLiteral("Export"),
-                                     ListOutput::gridSource(*this, {*s.grid, s.title, [total](const ListTable &) {
-                                                                       return Notice{QStringLiteral("المبلغ الإجمالي ")
-                                                                                         + total->text() + QStringLiteral(" ـ"),
-                                                                                     QStringLiteral("Total Amount ")
-                                                                                         + total->text()};
-                                                                   }}));
+        DbGrid *grid = *s.grid;
+        const QString exportName = QString::fromLatin1(s.printName) + QStringLiteral("Export");
+        const Notice title = s.title;
+        listButtons << [this, print, exportName, grid, title, total] {
+            ListOutput::attachListOutput(*this, print, exportName,
+                                         ListOutput::gridSource(*this, {grid, title, [total](const ListTable &) {
+                                                                           return Notice{QStringLiteral("المبلغ الإجمالي ")
+                                                                                             + total->text()
+                                                                                             + QStringLiteral(" ـ"),
+                                                                                         QStringLiteral("Total Amount ")
+                                                                                             + total->text()};
+                                                                       }}));
+        };
         ++at;
     }
 
@@ -240,6 +251,8 @@ SumTab::SumTab(TStoreForm &f)
     pageColumn->addLayout(bar);
     pageColumn->addLayout(lists, 1);
     pageColumn->addLayout(figures);
+    for (const auto &attach : listButtons)
+        attach();
 
     connect(FindHCB, &QCheckBox::clicked, this, &SumTab::FindHCBClick);
     connect(group, &QButtonGroup::idClicked, this, &SumTab::DateHRGClick);

@@ -126,6 +126,11 @@ private slots:
         f.window->GoTab(TabPage::Store);
         QVERIFY(f.exportButton());
         QVERIFY(f.exportButton()->isVisible());
+        // It stands right beside the print button, on the same row.
+        QAbstractButton *print = f.store->findChild<QAbstractButton *>(QStringLiteral("PrintStore"));
+        QCOMPARE(f.exportButton()->geometry().center().y(), print->geometry().center().y());
+        QVERIFY(qAbs(f.exportButton()->geometry().left() - print->geometry().right()) < 20
+                || qAbs(print->geometry().left() - f.exportButton()->geometry().right()) < 20);
         // Without the price the grid hides its price column: the file has
         // no price column either.
         StoreWindow::clickByKey(f.store->StorePriceChk);
