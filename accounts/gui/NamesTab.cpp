@@ -1,3 +1,4 @@
+#include "printing/gui/ListOutput.h"
 #include "accounts/gui/NamesTab.h"
 #include "app/gui/TabScreens.h"
 
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 NamesTab::NamesTab(TStoreForm &f)
@@ -96,8 +98,19 @@ QWidget *NamesTab::buildList(const QString &suffix, DbGrid *&grid, DbNavigator *
     buttons->addWidget(nav, 1);
     buttons->addWidget(credit);
     buttons->addWidget(pay);
+    auto *print = new QToolButton(box);
+    print->setObjectName(QStringLiteral("NamePrintBtn") + suffix);
+    print->setText(QStringLiteral("🖶"));
+    buttons->addWidget(print);
     column->addWidget(grid, 1);
     column->addLayout(buttons);
+    const bool customers = suffix.isEmpty();
+    ListOutput::attachListOutput(
+        *this, print, QStringLiteral("NameExportBtn") + suffix,
+        ListOutput::gridSource(*this, {grid,
+                                       customers ? Notice{QStringLiteral("زبائننا"), QStringLiteral("Our customers")}
+                                                 : Notice{QStringLiteral("شركات موردة"), QStringLiteral("Company")},
+                                       [](const ListTable &list) { return ListTables::countFooter(list.rowCount()); }}));
     return box;
 }
 
