@@ -1,5 +1,6 @@
 #include "cli/CliListRequest.h"
 
+#include "cli/CliBooks.h"
 #include "cli/CliSupport.h"
 #include "printing/ListRegistry.h"
 
@@ -42,6 +43,23 @@ int takeLanguage(CliContext &ctx, std::optional<bool> &arabic)
         return CliSupport::usageError(ctx, QStringLiteral("--lang is ar or en"));
     if (lang)
         arabic = *lang == QLatin1String("ar");
+    return 0;
+}
+
+int buildList(CliContext &ctx, const ListDefinition &list, const std::optional<bool> &arabic, CliBooks &books,
+              ListTable &table)
+{
+    ListRequest request;
+    if (const int status = takeOptions(ctx, list, request))
+        return status;
+    if (const int status = CliSupport::rejectLeftoverArguments(ctx))
+        return status;
+    if (!books.open(ctx))
+        return 1;
+    if (arabic)
+        books.state.MyArabic = *arabic;
+    if (const Result built = list.build(*books.dm, request, table); !built)
+        return CliSupport::failure(ctx, built.text(books.state.MyArabic));
     return 0;
 }
 

@@ -87,17 +87,10 @@ int printList(CliContext &ctx, const QString &pdf, const std::optional<bool> &ar
     const ListDefinition *list = CliListRequest::takeList(ctx, &status);
     if (!list)
         return status;
-    ListRequest request;
-    if ((status = CliListRequest::takeOptions(ctx, *list, request)) || (status = CliSupport::rejectLeftoverArguments(ctx)))
-        return status;
     CliBooks books;
-    if (!books.open(ctx))
-        return 1;
-    if (arabic)
-        books.state.MyArabic = *arabic;
     ListTable table;
-    if (const Result built = list->build(*books.dm, request, table); !built)
-        return CliSupport::failure(ctx, built.text(books.state.MyArabic));
+    if ((status = CliListRequest::buildList(ctx, *list, arabic, books, table)))
+        return status;
     const QDate today = books.state.clock.today();
     // The stock list has a layout of its own.
     const Report report = list->name == QLatin1String("stock")

@@ -23,20 +23,12 @@ int runExport(CliContext &ctx)
     if (bool(csv) == bool(xlsx))
         return CliSupport::usageError(ctx, QStringLiteral("give one of --csv FILE or --xlsx FILE"));
     std::optional<bool> arabic;
-    ListRequest request;
-    if ((status = CliListRequest::takeLanguage(ctx, arabic)) || (status = CliListRequest::takeOptions(ctx, *list, request))
-        || (status = CliSupport::rejectLeftoverArguments(ctx)))
+    if ((status = CliListRequest::takeLanguage(ctx, arabic)))
         return status;
-
     CliBooks books;
-    if (!books.open(ctx))
-        return 1;
-    if (arabic)
-        books.state.MyArabic = *arabic;
     ListTable table;
-    const Result built = list->build(*books.dm, request, table);
-    if (!built)
-        return CliSupport::failure(ctx, built.text(books.state.MyArabic));
+    if ((status = CliListRequest::buildList(ctx, *list, arabic, books, table)))
+        return status;
     const Result written = csv ? ListExport::writeCsv(table, *csv) : ListExport::writeXlsx(table, *xlsx);
     if (!written)
         return CliSupport::failure(ctx, written.text(books.state.MyArabic));
