@@ -301,7 +301,7 @@ int loadFontsFile(OptionsValues &options, const QString &dataPath, OptionsLoadRe
     // read so far stay.
     int n = 1;
     for (int i = 0; i < FontCount; ++i) {
-        FontSpec f;
+        FontSetting f;
         if (!lines.has(n))
             return i;
         f.Name = lines.text(n++);
@@ -558,7 +558,7 @@ bool saveSumFile(const OptionsValues &options, const QString &dataPath, const QS
 bool saveFontsFile(const OptionsValues &options, const QString &dataPath, const QString &spelling, QString *error)
 {
     QStringList l;
-    for (const FontSpec &f : options.Fonts)
+    for (const FontSetting &f : options.Fonts)
         l << f.Name << QString::number(f.Size) << QString::number(f.Color) << flagText(f.Bold)
           << flagText(f.Italic) << flagText(f.Underline) << flagText(f.StrikeOut);
     return writeWholeFile(dataPath, spelling, encodeOptionLines(l), error);

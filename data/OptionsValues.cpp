@@ -48,7 +48,7 @@ qint32 fromQColor(const QColor &color)
 
 } // namespace StoredColor
 
-QFont FontSpec::toQFont() const
+QFont FontSetting::toQFont() const
 {
     QFont f(Name);
     if (Size > 0)
@@ -60,9 +60,9 @@ QFont FontSpec::toQFont() const
     return f;
 }
 
-FontSpec FontSpec::fromQFont(const QFont &font, qint32 color)
+FontSetting FontSetting::fromQFont(const QFont &font, qint32 color)
 {
-    FontSpec s;
+    FontSetting s;
     s.Name = font.family();
     s.Size = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
     s.Color = color;
@@ -174,11 +174,11 @@ std::array<qint32, ColorCount> OptionsValues::defaultColors()
             Aqua};        // ThNewPanel
 }
 
-std::array<FontSpec, FontCount> OptionsValues::defaultFonts()
+std::array<FontSetting, FontCount> OptionsValues::defaultFonts()
 {
-    std::array<FontSpec, FontCount> f{};   // the window's font everywhere
+    std::array<FontSetting, FontCount> f{};   // the window's font everywhere
     auto set = [&f](FontSlot s, const char *name, int size, qint32 color, bool bold) {
-        FontSpec &x = f[static_cast<int>(s)];
+        FontSetting &x = f[static_cast<int>(s)];
         x.Name = QString::fromUtf8(name);
         x.Size = size;
         x.Color = color;

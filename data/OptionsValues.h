@@ -33,7 +33,7 @@ qint32 fromQColor(const QColor &color);
 }
 
 // One font of the fonts file: face, size in points, colour, four styles.
-struct FontSpec {
+struct FontSetting {
     QString Name = QStringLiteral("MS Sans Serif");
     int Size = 8;
     qint32 Color = StoredColor::WindowText;
@@ -43,9 +43,9 @@ struct FontSpec {
     bool StrikeOut = false;
 
     QFont toQFont() const;        // colour is not part of QFont: use Color
-    static FontSpec fromQFont(const QFont &font, qint32 color);
+    static FontSetting fromQFont(const QFont &font, qint32 color);
 
-    bool operator==(const FontSpec &) const = default;
+    bool operator==(const FontSetting &) const = default;
 };
 
 // The seventeen colours of the colour file, in file order.
@@ -146,14 +146,14 @@ struct OptionsValues {
     QStringList ColumnWidths;
 
     std::array<qint32, ColorCount> Colors = defaultColors();
-    std::array<FontSpec, FontCount> Fonts = defaultFonts();
+    std::array<FontSetting, FontCount> Fonts = defaultFonts();
     // The sum dialog's grid: column 0 rows 0..29, then column 1 rows 0..29.
     std::array<QString, SumCellCount> SumCells;
 
     qint32 &color(ColorSlot s) { return Colors[static_cast<int>(s)]; }
     qint32 color(ColorSlot s) const { return Colors[static_cast<int>(s)]; }
-    FontSpec &font(FontSlot s) { return Fonts[static_cast<int>(s)]; }
-    const FontSpec &font(FontSlot s) const { return Fonts[static_cast<int>(s)]; }
+    FontSetting &font(FontSlot s) { return Fonts[static_cast<int>(s)]; }
+    const FontSetting &font(FontSlot s) const { return Fonts[static_cast<int>(s)]; }
     QString &sumCell(int column, int row) { return SumCells[column * SumRowCount + row]; }
     const QString &sumCell(int column, int row) const { return SumCells[column * SumRowCount + row]; }
 
@@ -175,7 +175,7 @@ struct OptionsValues {
 
     static QString defaultAutoSavePath();
     static std::array<qint32, ColorCount> defaultColors();
-    static std::array<FontSpec, FontCount> defaultFonts();
+    static std::array<FontSetting, FontCount> defaultFonts();
 
     bool operator==(const OptionsValues &) const = default;
 };

@@ -15,16 +15,16 @@ PrintDesign::Font designFont(const QString &family, double size, bool bold, bool
     return {f, Qt::black};
 }
 
-PrintDesign::Font fromSpec(const FontSpec &spec)
+PrintDesign::Font fromSetting(const FontSetting &stored)
 {
-    QFont f = spec.toQFont();
-    QColor c = StoredColor::isSystemColor(spec.Color) ? QColor(Qt::black) : StoredColor::toQColor(spec.Color);
+    QFont f = stored.toQFont();
+    QColor c = StoredColor::isSystemColor(stored.Color) ? QColor(Qt::black) : StoredColor::toQColor(stored.Color);
     return {f, c};
 }
 
-FontSpec toSpec(const PrintDesign::Font &f)
+FontSetting toSetting(const PrintDesign::Font &f)
 {
-    return FontSpec::fromQFont(f.font, StoredColor::fromQColor(f.color));
+    return FontSetting::fromQFont(f.font, StoredColor::fromQColor(f.color));
 }
 
 } // namespace
@@ -66,13 +66,13 @@ PrintDesign PrintDesign::fromOptions(const OptionsValues &o)
     d.companyEnglish = o.ed5;
     d.companyArabic = o.ed51;
     d.footer = {o.ed31, o.ed32, o.ed33, o.ed34, o.ed35, o.ed36, o.ed37};
-    d.englishFont = fromSpec(o.font(FontSlot::ed1));
-    d.englishContactFont = fromSpec(o.font(FontSlot::ed7));
-    d.arabicFont = fromSpec(o.font(FontSlot::edA1));
-    d.arabicContactFont = fromSpec(o.font(FontSlot::edA7));
-    d.companyEnglishFont = fromSpec(o.font(FontSlot::ed5));
-    d.companyArabicFont = fromSpec(o.font(FontSlot::ed51));
-    d.footerFont = fromSpec(o.font(FontSlot::ed31));
+    d.englishFont = fromSetting(o.font(FontSlot::ed1));
+    d.englishContactFont = fromSetting(o.font(FontSlot::ed7));
+    d.arabicFont = fromSetting(o.font(FontSlot::edA1));
+    d.arabicContactFont = fromSetting(o.font(FontSlot::edA7));
+    d.companyEnglishFont = fromSetting(o.font(FontSlot::ed5));
+    d.companyArabicFont = fromSetting(o.font(FontSlot::ed51));
+    d.footerFont = fromSetting(o.font(FontSlot::ed31));
     d.arabicRightToLeft = o.RRchk;
     return d;
 }
@@ -98,13 +98,13 @@ void PrintDesign::toOptions(OptionsValues &o) const
     o.ed35 = footer[4];
     o.ed36 = footer[5];
     o.ed37 = footer[6];
-    o.font(FontSlot::ed1) = toSpec(englishFont);
-    o.font(FontSlot::ed7) = toSpec(englishContactFont);
-    o.font(FontSlot::edA1) = toSpec(arabicFont);
-    o.font(FontSlot::edA7) = toSpec(arabicContactFont);
-    o.font(FontSlot::ed5) = toSpec(companyEnglishFont);
-    o.font(FontSlot::ed51) = toSpec(companyArabicFont);
-    o.font(FontSlot::ed31) = toSpec(footerFont);
+    o.font(FontSlot::ed1) = toSetting(englishFont);
+    o.font(FontSlot::ed7) = toSetting(englishContactFont);
+    o.font(FontSlot::edA1) = toSetting(arabicFont);
+    o.font(FontSlot::edA7) = toSetting(arabicContactFont);
+    o.font(FontSlot::ed5) = toSetting(companyEnglishFont);
+    o.font(FontSlot::ed51) = toSetting(companyArabicFont);
+    o.font(FontSlot::ed31) = toSetting(footerFont);
     o.RRchk = arabicRightToLeft;
 }
 

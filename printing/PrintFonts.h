@@ -3,7 +3,7 @@
 #include <QString>
 
 // The one place where a font named by a layout becomes a font of this
-// machine. Layouts name the faces the shop's stationery was designed with
+// machine. Layouts and stored print designs name common office faces
 // (Arial, Times New Roman, Courier New, Impact, Arabic Transparent); a face
 // that is not installed is replaced by its metric twin or the nearest
 // installed face, and every printed font carries an installed font with

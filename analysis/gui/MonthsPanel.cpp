@@ -69,10 +69,10 @@ MonthsPanel::MonthsPanel(TStoreForm &frame, QWidget *parent) : QWidget(parent), 
     MonthsGrd->setMinimumWidth(420);
     auto *body = new QGridLayout;
     body->addWidget(MonthsGrd, 0, 0, 2, 1);
-    const QList<MonthlyCharts::Chart> specs = MonthlyCharts::charts();
-    for (int i = 0; i < specs.size(); ++i) {
+    const QList<MonthlyCharts::Chart> layouts = MonthlyCharts::charts();
+    for (int i = 0; i < layouts.size(); ++i) {
         auto *view = new QChartView(this);
-        view->setObjectName(specs[i].objectName);
+        view->setObjectName(layouts[i].objectName);
         view->setRenderHint(QPainter::Antialiasing);
         view->setMinimumHeight(180);
         // Qt Charts does not mirror: numbers keep reading left to right (a
@@ -136,13 +136,13 @@ void MonthsPanel::closePanel()
 void MonthsPanel::drawCharts()
 {
     const bool arabic = m_frame.state.MyArabic;
-    const QList<MonthlyCharts::Chart> specs = MonthlyCharts::charts();
+    const QList<MonthlyCharts::Chart> layouts = MonthlyCharts::charts();
     QStringList monthNames;
     for (const auto &m : m_table.months)
         monthNames << QString::number(m.month);
-    for (int i = 0; i < specs.size() && i < charts.size(); ++i) {
+    for (int i = 0; i < layouts.size() && i < charts.size(); ++i) {
         auto *chart = new QChart;
-        chart->setTitle(arabic ? specs[i].title.arabic : specs[i].title.english);
+        chart->setTitle(arabic ? layouts[i].title.arabic : layouts[i].title.english);
         chart->legend()->hide();
         chart->setLocalizeNumbers(false);
         auto *x = new QBarCategoryAxis(chart);
@@ -153,7 +153,7 @@ void MonthsPanel::drawCharts()
         chart->addAxis(y, Qt::AlignLeft);
         double lo = 0, hi = 0;
         QBarSeries *bars = nullptr;
-        for (const MonthlyCharts::Series &s : specs[i].series) {
+        for (const MonthlyCharts::Series &s : layouts[i].series) {
             for (const auto &m : m_table.months) {
                 lo = std::min(lo, s.value(m));
                 hi = std::max(hi, s.value(m));

@@ -138,7 +138,7 @@ SumTab::SumTab(TStoreForm &f)
 
     // The four lists, each with its navigator and total.
     auto *lists = new QGridLayout;
-    struct ListSpec {
+    struct ListEntry {
         DbGrid **grid;
         const char *name;
         const char *table;
@@ -148,7 +148,7 @@ SumTab::SumTab(TStoreForm &f)
         const char *printName;   // the list's print button
         Notice title;            // the printed list's title
     };
-    const ListSpec specs[] = {
+    const ListEntry entries[] = {
         {&SumBuyGrid, "SumBuyGrid", "InvoiceSTable", &ISumEd, "ISumEd", false, "SpeedButton12",
          {QStringLiteral("المشتريات"), QStringLiteral("Purchases")}},
         {&SumSaleGrid, "SumSaleGrid", "SaleSTable", &SSumEd, "SSumEd", false, "SpeedButton11",
@@ -161,7 +161,7 @@ SumTab::SumTab(TStoreForm &f)
     // The export buttons stand beside the print buttons once the lists are
     // on the page.
     QList<std::function<void()>> listButtons;
-    for (const ListSpec &s : specs) {
+    for (const ListEntry &s : entries) {
         const QString name = QString::fromLatin1(s.name);
         auto *box = new QVBoxLayout;
         *s.grid = new DbGrid(name, page);

@@ -587,7 +587,7 @@ void SaleTab::applyKindColours()
     const QColor text = colour.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
     pal.setColor(QPalette::WindowText, text);
     setPalette(pal);
-    const FontSpec &font = o.Fonts[std::size_t(int(FontSlot::fn0) + k)];
+    const FontSetting &font = o.Fonts[std::size_t(int(FontSlot::fn0) + k)];
     QFont f = font.toQFont();
     f.setPointSizeF(std::max(f.pointSizeF(), QApplication::font().pointSizeF()));
     Label1->setFont([&] {

@@ -591,7 +591,7 @@ void TestOptionsFile::fontReadingStopsAtBadNumber()
     writeBytes(dir.filePath("fonts.yyy"), asciiLines(good + good + badSize + good));
     AppState s;
     QCOMPARE(loadOptionsFiles(s, dir.path()).fontsRead, 2);
-    const FontSpec arial{"Arial", 11, 255, true, false, false, false};
+    const FontSetting arial{"Arial", 11, 255, true, false, false, false};
     QVERIFY(s.Options.Fonts[0] == arial);
     QVERIFY(s.Options.Fonts[1] == arial);
     const auto defaults = OptionsValues::defaultFonts();
